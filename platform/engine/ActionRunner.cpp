@@ -1,0 +1,84 @@
+#include "engine/ActionRunner.h"
+
+#include <algorithm>
+
+namespace eng {
+
+ActionRunner& ActionRunner::instance() {
+    static ActionRunner runner;
+    return runner;
+}
+
+Action* ActionRunner::add(Node* target, const RefPtr<Action>& action) {
+    if (!target || !action) return nullptr;
+    action->start(target);
+    m_entries.push_back({target, action});
+    ++target->m_actionCount;
+    return action.get();
+}
+
+void ActionRunner::drop(Entry& e) {
+    if (e.dead) return;
+    e.dead = true;
+    --e.target->m_actionCount;
+    if (!e.action->isDone()) e.action->stop();
+}
+
+void ActionRunner::removeAll(Node* target) {
+    if (target->m_actionCount == 0) return;
+    for (auto& e : m_entries)
+        if (e.target == target) drop(e);
+}
+
+void ActionRunner::remove(Node* target, Action* action) {
+    for (auto& e : m_entries)
+        if (!e.dead && e.target == target && e.action.get() == action) {
+            drop(e);
+            return;
+        }
+}
+
+void ActionRunner::removeByTag(Node* target, int tag) {
+    for (auto& e : m_entries)
+        if (!e.dead && e.target == target && e.action->getTag() == tag) {
+            drop(e);
+            return;
+        }
+}
+
+Action* ActionRunner::byTag(const Node* target, int tag) const {
+    for (auto& e : m_entries)
+        if (!e.dead && e.target == target && e.action->getTag() == tag) return e.action.get();
+    return nullptr;
+}
+
+int ActionRunner::count(const Node* target) const { return target->m_actionCount; }
+
+void ActionRunner::step(double dt) {
+    m_stepping = true;
+    // Actions run during this step start advancing next frame.
+    const size_t n = m_entries.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (m_entries[i].dead) continue;
+        Node* target = m_entries[i].target;
+        if (!target->isRunning() || target->m_actionsPaused) continue;
+        // The step may remove the node or stop this action; hold both.
+        RefPtr<Node> holdTarget(target);
+        RefPtr<Action> action = m_entries[i].action;
+        action->advance(dt);
+        if (!m_entries[i].dead && action->isDone()) {
+            m_entries[i].dead = true;
+            --target->m_actionCount;
+        }
+    }
+    m_stepping = false;
+    std::erase_if(m_entries, [](const Entry& e) { return e.dead; });
+}
+
+void ActionRunner::clear() {
+    for (auto& e : m_entries)
+        if (!e.dead) --e.target->m_actionCount;
+    m_entries.clear();
+}
+
+} // namespace eng

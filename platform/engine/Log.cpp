@@ -1,0 +1,71 @@
+#include "engine/Log.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+namespace {
+Log::Sink g_sink;
+std::unique_ptr<FILE, int (*)(FILE*)> g_file(nullptr, fclose);
+bool g_verbose = false;
+} // namespace
+
+std::string vformat(const char* fmt, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int n = vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    if (n <= 0) return {};
+    std::vector<char> buf(static_cast<size_t>(n) + 1);
+    vsnprintf(buf.data(), buf.size(), fmt, args);
+    return std::string(buf.data(), static_cast<size_t>(n));
+}
+
+std::string format(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::string s = vformat(fmt, args);
+    va_end(args);
+    return s;
+}
+
+void Log::write(const std::string& line) {
+    if (g_sink) {
+        g_sink(line);
+        return;
+    }
+    FILE* out = g_file ? g_file.get() : stderr;
+    fprintf(out, "%s\n", line.c_str());
+    fflush(out);
+}
+
+void Log::setSink(Sink sink) { g_sink = std::move(sink); }
+
+bool Log::toFile(const std::string& path) {
+    FILE* f = fopen(path.c_str(), "a");
+    if (!f) return false;
+    g_file.reset(f);
+    return true;
+}
+
+void Log::setVerbose(bool verbose) { g_verbose = verbose; }
+bool Log::verbose() { return g_verbose; }
+
+void log(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    Log::write(vformat(fmt, args));
+    va_end(args);
+}
+
+void logVerbose(const char* fmt, ...) {
+    if (!g_verbose) return;
+    va_list args;
+    va_start(args, fmt);
+    Log::write(vformat(fmt, args));
+    va_end(args);
+}
+
+} // namespace eng

@@ -1,0 +1,41 @@
+#pragma once
+// What a platform must offer for drawing: textures and batches of textured,
+// coloured triangles with a blend function. Positions are output pixels with
+// the origin at the top left.
+#include <cstdint>
+#include <vector>
+
+#include "engine/Types.h"
+
+namespace eng {
+
+struct Vertex {
+    float x, y;
+    float u, v;
+    uint8_t r, g, b, a;
+};
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    // Straight-alpha RGBA8 pixels, rows top first. Returns an id > 0, or 0.
+    virtual int createTexture(int width, int height, const uint8_t* rgba) = 0;
+    virtual void destroyTexture(int id) = 0;
+
+    // Output size in pixels.
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+
+    virtual void beginFrame(Color4 clear) = 0;
+    // nullptr: no clipping. The rectangle is in output pixels, top-left origin.
+    virtual void setClip(const Rect* pixels) = 0;
+    // texture 0 draws untextured (vertex colour only).
+    virtual void drawTriangles(int texture, BlendFunc blend, const Vertex* vertices, int vertexCount,
+                               const int* indices, int indexCount) = 0;
+    virtual void endFrame() = 0;
+    // The last finished frame as RGBA8, rows top first.
+    virtual bool capture(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,53 @@
+#pragma once
+// Turns the nodes' quads into device batches: consecutive quads of one
+// texture and blend function go to the device in one call. Quads arrive in
+// design units; the view transform maps them to output pixels.
+#include <vector>
+
+#include "engine/RenderDevice.h"
+#include "engine/Types.h"
+
+namespace eng {
+
+class Texture;
+
+class Renderer {
+public:
+    explicit Renderer(RenderDevice& device) : m_device(device) {}
+
+    RenderDevice& device() { return m_device; }
+    // Design units → output pixels (top-left origin).
+    void setViewTransform(const Affine& t) { m_view = t; }
+    const Affine& viewTransform() const { return m_view; }
+
+    void beginFrame(Color4 clear);
+    void endFrame();
+
+    // corners: bottom-left, bottom-right, top-left, top-right in world design
+    // units; uv the same order (0..1, v down). texture may be null (solid).
+    void drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uv[4], const Color4 colors[4], BlendFunc blend);
+    void drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uv[4], Color4 color, BlendFunc blend);
+
+    // Clipping to a world-space rectangle (nested clips intersect).
+    void pushClip(const Rect& world);
+    void popClip();
+
+    int drawCalls() const { return m_drawCalls; }
+    int quadsDrawn() const { return m_quads; }
+
+private:
+    void flush();
+    void applyClip();
+
+    RenderDevice& m_device;
+    Affine m_view;
+    std::vector<Vertex> m_vertices;
+    std::vector<int> m_indices;
+    int m_texture = 0;
+    BlendFunc m_blend;
+    std::vector<Rect> m_clips;
+    int m_drawCalls = 0;
+    int m_quads = 0;
+};
+
+} // namespace eng

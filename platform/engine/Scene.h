@@ -1,0 +1,21 @@
+#pragma once
+// Scene: the root of what is on screen. Layer: a full-window node that game
+// screens derive from. Both are placed by their lower-left corner and sized
+// to the window.
+#include "engine/Node.h"
+
+namespace eng {
+
+class Scene : public Node {
+public:
+    static RefPtr<Scene> create();
+    bool init() override;
+};
+
+class Layer : public Node {
+public:
+    static RefPtr<Layer> create();
+    bool init() override;
+};
+
+} // namespace eng
