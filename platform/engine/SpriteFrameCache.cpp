@@ -1,0 +1,64 @@
+#include "engine/SpriteFrameCache.h"
+
+#include "engine/TextureCache.h"
+#include "engine/resources/SheetData.h"
+
+namespace eng {
+
+SpriteFrameCache& SpriteFrameCache::instance() {
+    static SpriteFrameCache cache;
+    return cache;
+}
+
+bool SpriteFrameCache::addSheet(const std::string& plistFile) {
+    if (m_sheets.count(plistFile)) return true;
+    auto sheet = loadSheet(plistFile);
+    if (!sheet) return false;
+    RefPtr<Texture> texture = TextureCache::instance().get(sheet->texture);
+    if (!texture) return false;
+    std::vector<std::string>& names = m_sheets[plistFile];
+    for (const SheetFrame& f : sheet->frames) {
+        m_frames[f.name] = SpriteFrame::create(
+            texture,
+            Rect(static_cast<float>(f.x), static_cast<float>(f.y), static_cast<float>(f.width),
+                 static_cast<float>(f.height)),
+            f.rotated, Vec2(f.offsetX, f.offsetY),
+            Size(static_cast<float>(f.originalWidth), static_cast<float>(f.originalHeight)), f.name);
+        names.push_back(f.name);
+    }
+    return true;
+}
+
+SpriteFrame* SpriteFrameCache::find(const std::string& name) const {
+    auto it = m_frames.find(name);
+    return it == m_frames.end() ? nullptr : it->second.get();
+}
+
+SpriteFrame* SpriteFrameCache::frame(const std::string& name) {
+    if (SpriteFrame* f = find(name)) return f;
+    RefPtr<Texture> texture = TextureCache::instance().get(name);
+    if (!texture) return nullptr;
+    RefPtr<SpriteFrame> f = SpriteFrame::createWithTexture(texture, name);
+    m_frames[name] = f;
+    return f.get();
+}
+
+void SpriteFrameCache::addFrame(const std::string& name, const RefPtr<SpriteFrame>& frame) {
+    if (frame) m_frames[name] = frame;
+}
+
+void SpriteFrameCache::removeSheet(const std::string& plistFile) {
+    auto it = m_sheets.find(plistFile);
+    if (it == m_sheets.end()) return;
+    for (const std::string& n : it->second) m_frames.erase(n);
+    m_sheets.erase(it);
+}
+
+bool SpriteFrameCache::hasSheet(const std::string& plistFile) const { return m_sheets.count(plistFile) != 0; }
+
+void SpriteFrameCache::clear() {
+    m_frames.clear();
+    m_sheets.clear();
+}
+
+} // namespace eng

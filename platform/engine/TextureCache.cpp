@@ -1,0 +1,33 @@
+#include "engine/TextureCache.h"
+
+#include "engine/resources/Image.h"
+
+namespace eng {
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+RefPtr<Texture> TextureCache::get(const std::string& file) {
+    if (auto it = m_textures.find(file); it != m_textures.end()) return it->second;
+    // Failures are not remembered: the resource path logs a name once but
+    // tells its missing handler every time, which tests rely on.
+    auto image = Image::load(file);
+    if (!image) return nullptr;
+    RefPtr<Texture> t = Texture::createFromPixels(image->width, image->height, std::move(image->pixels), file);
+    m_textures.emplace(file, t);
+    return t;
+}
+
+void TextureCache::add(const std::string& name, const RefPtr<Texture>& texture) {
+    if (texture) m_textures[name] = texture;
+}
+
+bool TextureCache::contains(const std::string& file) const { return m_textures.count(file) != 0; }
+
+void TextureCache::remove(const std::string& file) { m_textures.erase(file); }
+
+void TextureCache::clear() { m_textures.clear(); }
+
+} // namespace eng
