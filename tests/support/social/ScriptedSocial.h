@@ -29,7 +29,7 @@ struct SocialCall {
 };
 
 class ScriptedSocial : public SocialService {
-public:
+  public:
     const std::vector<SocialCall>& calls() const { return m_calls; }
     // The calls of one operation, oldest first.
     std::vector<SocialCall> callsTo(std::string_view op) const;
@@ -61,15 +61,15 @@ public:
     void postOnWall(const std::string& heading, const std::string& caption, const std::string& description,
                     const std::string& message, const std::string& pictureLink,
                     const std::string& targetLink) override;
-    void sendRequest(RequestKind kind, const std::string& message, const std::vector<std::string>& presetFriends,
-                     const std::string& data) override;
+    void sendRequest(RequestKind kind, const std::string& message,
+                     const std::vector<std::string>& presetFriends, const std::string& data) override;
     void openPage(const std::string& pageId, bool inApp) override;
     void getHighScores() override;
     void getProfilePicture(const std::string& friendId, int width, int height, bool square) override;
     bool isNetworkReachable(const std::string& hostName) override;
     void tweet(const std::string& text, const std::string& imageFile) override;
 
-private:
+  private:
     void record(std::string op, std::vector<std::string> args);
 
     std::vector<SocialCall> m_calls;

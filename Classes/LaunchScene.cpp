@@ -1,0 +1,50 @@
+#include "LaunchScene.h"
+
+#include "Menus/MainMenu.h"
+#include "engine/Actions.h"
+#include "engine/SceneManager.h"
+#include "engine/Sprite.h"
+
+eng::RefPtr<eng::Scene> LaunchScene::scene() {
+    eng::RefPtr<eng::Scene> s = eng::Scene::create();
+    if (auto layer = create())
+        s->addChild(layer);
+    return s;
+}
+
+eng::RefPtr<LaunchScene> LaunchScene::create() {
+    return eng::makeRef<LaunchScene>();
+}
+
+bool LaunchScene::init() {
+    if (!eng::Layer::init())
+        return false;
+    eng::Size win = eng::SceneManager::instance().windowSize();
+    eng::RefPtr<eng::Sprite> image = eng::Sprite::create("DefaultImage.png");
+    if (!image)
+        return false;
+    image->setPosition(win.width / 2, win.height / 2);
+    image->setOpacity(0);
+    addChild(image, 1, kImageTag);
+    return true;
+}
+
+void LaunchScene::onEnter() {
+    eng::Layer::onEnter();
+    if (eng::Node* image = getChildByTag(kImageTag))
+        image->runAction(eng::Sequence::create(
+            {eng::FadeIn::create(1.0),
+             eng::CallBack::createWithNode([this](eng::Node* n) { callMainMenu(n); })}));
+}
+
+void LaunchScene::onExit() {
+    removeAllChildren(true);
+    eng::Layer::onExit();
+}
+
+void LaunchScene::callMainMenu(eng::Node*) {
+    eng::Scene* menu = MainMenu::scene();
+    auto& sm = eng::SceneManager::instance();
+    sm.setDepthTest(true);
+    sm.replaceSceneWithFade(menu, 0.5);
+}
