@@ -5,8 +5,10 @@
 namespace eng {
 
 ActionRunner& ActionRunner::instance() {
-    static ActionRunner runner;
-    return runner;
+    // Never destroyed: nodes and delegates held by other statics call in
+    // here from their destructors at exit.
+    static ActionRunner* runner = new ActionRunner();
+    return *runner;
 }
 
 Action* ActionRunner::add(Node* target, const RefPtr<Action>& action) {
@@ -72,12 +74,20 @@ void ActionRunner::step(double dt) {
         }
     }
     m_stepping = false;
+    // A finished action may hold the last reference to a node (a call-back's
+    // capture) whose destructor comes back here: let go of the actions only
+    // once the list is whole again.
+    std::vector<RefPtr<Action>> finished;
+    for (auto& e : m_entries)
+        if (e.dead) finished.push_back(std::move(e.action));
     std::erase_if(m_entries, [](const Entry& e) { return e.dead; });
 }
 
 void ActionRunner::clear() {
     for (auto& e : m_entries)
         if (!e.dead) --e.target->m_actionCount;
+    // Emptied before its contents die, for the same reason as in step().
+    auto old = std::move(m_entries);
     m_entries.clear();
 }
 

@@ -64,6 +64,8 @@ void Node::removeChild(Node* child, bool cleanupChild) {
     RefPtr<Node> hold = *it;
     if (child->m_running) child->onExit();
     if (cleanupChild) child->cleanup();
+    // The child's exit may already have taken it out (it left on its own).
+    if (child->m_parent != this) return;
     child->m_parent = nullptr;
     m_children.erase(std::find_if(m_children.begin(), m_children.end(), [&](auto& c) { return c.get() == child; }));
 }
@@ -121,9 +123,14 @@ Vec2 Node::toWorldSpaceAR(Vec2 local) const {
 }
 
 uint8_t Node::displayedOpacity() const {
-    int o = m_opacity;
-    for (const Node* p = m_parent; p && p->m_cascadeOpacity; p = p->m_parent) o = o * p->m_opacity / 255;
-    return static_cast<uint8_t>(o);
+    // As visit() computes it, from the root down: a cascading node multiplies
+    // its opacity into what it hands on, any other node hands on what it got.
+    auto handedOn = [](const Node* n, auto& self) -> int {
+        if (!n) return 255;
+        int above = self(n->m_parent, self);
+        return n->m_cascadeOpacity ? n->m_opacity * above / 255 : above;
+    };
+    return static_cast<uint8_t>(m_opacity * handedOn(m_parent, handedOn) / 255);
 }
 
 void Node::onEnter() {
@@ -168,7 +175,7 @@ void Node::unscheduleUpdate() {
 
 void Node::update(float) {}
 
-void Node::schedule(const std::string& key, float interval, std::function<void(float)> fn) {
+void Node::schedule(const std::string& key, double interval, std::function<void(float)> fn) {
     ScheduleRunner::instance().add(this, key, interval, std::move(fn));
 }
 

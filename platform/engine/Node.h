@@ -103,8 +103,9 @@ public:
     void unscheduleUpdate();
     virtual void update(float dt);
     // fn(dt) every `interval` seconds (0: every frame), keyed by name;
-    // scheduling an existing key replaces its interval and function.
-    void schedule(const std::string& key, float interval, std::function<void(float)> fn);
+    // scheduling an existing key replaces its interval and function. The
+    // interval is a double so that steps like 0.1 s add up to whole frames.
+    void schedule(const std::string& key, double interval, std::function<void(float)> fn);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
     void unscheduleAll();

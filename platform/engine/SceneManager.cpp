@@ -89,8 +89,8 @@ void SceneManager::swapPending() {
     RefPtr<Scene> old = m_running;
     if (old == next) return;
     m_running = next;
-    // The new scene enters before the old one leaves, so a kept scene that
-    // comes back is never torn down in between.
+    // A cross-fade shows both, so the new scene enters while the old one
+    // stays until the fade ends; a plain swap lets the old one leave first.
     if (m_pendingFade > 0 && old) {
         m_outgoing = old;
         m_fadeLength = m_pendingFade;
@@ -120,7 +120,12 @@ void SceneManager::dispatchTouches() {
     for (auto& q : queue) {
         auto it = std::find_if(m_active.begin(), m_active.end(), [&](const Touch& t) { return t.id == q.id; });
         if (q.phase == Phase::Began) {
-            if (it != m_active.end()) m_active.erase(it);
+            // The finger's end was lost: its claimers must not take the new touch for the old one.
+            if (it != m_active.end()) {
+                Touch old = *it;
+                m_active.erase(it);
+                d.cancelled(old);
+            }
             Touch t{q.id, q.p, q.p, q.p};
             m_active.push_back(t);
             d.began(t);

@@ -11,8 +11,10 @@ constexpr int kMaxFiresPerFrame = 4;
 } // namespace
 
 ScheduleRunner& ScheduleRunner::instance() {
-    static ScheduleRunner runner;
-    return runner;
+    // Never destroyed: nodes and delegates held by other statics call in
+    // here from their destructors at exit.
+    static ScheduleRunner* runner = new ScheduleRunner();
+    return *runner;
 }
 
 void ScheduleRunner::addUpdate(Node* target) {
@@ -30,14 +32,14 @@ void ScheduleRunner::removeUpdate(Node* target) {
         }
 }
 
-void ScheduleRunner::add(Node* target, const std::string& key, float interval, std::function<void(float)> fn) {
+void ScheduleRunner::add(Node* target, const std::string& key, double interval, std::function<void(float)> fn) {
     for (auto& t : m_timers)
         if (!t.dead && t.target == target && t.key == key) {
-            t.interval = interval;
+            t.interval = std::max(0.0, interval);
             t.fn = std::move(fn);
             return;
         }
-    m_timers.push_back({target, key, std::max(0.0f, interval), 0, std::move(fn)});
+    m_timers.push_back({target, key, std::max(0.0, interval), 0, std::move(fn)});
     ++target->m_scheduleCount;
 }
 
@@ -96,6 +98,11 @@ void ScheduleRunner::step(double dt) {
             m_timers[i].elapsed = 0;
     }
     std::erase_if(m_updates, [](const Update& u) { return u.dead; });
+    // A call-back may hold the last reference to a node whose destructor
+    // comes back here: destroy the functions once the list is whole again.
+    std::vector<std::function<void(float)>> finished;
+    for (auto& t : m_timers)
+        if (t.dead) finished.push_back(std::move(t.fn));
     std::erase_if(m_timers, [](const Timer& t) { return t.dead; });
 }
 
@@ -105,6 +112,8 @@ void ScheduleRunner::clear() {
     for (auto& t : m_timers)
         if (!t.dead) --t.target->m_scheduleCount;
     m_updates.clear();
+    // Emptied before its contents die, for the same reason as in step().
+    auto old = std::move(m_timers);
     m_timers.clear();
 }
 

@@ -15,7 +15,7 @@ public:
 
     void addUpdate(Node* target);
     void removeUpdate(Node* target);
-    void add(Node* target, const std::string& key, float interval, std::function<void(float)> fn);
+    void add(Node* target, const std::string& key, double interval, std::function<void(float)> fn);
     void remove(Node* target, const std::string& key);
     bool has(const Node* target, const std::string& key) const;
     void removeAll(Node* target);

@@ -7,8 +7,10 @@ namespace eng {
 TouchDelegate::~TouchDelegate() { TouchDispatcher::instance().remove(this); }
 
 TouchDispatcher& TouchDispatcher::instance() {
-    static TouchDispatcher d;
-    return d;
+    // Never destroyed: nodes and delegates held by other statics call in
+    // here from their destructors at exit.
+    static TouchDispatcher* d = new TouchDispatcher();
+    return *d;
 }
 
 void TouchDispatcher::add(TouchDelegate* delegate, int priority, bool swallows) {
@@ -48,6 +50,14 @@ void TouchDispatcher::compact() {
     if (m_dispatching == 0) std::erase_if(m_handlers, [](const Handler& h) { return h.dead; });
 }
 
+// While a touch is handed out, handlers are only ever inserted, never erased,
+// so each one sits at or after where the previous one was found: searching on
+// from there keeps a whole dispatch linear.
+size_t TouchDispatcher::find(long order, size_t from) const {
+    while (from < m_handlers.size() && m_handlers[from].order != order) ++from;
+    return from;
+}
+
 void TouchDispatcher::began(const Touch& t) {
     if (!m_enabled) return;
     ++m_dispatching;
@@ -56,15 +66,15 @@ void TouchDispatcher::began(const Touch& t) {
     orders.reserve(m_handlers.size());
     for (auto& h : m_handlers)
         if (!h.dead) orders.push_back(h.order);
+    size_t at = 0;
     for (long order : orders) {
-        auto it = std::find_if(m_handlers.begin(), m_handlers.end(),
-                               [&](const Handler& h) { return h.order == order; });
-        if (it == m_handlers.end() || it->dead) continue;
-        TouchDelegate* d = it->delegate;
-        bool swallows = it->swallows;
+        at = find(order, at);
+        if (at == m_handlers.size() || m_handlers[at].dead) continue;
+        TouchDelegate* d = m_handlers[at].delegate;
+        bool swallows = m_handlers[at].swallows;
         if (d->touchBegan(t)) {
-            it = std::find_if(m_handlers.begin(), m_handlers.end(), [&](const Handler& h) { return h.order == order; });
-            if (it != m_handlers.end() && !it->dead) it->claimed.insert(t.id);
+            at = find(order, at);
+            if (at < m_handlers.size() && !m_handlers[at].dead) m_handlers[at].claimed.insert(t.id);
             if (swallows) break;
         }
     }
@@ -77,12 +87,14 @@ void TouchDispatcher::follow(const Touch& t, Phase phase) {
     std::vector<long> orders;
     for (auto& h : m_handlers)
         if (!h.dead && h.claimed.count(t.id)) orders.push_back(h.order);
+    size_t at = 0;
     for (long order : orders) {
-        auto it = std::find_if(m_handlers.begin(), m_handlers.end(),
-                               [&](const Handler& h) { return h.order == order; });
-        if (it == m_handlers.end() || it->dead || !it->claimed.count(t.id)) continue;
-        TouchDelegate* d = it->delegate;
-        if (phase != Phase::Moved) it->claimed.erase(t.id);
+        at = find(order, at);
+        if (at == m_handlers.size()) continue;
+        Handler& h = m_handlers[at];
+        if (h.dead || !h.claimed.count(t.id)) continue;
+        TouchDelegate* d = h.delegate;
+        if (phase != Phase::Moved) h.claimed.erase(t.id);
         switch (phase) {
         case Phase::Moved: d->touchMoved(t); break;
         case Phase::Ended: d->touchEnded(t); break;

@@ -40,6 +40,8 @@ private:
     };
     enum class Phase { Moved, Ended, Cancelled };
     void follow(const Touch& t, Phase phase);
+    // Index of the handler with this order, searching from `from`; size() if none.
+    size_t find(long order, size_t from) const;
     void compact();
 
     std::vector<Handler> m_handlers;
