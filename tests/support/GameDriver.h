@@ -31,7 +31,7 @@ public:
         // the frame, for tests that build their own scene).
         bool boot = true;
         // Keep the data folder of an earlier driver (a second run).
-        std::string dataDir;
+        std::string dataDir = {};
         // A missing resource fails the test.
         bool failOnMissingResource = true;
     };
