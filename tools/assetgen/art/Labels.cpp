@@ -1,0 +1,66 @@
+#include "Art.h"
+#include "Fonts.h"
+
+#include <string>
+
+namespace gen::art {
+
+void blockLabel(Canvas& c, std::string_view text, bool lit, double px) {
+    const Font& f = Fonts::display();
+    px = Canvas::fitSize(f, px, text, c.width() - 28);
+    if (lit)
+        c.rect(0, 0, c.width(), c.height(), style::white);
+    c.text(f, px, text, c.width() / 2.0, c.height() / 2.0, Align::Center, lit ? style::red : style::white);
+}
+
+void twoLineLabel(Canvas& c, std::string_view top, std::string_view bottom, Rgba topColour,
+                  Rgba bottomColour) {
+    const Font& f = Fonts::display();
+    const double big = Canvas::fitSize(f, 50, top, c.width() - 30);
+    const double small = Canvas::fitSize(f, 28, bottom, c.width() - 30);
+    c.text(f, big, top, c.width() / 2.0, c.height() * 0.40, Align::Center, topColour);
+    c.text(f, small, bottom, c.width() / 2.0, c.height() * 0.74, Align::Center, bottomColour);
+}
+
+void button(Canvas& c, std::string_view text, Rgba base, bool lit) {
+    const Font& f = Fonts::display();
+    const int w = c.width(), h = c.height();
+    if (lit) {
+        c.rect(0, 0, w, h, base);
+        c.rect(4, 4, w - 8, h - 8, style::white);
+    } else {
+        c.rect(0, 0, w, h, base);
+    }
+    const double px = Canvas::fitSize(f, h * 0.5, text, w - 24);
+    c.text(f, px, text, w / 2.0, h / 2.0, Align::Center, lit ? base : style::white);
+}
+
+void plainText(Canvas& c, std::string_view text, double px, Rgba colour, double y) {
+    const Font& f = Fonts::display();
+    px = Canvas::fitSize(f, px, text, c.width() - 8);
+    c.text(f, px, text, c.width() / 2.0, y, Align::Center, colour);
+}
+
+void levelNumber(Canvas& c, int level, double dotsX, double dotsY, bool lit) {
+    const Font& f = Fonts::display();
+    const std::string s = std::to_string(level);
+    const double px = 64;
+    // Digits stand just above the dots (dotsY is measured from the top here).
+    const double y = dotsY - 14 - f.capHeight(px) / 2;
+    if (!lit) {
+        cairo_t* cr = c.cr();
+        cairo_save(cr);
+        cairo_translate(cr, 0, 2);
+        c.text(f, px, s, dotsX, y, Align::Center, rgb(0, 0, 0, 0.18));
+        cairo_restore(cr);
+    }
+    c.text(f, px, s, dotsX, y, Align::Center, lit ? grey(40) : style::white);
+}
+
+void zoneCaption(Canvas& c, std::string_view text, double y) {
+    const Font& f = Fonts::display();
+    const double px = Canvas::fitSize(f, 40, text, c.width() - 30);
+    c.text(f, px, text, c.width() / 2.0, y, Align::Center, style::ink);
+}
+
+} // namespace gen::art
