@@ -9,15 +9,14 @@
 #include <vector>
 
 #include "engine/ObjectArray.h"
+#include "General/TouchableSprite.h"
 #include "engine/Scene.h"
 #include "engine/Touch.h"
 
 namespace eng {
-class Action;
 class ColorLayer;
 class Sprite;
 } // namespace eng
-class TouchableSprite;
 
 class MainMenu : public eng::Layer, public eng::TouchDelegate {
 public:
@@ -147,7 +146,8 @@ private:
     eng::Sprite* m_musicCarrier = nullptr;
     eng::Sprite* m_shareLabel = nullptr;
     eng::Sprite* m_inviteLabel = nullptr;
-    eng::RefPtr<eng::Action> m_logoTurnA, m_logoTurnB;
+    // The logo cube's two turns, as frame names.
+    std::vector<std::string> m_logoTurnA, m_logoTurnB;
     eng::Sprite* m_edgeShade = nullptr;
     eng::Sprite* m_centreGlow = nullptr;
     eng::Sprite* m_aboutWindow = nullptr;

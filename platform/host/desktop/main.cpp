@@ -1,2 +1,24 @@
-// Desktop program entry; the SDL host replaces this.
-int main() { return 0; }
+// zintara [options]: the game in a window, or headless for scripts.
+#include <iostream>
+
+#include "host/desktop/DesktopOptions.h"
+#include "host/desktop/DesktopProgram.h"
+#include "host/desktop/ScriptParser.h"
+
+int main(int argc, char** argv) {
+    auto parsed = desktop::DesktopOptions::parse(argc, argv, std::cout, std::cerr);
+    if (parsed.exitStatus)
+        return *parsed.exitStatus;
+
+    // A bad script stops the program before anything starts.
+    std::optional<desktop::Script> script;
+    if (!parsed.options.script.empty()) {
+        script = desktop::ScriptParser::parseFile(parsed.options.script);
+        if (!script->ok()) {
+            std::cerr << script->error << "\n";
+            return desktop::DesktopOptions::kUsageError;
+        }
+    }
+    desktop::DesktopProgram program(parsed.options, std::move(script));
+    return program.run();
+}

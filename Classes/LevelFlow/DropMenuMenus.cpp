@@ -1,0 +1,47 @@
+// What the level frame asks of the menus and the application: the level
+// number, music, leaving the level, stars, badges, cheats and sharing.
+#include "GameApplication.h"
+#include "HostCalls.h"
+#include "LevelFlow/Awards.h"
+#include "LevelFlow/DropMenu.h"
+#include "Menus/LevelMenu.h"
+#include "Menus/MainMenu.h"
+#include "engine/SceneManager.h"
+
+int DropMenu::levelNumberFromMenu() const { return LevelMenu::getLevelNumber(); }
+
+void DropMenu::startLevelMusic() {
+    MainMenu::fadeInMusic();
+    MainMenu::playLevelMusic();
+}
+
+void DropMenu::leaveToMenu() {
+    if (HostCalls::isBlackSkin()) MainMenu::setWhiteBackgroundVisible(false);
+    eng::SceneManager::instance().replaceScene(MainMenu::scene());
+    LevelMenu::setCurScreen();
+    MainMenu::playToLevelMusic();
+    MainMenu::playLevelMusic();
+    LevelMenu::animateBlocksIn();
+}
+
+void DropMenu::goToNextLevelScene() {
+    // The cover was white, so the menu comes back on white whatever the skin.
+    MainMenu::setWhiteBackgroundVisible(true);
+    eng::SceneManager::instance().replaceScene(MainMenu::scene());
+    LevelMenu::goToNextLevel();
+}
+
+void DropMenu::saveStarsAndUnlock(int stars) {
+    LevelMenu::saveStars(levelNumber, stars);
+    LevelMenu::unlockNextLevel(levelNumber);
+}
+
+void DropMenu::showStatsBadge() { MainMenu::setStatsBadgeVisible(true); }
+
+int DropMenu::cheatsBalance() const { return LevelMenu::getCheatsCount(); }
+
+void DropMenu::spendCheats(int n) { LevelMenu::reduceCheats(n); }
+
+void DropMenu::shareAward() { GameApplication::shareAward(curAward, levelNumber); }
+
+void DropMenu::inviteFriends() { GameApplication::inviteFriends(); }

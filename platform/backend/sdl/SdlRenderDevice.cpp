@@ -1,0 +1,278 @@
+#include "backend/sdl/SdlRenderDevice.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstddef>
+
+#include "backend/sdl/TriangleClipper.h"
+#include "engine/Log.h"
+#include "engine/Texture.h"
+
+namespace sdl {
+
+namespace {
+
+SDL_BlendFactor toSdl(eng::BlendFactor f) {
+    switch (f) {
+    case eng::BlendFactor::Zero:
+        return SDL_BLENDFACTOR_ZERO;
+    case eng::BlendFactor::One:
+        return SDL_BLENDFACTOR_ONE;
+    case eng::BlendFactor::SrcAlpha:
+        return SDL_BLENDFACTOR_SRC_ALPHA;
+    case eng::BlendFactor::OneMinusSrcAlpha:
+        return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+    case eng::BlendFactor::DstColor:
+        return SDL_BLENDFACTOR_DST_COLOR;
+    case eng::BlendFactor::OneMinusDstColor:
+        return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+    case eng::BlendFactor::SrcColor:
+        return SDL_BLENDFACTOR_SRC_COLOR;
+    }
+    return SDL_BLENDFACTOR_ONE;
+}
+
+SDL_BlendMode compose(eng::BlendFunc b) {
+    // Additive modes leave the target's alpha alone, the others cover it.
+    bool additive = b.dst == eng::BlendFactor::One;
+    return SDL_ComposeCustomBlendMode(toSdl(b.src), toSdl(b.dst), SDL_BLENDOPERATION_ADD,
+                                      additive ? SDL_BLENDFACTOR_ZERO : SDL_BLENDFACTOR_ONE,
+                                      additive ? SDL_BLENDFACTOR_ONE : SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD);
+}
+
+} // namespace
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createForWindow(SDL_Window* window) {
+    std::unique_ptr<SdlRenderDevice> dev(new SdlRenderDevice());
+    dev->m_window = window;
+    dev->m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!dev->m_renderer) {
+        eng::log("No accelerated renderer (%s); drawing in software", SDL_GetError());
+        dev->m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!dev->m_renderer) {
+        eng::log("Cannot create a renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    dev->probeRenderer();
+    return dev;
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createOffscreen(int width, int height) {
+    std::unique_ptr<SdlRenderDevice> dev(new SdlRenderDevice());
+    // No alpha channel: what is read back is what a screen would show.
+    dev->m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    if (!dev->m_surface) {
+        eng::log("Cannot create an offscreen surface of %dx%d: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    dev->m_renderer = SDL_CreateSoftwareRenderer(dev->m_surface);
+    if (!dev->m_renderer) {
+        eng::log("Cannot create an offscreen renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    dev->probeRenderer();
+    return dev;
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    forgetTextures();
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
+    if (m_surface)
+        SDL_FreeSurface(m_surface);
+}
+
+void SdlRenderDevice::probeRenderer() {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(m_renderer, &info) == 0) {
+        m_accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+        // The software renderer claims vsync but never waits for it.
+        m_vsync = m_accelerated && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        m_cutTriangles = SDL_strcmp(info.name, "software") == 0;
+        eng::logVerbose("Renderer %s%s%s", info.name, m_accelerated ? ", accelerated" : "",
+                        m_vsync ? ", vsync" : "");
+    }
+    // The renderer says whether it takes a composed mode only when one is set.
+    SDL_Texture* probe =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (probe) {
+        m_customBlend = SDL_SetTextureBlendMode(probe, compose(eng::BlendFunc::additive())) == 0;
+        SDL_DestroyTexture(probe);
+    }
+    SDL_GetRendererOutputSize(m_renderer, &m_outW, &m_outH);
+    makeWhite();
+}
+
+void SdlRenderDevice::makeWhite() {
+    const uint8_t white[4] = {255, 255, 255, 255};
+    m_white = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (m_white)
+        SDL_UpdateTexture(m_white, nullptr, white, 4);
+}
+
+void SdlRenderDevice::forgetTextures() {
+    for (auto& [id, tex] : m_textures)
+        SDL_DestroyTexture(tex);
+    m_textures.clear();
+    eng::Texture::forgetDevice(this);
+    if (m_white) {
+        SDL_DestroyTexture(m_white);
+        m_white = nullptr;
+    }
+}
+
+int SdlRenderDevice::createTexture(int width, int height, const uint8_t* rgba) {
+    SDL_Texture* tex =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!tex) {
+        eng::log("Cannot create a texture of %dx%d: %s", width, height, SDL_GetError());
+        return 0;
+    }
+    SDL_UpdateTexture(tex, nullptr, rgba, width * 4);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    int id = m_nextTexture++;
+    m_textures.emplace(id, tex);
+    return id;
+}
+
+void SdlRenderDevice::destroyTexture(int id) {
+    auto it = m_textures.find(id);
+    if (it == m_textures.end())
+        return;
+    SDL_DestroyTexture(it->second);
+    m_textures.erase(it);
+}
+
+int SdlRenderDevice::width() const {
+    int w = m_outW, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    return w;
+}
+
+int SdlRenderDevice::height() const {
+    int w = 0, h = m_outH;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    return h;
+}
+
+void SdlRenderDevice::beginFrame(eng::Color4 clear) {
+    SDL_GetRendererOutputSize(m_renderer, &m_outW, &m_outH);
+    m_clip.reset();
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(m_renderer);
+}
+
+void SdlRenderDevice::setClip(const eng::Rect* px) {
+    if (!px) {
+        m_clip.reset();
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        return;
+    }
+    // Whole pixels, as a scissor would cut.
+    int x0 = static_cast<int>(std::lround(px->minX())), y0 = static_cast<int>(std::lround(px->minY()));
+    int x1 = static_cast<int>(std::lround(px->maxX())), y1 = static_cast<int>(std::lround(px->maxY()));
+    SDL_Rect r{x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+    if (m_cutTriangles) {
+        m_clip = eng::Rect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                           static_cast<float>(r.h));
+        return;
+    }
+    SDL_RenderSetClipRect(m_renderer, &r);
+}
+
+int SdlRenderDevice::blendModeFor(eng::BlendFunc b) const {
+    using F = eng::BlendFactor;
+    if (b == eng::BlendFunc::normal())
+        return SDL_BLENDMODE_BLEND;
+    if (b == eng::BlendFunc::alphaAdditive())
+        return SDL_BLENDMODE_ADD;
+    if (b == eng::BlendFunc::multiply())
+        return SDL_BLENDMODE_MUL;
+    if (m_customBlend)
+        return compose(b);
+    return b.dst == F::One ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+void SdlRenderDevice::drawTriangles(int texture, eng::BlendFunc blend, const eng::Vertex* vertices,
+                                    int vertexCount, const int* indices, int indexCount) {
+    if (vertexCount <= 0 || indexCount <= 0)
+        return;
+    SDL_Texture* tex = m_white;
+    if (texture) {
+        auto it = m_textures.find(texture);
+        if (it == m_textures.end())
+            return;
+        tex = it->second;
+    } else if (!tex) {
+        makeWhite();
+        if (!(tex = m_white))
+            return;
+    }
+    SDL_SetTextureBlendMode(tex, static_cast<SDL_BlendMode>(blendModeFor(blend)));
+
+    if (m_clip) {
+        TriangleClipper::clip(vertices, indices, indexCount, m_clip->minX(), m_clip->minY(), m_clip->maxX(),
+                              m_clip->maxY(), m_cutVertices, m_cutIndices);
+        if (m_cutIndices.empty())
+            return;
+        vertices = m_cutVertices.data();
+        vertexCount = static_cast<int>(m_cutVertices.size());
+        indices = m_cutIndices.data();
+        indexCount = static_cast<int>(m_cutIndices.size());
+    }
+
+    // eng::Vertex keeps r, g, b, a bytes in SDL_Color's order, so the
+    // vertices go to SDL as they are.
+    static_assert(offsetof(eng::Vertex, g) == offsetof(eng::Vertex, r) + 1 &&
+                  offsetof(eng::Vertex, a) == offsetof(eng::Vertex, r) + 3);
+    const int stride = sizeof(eng::Vertex);
+    SDL_RenderGeometryRaw(m_renderer, tex, &vertices[0].x, stride,
+                          reinterpret_cast<const SDL_Color*>(&vertices[0].r), stride, &vertices[0].u, stride,
+                          vertexCount, indices, indexCount, sizeof(int));
+}
+
+void SdlRenderDevice::endFrame() {
+    if (isOffscreen()) {
+        SDL_RenderFlush(m_renderer);
+        return;
+    }
+    if (m_captureNext) {
+        m_captureNext = false;
+        if (!readPixels(m_captured, m_capturedW, m_capturedH))
+            m_captured.clear();
+    }
+    SDL_RenderPresent(m_renderer);
+}
+
+bool SdlRenderDevice::capture(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!isOffscreen() && !m_captured.empty()) {
+        rgba = std::move(m_captured);
+        m_captured.clear();
+        width = m_capturedW;
+        height = m_capturedH;
+        return true;
+    }
+    return readPixels(rgba, width, height);
+}
+
+bool SdlRenderDevice::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 || w <= 0 || h <= 0)
+        return false;
+    rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
+        eng::log("Cannot read the frame back: %s", SDL_GetError());
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+} // namespace sdl

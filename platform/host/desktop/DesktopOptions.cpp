@@ -1,0 +1,79 @@
+#include "host/desktop/DesktopOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <ostream>
+
+#ifndef ZINTARA_VERSION
+#define ZINTARA_VERSION "dev"
+#endif
+
+namespace desktop {
+
+namespace {
+
+constexpr int kMaxSide = 16384;
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    auto side = [](std::string_view s, int& out) {
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && end == s.data() + s.size() && out > 0 && out <= kMaxSide;
+    };
+    return side(std::string_view(text).substr(0, x), w) && side(std::string_view(text).substr(x + 1), h);
+}
+
+} // namespace
+
+DesktopOptions::Parsed DesktopOptions::parse(int argc, const char* const* argv, std::ostream& out,
+                                             std::ostream& err) {
+    Parsed parsed;
+    DesktopOptions& o = parsed.options;
+    std::string size;
+
+    CLI::App app{"Zintara: twenty brain-training mini-games.", "zintara"};
+    app.add_option("--data-dir", o.dataDir, "Folder of the player's record (default: the user's data folder)")
+        ->type_name("DIR");
+    app.add_option("--resources", o.resources,
+                   "Folder holding iphonehd/ (default: Resources next to the program)")
+        ->type_name("DIR");
+    app.add_option("--seed", o.seed, "Fixed seed for every random number")
+        ->type_name("N")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                uint64_t v = 0;
+                auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+                bool whole = !s.empty() && ec == std::errc() && end == s.data() + s.size();
+                return whole ? std::string() : "expected a whole number from 0 to 2^64 - 1, not " + s;
+            },
+            ""));
+    app.add_option("--size", size, "Frame size in pixels (default 1136x640)")
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                int w = 0, h = 0;
+                return parseSize(s, w, h) ? std::string() : "expected WxH in pixels, like 1136x640, not " + s;
+            },
+            ""));
+    app.add_flag("--headless", o.headless, "No window and no sound; time runs as fast as it can");
+    app.add_option("--script", o.script, "Play the commands of FILE, then exit")->type_name("FILE");
+    app.add_option("--log", o.logFile, "Append the log to FILE instead of the terminal")->type_name("FILE");
+    app.add_flag("--verbose", o.verbose, "Also log scene changes and every sound played");
+    app.set_version_flag("--version", std::string("zintara ") + ZINTARA_VERSION);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = app.exit(e, out, err);
+        parsed.exitStatus = code == 0 ? 0 : kUsageError;
+        return parsed;
+    }
+    if (!size.empty())
+        parseSize(size, o.width, o.height);
+    return parsed;
+}
+
+} // namespace desktop

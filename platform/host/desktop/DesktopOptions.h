@@ -1,0 +1,38 @@
+#pragma once
+// The program's command line.
+//
+//   auto parsed = desktop::DesktopOptions::parse(argc, argv, std::cout, std::cerr);
+//   if (parsed.exitStatus) return *parsed.exitStatus; // --help, --version, or a bad option (2)
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace desktop {
+
+struct DesktopOptions {
+    static constexpr int kUsageError = 2;
+
+    std::string dataDir;   // empty: the player's default data folder
+    std::string resources; // empty: "Resources" next to the executable
+    std::optional<uint64_t> seed;
+    int width = 1136; // the frame handed to the start call, in pixels
+    int height = 640;
+    bool headless = false;
+    std::string script;
+    std::string logFile;
+    bool verbose = false;
+
+    struct Parsed;
+    // Help and version are written to `out`, errors (naming the option) to `err`.
+    static Parsed parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+};
+
+struct DesktopOptions::Parsed {
+    DesktopOptions options;
+    // Set when the program should stop now: 0 after --help or --version,
+    // kUsageError for an unknown or malformed option.
+    std::optional<int> exitStatus;
+};
+
+} // namespace desktop

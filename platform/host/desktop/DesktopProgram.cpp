@@ -1,0 +1,384 @@
+#include "host/desktop/DesktopProgram.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+#include "backend/sdl/SdlAudioDevice.h"
+#include "backend/sdl/SdlHostServices.h"
+#include "backend/sdl/SdlRenderDevice.h"
+#include "engine/Audio.h"
+#include "engine/Host.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Renderer.h"
+#include "engine/SceneManager.h"
+#include "engine/resources/Image.h"
+#include "engine/resources/ResourcePath.h"
+#include "engine/store/SqliteStore.h"
+#include "host/HostConfig.h"
+#include "host/HostEntry.h"
+#include "host/desktop/HeadlessHostServices.h"
+#include "host/desktop/Lifecycle.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr double kMaxFrameTime = 0.1;
+constexpr int kMouseTouch = 0;
+
+std::string resourcesBesideProgram() {
+    std::string dir;
+    if (char* base = SDL_GetBasePath()) {
+        dir = base;
+        SDL_free(base);
+    }
+    return dir + "Resources";
+}
+
+} // namespace
+
+DesktopProgram::DesktopProgram(DesktopOptions options, std::optional<Script> script)
+    : m_options(std::move(options)) {
+    if (script)
+        m_script.emplace(std::move(script->commands));
+}
+
+DesktopProgram::~DesktopProgram() {
+    tearDown();
+}
+
+int DesktopProgram::run() {
+    if (int status = setUp(); status != 0) {
+        tearDown();
+        return status;
+    }
+    host::libraryLoad(nullptr);
+    // The host environment is the services object: it is what a host call
+    // such as opening a link reaches.
+    host::start(m_services.get(), m_options.width, m_options.height);
+    frameLoop();
+    tearDown();
+    return 0;
+}
+
+int DesktopProgram::setUp() {
+    if (!m_options.logFile.empty() && !eng::Log::toFile(m_options.logFile)) {
+        std::cerr << "zintara: cannot open the log file " << m_options.logFile << "\n";
+        return DesktopOptions::kUsageError;
+    }
+    eng::Log::setVerbose(m_options.verbose);
+    if (m_options.seed)
+        eng::Random::fixSeed(*m_options.seed);
+    eng::ResourcePath::shared().setRoot(m_options.resources.empty() ? resourcesBesideProgram()
+                                                                    : m_options.resources);
+
+    // The offline social profile is kept beside the record.
+    m_dataDir = m_options.dataDir.empty() ? eng::SqliteStore::defaultDataDir() : m_options.dataDir;
+    m_store = eng::SqliteStore::open(m_dataDir);
+    eng::KeyValueStore::setShared(m_store.get());
+    host::setDataDir(m_dataDir);
+
+    if (m_options.headless) {
+        m_device = sdl::SdlRenderDevice::createOffscreen(m_options.width, m_options.height);
+        if (!m_device)
+            return 1;
+        m_services = std::make_unique<HeadlessHostServices>();
+    } else {
+        if (!openWindow())
+            return 1;
+        // A script must never wait on a dialog or open a browser.
+        if (m_script)
+            m_services = std::make_unique<HeadlessHostServices>();
+        else
+            m_services = std::make_unique<sdl::SdlHostServices>(m_window);
+        m_audio = sdl::SdlAudioDevice::open();
+        if (m_audio)
+            eng::Audio::setDevice(m_audio.get());
+    }
+    m_renderer = std::make_unique<eng::Renderer>(*m_device);
+    // Headless, frames are drawn only for screenshots.
+    if (!m_options.headless)
+        eng::SceneManager::instance().setRenderer(m_renderer.get());
+    eng::Host::setServices(m_services.get());
+    return 0;
+}
+
+bool DesktopProgram::openWindow() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        eng::log("Cannot start the video system: %s", SDL_GetError());
+        return false;
+    }
+    m_sdlVideo = true;
+    m_window = SDL_CreateWindow("Zintara", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_options.width,
+                                m_options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) {
+        eng::log("Cannot open the window: %s", SDL_GetError());
+        return false;
+    }
+    m_device = sdl::SdlRenderDevice::createForWindow(m_window);
+    return m_device != nullptr;
+}
+
+void DesktopProgram::tearDown() {
+    auto& scenes = eng::SceneManager::instance();
+    // Scenes leave the stage while the sound, record and host are still there.
+    if (m_device && !scenes.hasEnded())
+        scenes.end();
+    scenes.setRenderer(nullptr);
+    eng::Audio::setDevice(nullptr);
+    m_audio.reset();
+    m_renderer.reset();
+    m_device.reset();
+    eng::Host::setServices(nullptr);
+    m_services.reset();
+    if (m_store) {
+        eng::KeyValueStore::setShared(nullptr);
+        m_store.reset();
+    }
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+    if (m_sdlVideo) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_sdlVideo = false;
+    }
+}
+
+void DesktopProgram::frameLoop() {
+    auto& scenes = eng::SceneManager::instance();
+    const double virtualFrame = 1.0 / ScriptPlayer::kFramesPerSecond;
+    const bool fixedSteps = m_script || m_options.headless;
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    const uint64_t origin = SDL_GetPerformanceCounter();
+    auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - origin) / ticks; };
+    double lastStep = now();
+    double deadline = lastStep;
+
+    while (!m_quit && !scenes.hasEnded()) {
+        if (m_window) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e))
+                handleEvent(e);
+            if (m_quit)
+                break;
+        }
+        if (m_script) {
+            m_script->beforeFrame(*this);
+            if (m_quit || scenes.hasEnded() || m_script->finished())
+                break;
+        }
+        double t = now();
+        double dt = fixedSteps ? virtualFrame : std::min(kMaxFrameTime, t - lastStep);
+        lastStep = t;
+        scenes.step(dt);
+        if (m_script)
+            m_script->afterFrame();
+
+        if (!m_window)
+            continue; // headless: as fast as the machine allows
+        // Vsync paces a player's frames; scripts and frames not shown keep to
+        // the clock themselves.
+        if (!m_script && m_device->hasVsync() && scenes.isAnimating()) {
+            deadline = now();
+            continue;
+        }
+        double period = m_script ? virtualFrame : scenes.frameInterval();
+        deadline += period;
+        double left = deadline - now();
+        if (left > 0)
+            SDL_Delay(static_cast<uint32_t>(left * 1000));
+        else if (-left > period)
+            deadline = now();
+    }
+}
+
+void DesktopProgram::handleEvent(const SDL_Event& e) {
+    auto& scenes = eng::SceneManager::instance();
+    // While a script plays, the player's hands are off the game.
+    const bool input = !m_script;
+    switch (e.type) {
+    case SDL_QUIT:
+        m_quit = true;
+        break;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(e);
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        m_device->forgetTextures();
+        remakeStartCall();
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        remakeStartCall();
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.repeat)
+            break;
+        if (e.key.keysym.sym == SDLK_F11)
+            toggleFullScreen();
+        else if (input && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+            back();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (!input || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+            break;
+        m_mouseDown = true;
+        scenes.queueTouchBegan(
+            kMouseTouch, windowToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+    case SDL_MOUSEMOTION:
+        if (!input || e.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown)
+            break;
+        scenes.queueTouchMoved(
+            kMouseTouch, windowToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (!input || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+            !m_mouseDown)
+            break;
+        m_mouseDown = false;
+        scenes.queueTouchEnded(
+            kMouseTouch, windowToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+    case SDL_FINGERDOWN: {
+        if (!input)
+            break;
+        int id = kMouseTouch + 1;
+        while (std::any_of(m_fingers.begin(), m_fingers.end(), [&](const auto& f) { return f.second == id; }))
+            ++id;
+        m_fingers[e.tfinger.fingerId] = id;
+        scenes.queueTouchBegan(id, fingerToDesign(e.tfinger.x, e.tfinger.y));
+        break;
+    }
+    case SDL_FINGERMOTION: {
+        auto it = m_fingers.find(e.tfinger.fingerId);
+        if (input && it != m_fingers.end())
+            scenes.queueTouchMoved(it->second, fingerToDesign(e.tfinger.x, e.tfinger.y));
+        break;
+    }
+    case SDL_FINGERUP: {
+        auto it = m_fingers.find(e.tfinger.fingerId);
+        if (!input || it == m_fingers.end())
+            break;
+        scenes.queueTouchEnded(it->second, fingerToDesign(e.tfinger.x, e.tfinger.y));
+        m_fingers.erase(it);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void DesktopProgram::handleWindowEvent(const SDL_Event& e) {
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        m_minimized = true;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+        m_minimized = false;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        m_focusLost = true;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        m_focusLost = false;
+        break;
+    default:
+        return;
+    }
+    // A script says itself when the game goes to the background.
+    if (!m_script)
+        setBackground(m_minimized || m_focusLost);
+}
+
+eng::Vec2 DesktopProgram::windowToDesign(float x, float y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    float ow = static_cast<float>(m_device->width()), oh = static_cast<float>(m_device->height());
+    // High-density screens have more output pixels than window coordinates.
+    eng::Vec2 px(x * ow / static_cast<float>(std::max(ww, 1)), y * oh / static_cast<float>(std::max(wh, 1)));
+    return eng::SceneManager::instance().pixelsToDesign(px, ow, oh);
+}
+
+eng::Vec2 DesktopProgram::fingerToDesign(float x, float y) const {
+    float ow = static_cast<float>(m_device->width()), oh = static_cast<float>(m_device->height());
+    return eng::SceneManager::instance().pixelsToDesign(eng::Vec2(x * ow, y * oh), ow, oh);
+}
+
+void DesktopProgram::setBackground(bool background) {
+    if (background == m_inBackground)
+        return;
+    m_inBackground = background;
+    if (background)
+        enterBackground();
+    else
+        enterForeground();
+}
+
+void DesktopProgram::remakeStartCall() {
+    host::start(m_services.get(), m_options.width, m_options.height);
+}
+
+void DesktopProgram::toggleFullScreen() {
+    bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// --- script commands -----------------------------------------------------------
+
+void DesktopProgram::touchDown(eng::Vec2 p) {
+    eng::SceneManager::instance().queueTouchBegan(kMouseTouch, p);
+}
+void DesktopProgram::touchMove(eng::Vec2 p) {
+    eng::SceneManager::instance().queueTouchMoved(kMouseTouch, p);
+}
+void DesktopProgram::touchUp(eng::Vec2 p) {
+    eng::SceneManager::instance().queueTouchEnded(kMouseTouch, p);
+}
+
+void DesktopProgram::screenshot(const std::string& file) {
+    auto& scenes = eng::SceneManager::instance();
+    eng::Renderer* stepping = scenes.renderer();
+    scenes.setRenderer(m_renderer.get());
+    if (m_window)
+        m_device->captureNextFrame();
+    scenes.draw();
+    scenes.setRenderer(stepping);
+
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    if (!m_device->capture(pixels, w, h) || !eng::writePng(file, pixels.data(), w, h)) {
+        eng::log("Cannot write the screenshot %s", file.c_str());
+        return;
+    }
+    eng::log("Screenshot %s (%dx%d)", file.c_str(), w, h);
+}
+
+void DesktopProgram::background() {
+    setBackground(true);
+}
+void DesktopProgram::foreground() {
+    setBackground(false);
+}
+
+void DesktopProgram::back() {
+    // The phone's back key: it closes the game from the main menu only.
+    if (host::nativeInMainMenu()) {
+        host::nativeCloseApp();
+        m_quit = true;
+    }
+}
+
+void DesktopProgram::quit() {
+    m_quit = true;
+}
+
+} // namespace desktop

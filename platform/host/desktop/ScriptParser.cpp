@@ -1,0 +1,160 @@
+#include "host/desktop/ScriptParser.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace desktop {
+
+namespace {
+
+struct Syntax {
+    std::string_view word;
+    ScriptOp op;
+    enum Args { None, Seconds, Point, File } args;
+};
+
+constexpr Syntax kCommands[] = {
+    {"wait", ScriptOp::Wait, Syntax::Seconds},
+    {"tap", ScriptOp::Tap, Syntax::Point},
+    {"down", ScriptOp::Down, Syntax::Point},
+    {"move", ScriptOp::Move, Syntax::Point},
+    {"up", ScriptOp::Up, Syntax::Point},
+    {"screenshot", ScriptOp::Screenshot, Syntax::File},
+    {"background", ScriptOp::Background, Syntax::None},
+    {"foreground", ScriptOp::Foreground, Syntax::None},
+    {"back", ScriptOp::Back, Syntax::None},
+    {"quit", ScriptOp::Quit, Syntax::None},
+};
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+            ++i;
+        size_t start = i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+            ++i;
+        if (i > start)
+            out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+std::optional<double> number(std::string_view s) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+bool endsWithPng(std::string_view f) {
+    if (f.size() <= 4)
+        return false;
+    std::string ext(f.substr(f.size() - 4));
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png";
+}
+
+// Fills `cmd` from the words of one line; returns what is wrong, or "".
+std::string parseLine(const std::vector<std::string_view>& w, ScriptCommand& cmd) {
+    const Syntax* syntax = nullptr;
+    for (const Syntax& s : kCommands)
+        if (s.word == w[0])
+            syntax = &s;
+    if (!syntax)
+        return "unknown command \"" + std::string(w[0]) + "\"";
+    cmd.op = syntax->op;
+    std::string name(w[0]);
+    size_t want = syntax->args == Syntax::None ? 0 : syntax->args == Syntax::Point ? 2 : 1;
+    if (w.size() - 1 != want) {
+        switch (syntax->args) {
+        case Syntax::None:
+            return name + " takes no arguments";
+        case Syntax::Seconds:
+            return "wait needs one number of seconds";
+        case Syntax::Point:
+            return name + " needs two numbers, X and Y";
+        case Syntax::File:
+            return "screenshot needs one file name";
+        }
+    }
+    switch (syntax->args) {
+    case Syntax::None:
+        break;
+    case Syntax::Seconds: {
+        auto s = number(w[1]);
+        if (!s)
+            return "\"" + std::string(w[1]) + "\" is not a number of seconds";
+        if (*s < 0)
+            return "wait cannot be negative";
+        cmd.seconds = *s;
+        break;
+    }
+    case Syntax::Point: {
+        auto x = number(w[1]), y = number(w[2]);
+        if (!x)
+            return "\"" + std::string(w[1]) + "\" is not a number";
+        if (!y)
+            return "\"" + std::string(w[2]) + "\" is not a number";
+        cmd.at = eng::Vec2(static_cast<float>(*x), static_cast<float>(*y));
+        break;
+    }
+    case Syntax::File:
+        if (!endsWithPng(w[1]))
+            return "screenshot file \"" + std::string(w[1]) + "\" must end in .png";
+        cmd.file = std::string(w[1]);
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+Script ScriptParser::parse(std::string_view text, const std::string& name) {
+    Script script;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        if (size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
+        auto w = words(line);
+        if (w.empty())
+            continue;
+        ScriptCommand cmd;
+        cmd.line = lineNo;
+        if (std::string what = parseLine(w, cmd); !what.empty()) {
+            script.commands.clear();
+            script.error = name + ":" + std::to_string(lineNo) + ": " + what;
+            return script;
+        }
+        script.commands.push_back(std::move(cmd));
+    }
+    return script;
+}
+
+Script ScriptParser::parseFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Script s;
+        s.error = path + ": cannot read the script";
+        return s;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), path);
+}
+
+} // namespace desktop

@@ -1,0 +1,42 @@
+#pragma once
+// The desktop program's scripts: one command a line, "#" starts a comment.
+//
+//   wait SECONDS | tap X Y | down X Y | move X Y | up X Y
+//   screenshot FILE.png | background | foreground | back | quit
+//
+// Coordinates are design units, origin bottom left. The whole script is
+// read before the game starts, so a bad line stops nothing half-way.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Types.h"
+
+namespace desktop {
+
+enum class ScriptOp { Wait, Tap, Down, Move, Up, Screenshot, Background, Foreground, Back, Quit };
+
+struct ScriptCommand {
+    ScriptOp op = ScriptOp::Wait;
+    int line = 0;
+    double seconds = 0; // wait
+    eng::Vec2 at;       // tap, down, move, up
+    std::string file;   // screenshot
+};
+
+struct Script {
+    std::vector<ScriptCommand> commands;
+    // "name:line: what was wrong" for the first bad line; empty when all is well.
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+class ScriptParser {
+  public:
+    // name: how the script is called in error messages.
+    static Script parse(std::string_view text, const std::string& name);
+    // A file that cannot be read is an error too.
+    static Script parseFile(const std::string& path);
+};
+
+} // namespace desktop

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "ProgramRun.h"
+#include "engine/resources/Image.h"
+
+namespace {
+
+// Width and height of a PNG, or 0 x 0 when it is missing or unreadable.
+std::pair<int, int> pngSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto img = eng::Image::decode(bytes);
+    return img ? std::pair(img->width, img->height) : std::pair(0, 0);
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+const char* kScript = "wait 0.5\n"
+                      "tap 480 360\n"
+                      "background\n"
+                      "wait 0.2\n"
+                      "foreground\n"
+                      "screenshot %s\n";
+
+std::string scriptFor(const desktoptest::ScratchDir& dir, const std::string& shot) {
+    std::string text(kScript);
+    text.replace(text.find("%s"), 2, shot);
+    return dir.write("play.txt", text);
+}
+
+std::string commonArgs(const desktoptest::ScratchDir& dir) {
+    return "--resources " ZINTARA_RESOURCE_ROOT " --seed 7 --data-dir " + dir.file("data") + " --log " +
+           dir.file("log.txt");
+}
+
+TEST(DesktopRun, HeadlessScriptTapsAndTakesAScreenshotOfTheFrame) {
+    desktoptest::ScratchDir dir;
+    std::string shot = dir.file("shot.png");
+    auto run = desktoptest::runProgram("--headless --size 1024x768 --script " + scriptFor(dir, shot) + " " +
+                                       commonArgs(dir));
+    EXPECT_EQ(run.status, 0) << run.output << readText(dir.file("log.txt"));
+    EXPECT_EQ(pngSize(shot), std::pair(1024, 768));
+    // The player's record was opened where it was asked to be.
+    EXPECT_TRUE(std::filesystem::exists(dir.file("data/player.sqlite")));
+}
+
+TEST(DesktopRun, WindowUnderXvfbRunsAScript) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    desktoptest::ScratchDir dir;
+    std::string shot = dir.file("window.png");
+    // The dummy audio driver gives the mixer an output on a machine without sound.
+    auto run = desktoptest::runProgram("--script " + scriptFor(dir, shot) + " " + commonArgs(dir),
+                                       "SDL_AUDIODRIVER=dummy xvfb-run -a");
+    EXPECT_EQ(run.status, 0) << run.output << readText(dir.file("log.txt"));
+    EXPECT_EQ(pngSize(shot), std::pair(1136, 640));
+}
+
+} // namespace

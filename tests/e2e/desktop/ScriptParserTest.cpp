@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "host/desktop/ScriptParser.h"
+
+namespace {
+
+using desktop::ScriptOp;
+using desktop::ScriptParser;
+
+struct GoodLine {
+    const char* text;
+    ScriptOp op;
+    double seconds;
+    eng::Vec2 at;
+    const char* file;
+};
+
+TEST(ScriptParser, ReadsEveryCommand) {
+    const GoodLine cases[] = {
+        {"wait 1.5", ScriptOp::Wait, 1.5, {}, ""},
+        {"wait 0", ScriptOp::Wait, 0, {}, ""},
+        {"tap 568 320", ScriptOp::Tap, 0, {568, 320}, ""},
+        {"  down\t10.5   -4  ", ScriptOp::Down, 0, {10.5f, -4}, ""},
+        {"move 1e2 2", ScriptOp::Move, 0, {100, 2}, ""},
+        {"up 0 0 # lift", ScriptOp::Up, 0, {0, 0}, ""},
+        {"screenshot out/menu.PNG", ScriptOp::Screenshot, 0, {}, "out/menu.PNG"},
+        {"background", ScriptOp::Background, 0, {}, ""},
+        {"foreground", ScriptOp::Foreground, 0, {}, ""},
+        {"back", ScriptOp::Back, 0, {}, ""},
+        {"quit", ScriptOp::Quit, 0, {}, ""},
+    };
+    for (const GoodLine& c : cases) {
+        SCOPED_TRACE(c.text);
+        desktop::Script s = ScriptParser::parse(c.text, "s.txt");
+        ASSERT_TRUE(s.ok()) << s.error;
+        ASSERT_EQ(s.commands.size(), 1u);
+        const desktop::ScriptCommand& cmd = s.commands[0];
+        EXPECT_EQ(cmd.op, c.op);
+        EXPECT_EQ(cmd.line, 1);
+        EXPECT_DOUBLE_EQ(cmd.seconds, c.seconds);
+        EXPECT_EQ(cmd.at, c.at);
+        EXPECT_EQ(cmd.file, c.file);
+    }
+}
+
+TEST(ScriptParser, NamesTheFileLineAndFault) {
+    struct Bad {
+        const char* text;
+        const char* error;
+    };
+    const Bad cases[] = {
+        {"jump 1 2", "s.txt:1: unknown command \"jump\""},
+        {"Tap 1 2", "s.txt:1: unknown command \"Tap\""},
+        {"wait", "s.txt:1: wait needs one number of seconds"},
+        {"wait 1 2", "s.txt:1: wait needs one number of seconds"},
+        {"wait soon", "s.txt:1: \"soon\" is not a number of seconds"},
+        {"wait -1", "s.txt:1: wait cannot be negative"},
+        {"wait inf", "s.txt:1: \"inf\" is not a number of seconds"},
+        {"tap 1", "s.txt:1: tap needs two numbers, X and Y"},
+        {"down 1 2 3", "s.txt:1: down needs two numbers, X and Y"},
+        {"move 1x 2", "s.txt:1: \"1x\" is not a number"},
+        {"up 1 nan", "s.txt:1: \"nan\" is not a number"},
+        {"screenshot", "s.txt:1: screenshot needs one file name"},
+        {"screenshot a.png b.png", "s.txt:1: screenshot needs one file name"},
+        {"screenshot shot.jpg", "s.txt:1: screenshot file \"shot.jpg\" must end in .png"},
+        {"screenshot .png", "s.txt:1: screenshot file \".png\" must end in .png"},
+        {"quit now", "s.txt:1: quit takes no arguments"},
+        {"background 1", "s.txt:1: background takes no arguments"},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.text);
+        desktop::Script s = ScriptParser::parse(c.text, "s.txt");
+        EXPECT_EQ(s.error, c.error);
+        EXPECT_TRUE(s.commands.empty());
+    }
+}
+
+TEST(ScriptParser, CountsCommentAndBlankLines) {
+    const char* text = "# warm up\n"
+                       "\n"
+                       "wait 2\n"
+                       "   # indented comment\n"
+                       "tap 1 2\r\n"
+                       "fly\n"
+                       "quit\n";
+    desktop::Script bad = ScriptParser::parse(text, "play.txt");
+    EXPECT_EQ(bad.error, "play.txt:6: unknown command \"fly\"");
+
+    desktop::Script good = ScriptParser::parse("# only\n\nwait 2\n   # c\ntap 1 2\r\nquit", "play.txt");
+    ASSERT_TRUE(good.ok()) << good.error;
+    ASSERT_EQ(good.commands.size(), 3u);
+    EXPECT_EQ(good.commands[0].line, 3);
+    EXPECT_EQ(good.commands[1].line, 5);
+    EXPECT_EQ(good.commands[1].at, eng::Vec2(1, 2));
+    EXPECT_EQ(good.commands[2].line, 6);
+    EXPECT_EQ(good.commands[2].op, ScriptOp::Quit);
+}
+
+TEST(ScriptParser, UnreadableFileIsAnError) {
+    desktop::Script s = ScriptParser::parseFile("/nonexistent/zintara/script.txt");
+    EXPECT_EQ(s.error, "/nonexistent/zintara/script.txt: cannot read the script");
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/desktop/ScriptParser.h"
+#include "host/desktop/ScriptPlayer.h"
+
+namespace {
+
+// Writes down what the script asked for and on which frame.
+class Recorder : public desktop::ScriptTarget {
+  public:
+    int frame = 0;
+    std::vector<std::string> log;
+
+    void touchDown(eng::Vec2 p) override { note("down", p); }
+    void touchMove(eng::Vec2 p) override { note("move", p); }
+    void touchUp(eng::Vec2 p) override { note("up", p); }
+    void screenshot(const std::string& file) override {
+        log.push_back(std::to_string(frame) + " shot " + file);
+    }
+    void background() override { log.push_back(std::to_string(frame) + " background"); }
+    void foreground() override { log.push_back(std::to_string(frame) + " foreground"); }
+    void back() override { log.push_back(std::to_string(frame) + " back"); }
+    void quit() override { log.push_back(std::to_string(frame) + " quit"); }
+
+  private:
+    void note(const char* what, eng::Vec2 p) {
+        log.push_back(std::to_string(frame) + " " + what + " " + std::to_string(static_cast<int>(p.x)) + "," +
+                      std::to_string(static_cast<int>(p.y)));
+    }
+};
+
+// Plays the script as the program does; returns the record and the number
+// of frames stepped.
+std::vector<std::string> play(const char* text, int* framesStepped = nullptr) {
+    desktop::Script s = desktop::ScriptParser::parse(text, "t");
+    EXPECT_TRUE(s.ok()) << s.error;
+    desktop::ScriptPlayer player(s.commands);
+    Recorder r;
+    for (int guard = 0; guard < 10000; ++guard) {
+        player.beforeFrame(r);
+        if (player.finished())
+            break;
+        ++r.frame; // the frame is stepped
+        player.afterFrame();
+    }
+    if (framesStepped)
+        *framesStepped = r.frame;
+    return r.log;
+}
+
+TEST(ScriptPlayer, RunsCommandsOnTheirFrames) {
+    struct Case {
+        const char* script;
+        std::vector<std::string> log;
+        int frames;
+    };
+    const Case cases[] = {
+        // A tap holds the finger down for exactly one frame.
+        {"tap 5 6", {"0 down 5,6", "1 up 5,6"}, 2},
+        // Waits are whole frames at 60 a second; instant commands share a frame.
+        {"wait 0.5\nscreenshot a.png\nbackground\nwait 0.1\nforeground",
+         {"30 shot a.png", "30 background", "36 foreground"},
+         36},
+        {"down 1 1\nmove 2 2\nwait 0.05\nup 3 3", {"0 down 1,1", "0 move 2,2", "3 up 3,3"}, 4},
+        // What follows a tap runs on the frame its finger lifts.
+        {"tap 1 1\ntap 2 2\nback", {"0 down 1,1", "1 up 1,1", "1 down 2,2", "2 up 2,2", "2 back"}, 3},
+        // quit ends at once, whatever follows.
+        {"wait 0.1\nquit\ntap 1 1", {"6 quit"}, 6},
+        {"wait 0", {}, 0},
+        {"", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        int frames = -1;
+        EXPECT_EQ(play(c.script, &frames), c.log);
+        EXPECT_EQ(frames, c.frames);
+    }
+}
+
+} // namespace

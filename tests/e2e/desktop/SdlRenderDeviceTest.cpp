@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "backend/sdl/SdlRenderDevice.h"
+
+namespace {
+
+using eng::BlendFunc;
+using eng::Color4;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class OffscreenDevice : public ::testing::Test {
+  protected:
+    static constexpr int kW = 64, kH = 48;
+    void SetUp() override {
+        dev = sdl::SdlRenderDevice::createOffscreen(kW, kH);
+        ASSERT_TRUE(dev);
+    }
+
+    // A quad covering x0..x1, y0..y1 in pixels.
+    void quad(int texture, BlendFunc blend, Color4 c, float x0, float y0, float x1, float y1) {
+        eng::Vertex v[4] = {{x0, y1, 0, 1, c.r, c.g, c.b, c.a},
+                            {x1, y1, 1, 1, c.r, c.g, c.b, c.a},
+                            {x0, y0, 0, 0, c.r, c.g, c.b, c.a},
+                            {x1, y0, 1, 0, c.r, c.g, c.b, c.a}};
+        const int idx[6] = {0, 1, 2, 2, 1, 3};
+        dev->drawTriangles(texture, blend, v, 4, idx, 6);
+    }
+    void fill(BlendFunc blend, Color4 c, int texture = 0) { quad(texture, blend, c, 0, 0, kW, kH); }
+
+    Rgb pixel(int x, int y) {
+        if (frame.empty()) {
+            int w = 0, h = 0;
+            EXPECT_TRUE(dev->capture(frame, w, h));
+            EXPECT_EQ(w, kW);
+            EXPECT_EQ(h, kH);
+        }
+        const uint8_t* p = &frame[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
+        EXPECT_EQ(p[3], 255) << "what is shown is opaque";
+        return {p[0], p[1], p[2]};
+    }
+
+    std::unique_ptr<sdl::SdlRenderDevice> dev;
+    std::vector<uint8_t> frame;
+};
+
+void expectNear(Rgb got, Rgb want) {
+    EXPECT_NEAR(got.r, want.r, 2);
+    EXPECT_NEAR(got.g, want.g, 2);
+    EXPECT_NEAR(got.b, want.b, 2);
+}
+
+int clamp255(double v) {
+    return std::clamp(static_cast<int>(v + 0.5), 0, 255);
+}
+
+TEST_F(OffscreenDevice, BlendFunctionsMixWithWhatIsBelow) {
+    const Color4 below(100, 60, 200, 255);
+    const Color4 src(200, 100, 40, 128);
+    const double a = src.a / 255.0;
+    auto mix = [&](std::function<double(double s, double d)> f) {
+        return Rgb{clamp255(f(src.r, below.r)), clamp255(f(src.g, below.g)), clamp255(f(src.b, below.b))};
+    };
+    struct Case {
+        const char* name;
+        BlendFunc blend;
+        Rgb want;
+    };
+    const Case cases[] = {
+        {"normal", BlendFunc::normal(), mix([&](double s, double d) { return s * a + d * (1 - a); })},
+        {"source alpha, one", BlendFunc::alphaAdditive(), mix([&](double s, double d) { return s * a + d; })},
+        {"destination colour, one minus source alpha", BlendFunc::multiply(),
+         mix([&](double s, double d) { return s * d / 255 + d * (1 - a); })},
+        // Without composed modes these two fall back to the nearest built-in one.
+        {"one, one", BlendFunc::additive(),
+         dev->hasCustomBlend() ? mix([&](double s, double d) { return s + d; })
+                               : mix([&](double s, double d) { return s * a + d; })},
+        {"one, one minus source alpha", BlendFunc::premultiplied(),
+         dev->hasCustomBlend() ? mix([&](double s, double d) { return s + d * (1 - a); })
+                               : mix([&](double s, double d) { return s * a + d * (1 - a); })},
+    };
+    const uint8_t white[] = {255, 255, 255, 255};
+    const int textured = dev->createTexture(1, 1, white);
+    for (const Case& c : cases) {
+        for (int texture : {0, textured}) {
+            SCOPED_TRACE(std::string(c.name) + (texture ? ", textured" : ", solid"));
+            frame.clear();
+            dev->beginFrame(Color4(0, 0, 0, 255));
+            fill(BlendFunc::normal(), below);
+            fill(c.blend, src, texture);
+            dev->endFrame();
+            expectNear(pixel(kW / 2, kH / 2), c.want);
+        }
+    }
+}
+
+TEST_F(OffscreenDevice, TexturesAreTintedByTheVertexColour) {
+    // 2 x 2: red, green / blue, half-transparent white.
+    const uint8_t texels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    int tex = dev->createTexture(2, 2, texels);
+    ASSERT_GT(tex, 0);
+    dev->beginFrame(Color4(0, 0, 0, 255));
+    quad(tex, BlendFunc::normal(), Color4(255, 255, 255, 255), 0, 0, 40, 40);
+    quad(tex, BlendFunc::normal(), Color4(255, 0, 255, 255), 40, 0, 64, 24);
+    dev->endFrame();
+    // Corners, away from where filtering mixes the texels.
+    expectNear(pixel(1, 1), {255, 0, 0}); // rows top first
+    expectNear(pixel(38, 1), {0, 255, 0});
+    expectNear(pixel(1, 38), {0, 0, 255});
+    expectNear(pixel(38, 38), {128, 128, 128}); // straight alpha over black
+    expectNear(pixel(62, 1), {0, 0, 0});        // green with the green taken out
+    expectNear(pixel(41, 1), {255, 0, 0});
+}
+
+TEST_F(OffscreenDevice, ClipKeepsDrawingInsideTheRectangle) {
+    const uint8_t green[] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    int tex = dev->createTexture(2, 2, green);
+    dev->beginFrame(Color4(0, 0, 0, 255));
+    eng::Rect clip(10, 8, 20, 12);
+    dev->setClip(&clip);
+    fill(BlendFunc::normal(), Color4(255, 255, 255, 255));
+    eng::Rect inner(40, 30, 10, 10);
+    dev->setClip(&inner);
+    quad(tex, BlendFunc::normal(), Color4(255, 255, 255, 255), 0, 0, kW, kH); // a scaled texture
+    dev->setClip(nullptr);
+    quad(0, BlendFunc::normal(), Color4(0, 0, 255, 255), 60, 0, 64, 4);
+    dev->endFrame();
+    expectNear(pixel(10, 8), {255, 255, 255});
+    expectNear(pixel(29, 19), {255, 255, 255});
+    expectNear(pixel(9, 8), {0, 0, 0});
+    expectNear(pixel(30, 19), {0, 0, 0});
+    expectNear(pixel(29, 20), {0, 0, 0});
+    expectNear(pixel(40, 30), {0, 255, 0});
+    expectNear(pixel(49, 39), {0, 255, 0});
+    expectNear(pixel(50, 39), {0, 0, 0});
+    expectNear(pixel(62, 2), {0, 0, 255}); // clipping off again
+}
+
+TEST_F(OffscreenDevice, DestroyedTextureDrawsNothingAndClearSetsTheBackground) {
+    const uint8_t white[] = {255, 255, 255, 255};
+    int tex = dev->createTexture(1, 1, white);
+    dev->destroyTexture(tex);
+    dev->beginFrame(Color4(10, 20, 30, 255));
+    quad(tex, BlendFunc::normal(), Color4(255, 255, 255, 255), 0, 0, kW, kH);
+    dev->endFrame();
+    expectNear(pixel(5, 5), {10, 20, 30});
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+// The panel as the way in and out of a level: level 1's introduction, the
+// automatic drop, the button slots, Menu and Next.
+#include "LevelFlowStage.h"
+
+namespace levelflow {
+namespace {
+
+using PanelTest = LevelFlowTest;
+
+TEST_F(PanelTest, LevelOneWaitsForTheTriangle) {
+    open({}, 1);
+    game.advance(3);
+    EXPECT_TRUE(menu().isPanelParked());
+    EXPECT_TRUE(test::GameDriver::isShown(game.findText("Tap to pause and instructions.")));
+    EXPECT_FALSE(game.played("menu_down.mp3"));
+
+    game.tapNode(menu().triangle());
+    ASSERT_TRUE(waitPanelDown());
+    EXPECT_EQ(menu().title()->text(), "LEVEL 1");
+    EXPECT_TRUE(buttonShown(DropMenu::kPlayButton));
+    game.advance(1);
+    EXPECT_FALSE(test::GameDriver::isShown(game.findText("Tap to pause and instructions.")));
+    // The triangle, tapped once more on the instructions, starts the round.
+    game.tapNode(menu().triangle());
+    ASSERT_TRUE(waitRoundStart());
+    EXPECT_EQ(level->calls.back(), "play@1");
+}
+
+TEST_F(PanelTest, OtherLevelsDropThePanelByThemselves) {
+    open();
+    double opened = game.now();
+    ASSERT_TRUE(game.runUntil([&] { return game.played("menu_down.mp3"); }, 1));
+    EXPECT_NEAR(game.now() - opened, 0.3, 2.0 / 60);
+    ASSERT_TRUE(waitPanelDown());
+    // Left and right buttons rest 350 from the panel's centre.
+    float pcx = menu().panel()->getContentSize().width / 2;
+    EXPECT_FLOAT_EQ(menu().button(DropMenu::kMenuButton)->getPosition().x, pcx - 350);
+    EXPECT_FLOAT_EQ(menu().button(DropMenu::kPlayButton)->getPosition().x, pcx + 350);
+}
+
+TEST_F(PanelTest, MenuLeavesForTheLevelMenu) {
+    open();
+    ASSERT_TRUE(waitPanelDown());
+    EXPECT_TRUE(game.audio().isPreloaded("321go.mp3"));
+    EXPECT_TRUE(game.audio().isPreloaded("cube_flip.mp3"));
+    tapButton(DropMenu::kMenuButton);
+    game.frames(3);
+    EXPECT_TRUE(game.logged("Menu button pressed."));
+    EXPECT_EQ(game.scene(), MainMenu::scene());
+    EXPECT_EQ(DropMenu::sharedInstance(), nullptr);
+    EXPECT_TRUE(LevelMenu::sharedInstance()->isShowing());
+    EXPECT_EQ(LevelMenu::sharedInstance()->currentScreen(), 10);
+    EXPECT_FALSE(game.audio().isPreloaded("321go.mp3"));
+}
+
+// Finishing a level without mistakes (round by round, as a player).
+class FinishedLevelTest : public LevelFlowTest {
+protected:
+    void finish() {
+        ASSERT_TRUE(waitPanelDown());
+        playRoundFromPanel();
+        DropMenu::roundComplete(0);
+        playNextRound();
+        DropMenu::roundComplete(0);
+        playNextRound();
+        DropMenu::roundComplete(0);
+        ASSERT_TRUE(waitPanelDown());
+        game.advance(5);
+    }
+};
+
+TEST_F(FinishedLevelTest, NextOpensTheFollowingLevel) {
+    standIn(kLevel + 1);
+    open();
+    finish();
+    EXPECT_EQ(game.record().getInt(HostCalls::levelKey(HostCalls::kLevelStars, kLevel), 0), 5);
+    TouchableSprite* next = menu().button(DropMenu::kNextButton);
+    level = nullptr;
+    game.tapNode(next);
+    ASSERT_TRUE(game.runUntil([&] { return level && level->isRunning(); }, 4));
+    EXPECT_EQ(LevelMenu::getLevelNumber(), 15);
+    EXPECT_EQ(menu().title()->text(), "LEVEL 15");
+}
+
+TEST_F(FinishedLevelTest, LevelTwentyHasNoNext) {
+    open({}, 20);
+    finish();
+    EXPECT_EQ(menu().title()->text(), "LEVEL COMPLETE!");
+    EXPECT_TRUE(buttonShown(DropMenu::kRestartButton));
+    EXPECT_TRUE(buttonShown(DropMenu::kMenuButton));
+    EXPECT_FALSE(buttonShown(DropMenu::kNextButton));
+    EXPECT_FALSE(buttonShown(DropMenu::kPlayButton));
+    // Level 20's award is concentration.
+    EXPECT_EQ(HostCalls::awardsCount(1), 1);
+}
+
+} // namespace
+} // namespace levelflow

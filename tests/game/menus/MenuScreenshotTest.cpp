@@ -1,0 +1,118 @@
+// The three menu screens drawn offscreen, for a look and for a few pixels
+// that must come out right: the main menu in both skins, both level-menu
+// screens with stars and awards, and the statistics after the bar has grown.
+// Written to <build>/screenshots/.
+#include "MenuStage.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/resources/Image.h"
+
+namespace menus {
+namespace {
+
+std::string shotPath(const std::string& name) {
+    std::filesystem::path dir = std::filesystem::path(ZINTARA_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+}
+
+class MenuScreenshotTest : public MenuTest {
+protected:
+    // Takes the shot and reads it back.
+    void shoot(const std::string& name) {
+        const std::string path = shotPath(name);
+        ASSERT_TRUE(game->screenshot(path));
+        std::ifstream in(path, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto decoded = eng::Image::decode(bytes);
+        ASSERT_TRUE(decoded.has_value());
+        shot = std::move(*decoded);
+    }
+    // The drawn colour at a design point (1136 x 640 frame: one pixel a unit).
+    eng::Color3 at(eng::Vec2 design) const {
+        const int x = static_cast<int>(design.x), y = shot.height - 1 - static_cast<int>(design.y);
+        const unsigned char* p = &shot.pixels[static_cast<size_t>((y * shot.width + x) * 4)];
+        return {p[0], p[1], p[2]};
+    }
+    static bool reddish(eng::Color3 c) { return c.r > 150 && c.g < 90 && c.b < 90; }
+    eng::Vec2 centreOf(const eng::Node* n) const { return test::GameDriver::screenCentre(n); }
+    // The darkest grey across the seam between the play block and the one below.
+    int gapUnderPlay() const {
+        const eng::Vec2 seam = centreOf(main()->block(10)) + eng::Vec2(32, -64);
+        int darkest = 255;
+        for (int dy = -8; dy <= 8; ++dy) {
+            const eng::Color3 c = at(seam + eng::Vec2(0, static_cast<float>(dy)));
+            darkest = std::min(darkest, (c.r + c.g + c.b) / 3);
+        }
+        return darkest;
+    }
+
+    eng::Image shot;
+};
+
+TEST_F(MenuScreenshotTest, MainMenuInBothSkins) {
+    startReturning([](eng::KeyValueStore& r) { r.setBool("statsBadge", true); });
+    waitMainMenu();
+    game->advance(2.5);
+    shoot("menus_main_white.png");
+    // The play block is red; the wall shows in the gap under it.
+    EXPECT_TRUE(reddish(at(centreOf(main()->block(10)) + eng::Vec2(-150, 0))));
+    const int white = gapUnderPlay();
+
+    press(main()->block(1));
+    game->advance(1.5);
+    shoot("menus_main_dark.png");
+    const int dark = gapUnderPlay();
+    EXPECT_LT(dark, 40);
+    EXPECT_GT(white, dark + 40) << "the skin switch darkens the wall";
+    EXPECT_TRUE(reddish(at(centreOf(main()->block(10)) + eng::Vec2(-150, 0))));
+}
+
+TEST_F(MenuScreenshotTest, LevelMenuScreensWithStarsAndAwards) {
+    const int stars[13] = {5, 3, 1, 4, 2, 5, 0, 3, 5, 4, 2, 5, 0};
+    startReturning([&](eng::KeyValueStore& r) {
+        r.setInt("levelsCount", 13);
+        for (int l = 1; l <= 13; ++l) r.setInt(HostCalls::levelKey(HostCalls::kLevelStars, l), stars[l - 1]);
+    });
+    for (int l : {1, 6, 9, 12}) HostCalls::setAwardForLevel(l);
+    openLevelMenu();
+    game->advance(1.5);
+    shoot("menus_levels_beginner.png");
+    EXPECT_TRUE(test::GameDriver::isShown(game->findText("POINTS: 32/50")));
+    // Level 1 has five stars: deep red; level 7 none: grey.
+    const eng::Color3 five = at(centreOf(levels()->levelBlock(1)) + eng::Vec2(-40, 30));
+    EXPECT_TRUE(reddish(five)) << int(five.r) << "," << int(five.g) << "," << int(five.b);
+    const eng::Color3 none = at(centreOf(levels()->levelBlock(7)) + eng::Vec2(-40, 30));
+    EXPECT_LT(std::abs(int(none.r) - int(none.g)), 12) << "grey";
+
+    press(levels()->commandButton(2));
+    ASSERT_TRUE(game->runUntil([&] { return pressable(levels()->commandButton(3)); }, 4));
+    game->advance(1.5);
+    shoot("menus_levels_pro.png");
+    EXPECT_TRUE(test::GameDriver::isShown(game->findText("POINTS: 7/50")));
+}
+
+TEST_F(MenuScreenshotTest, StatisticsAfterTheBarHasGrown) {
+    startReturning([](eng::KeyValueStore& r) {
+        r.setInt("levelsCount", 20);
+        for (int l = 1; l <= 13; ++l) r.setInt(HostCalls::levelKey(HostCalls::kLevelStars, l), 3);
+        r.setInt("awardEye", 2);
+        r.setInt("awardStar", 5);
+        r.setInt("cheatsState", 4);
+    });
+    openStats();
+    game->advance(4.0);
+    shoot("menus_stats.png");
+    EXPECT_EQ(stats()->percentageLabel()->text(), "65%");
+    // The bar is red up to 0.2 + 0.8 x 0.65 of its block and grey above.
+    const eng::Sprite* b6 = stats()->block(6);
+    const eng::Rect r = test::GameDriver::screenRect(b6);
+    const float top = r.minY() + r.size.height * (0.2f + 0.8f * 0.65f);
+    EXPECT_TRUE(reddish(at({r.midX(), top - 20})));
+    EXPECT_FALSE(reddish(at({r.midX(), top + 20})));
+}
+
+} // namespace
+} // namespace menus
