@@ -23,17 +23,18 @@ DropMenu* DropMenu::m_sharedInstance = nullptr;
 namespace {
 // Effects the overlay and the mini-games share; loaded for the whole level.
 constexpr const char* kLevelEffects[] = {
-    "321go.mp3",        "game_menu_tap.mp3", "go.mp3",         "menu_down.mp3",       "menu_up.mp3",
-    "mistake.mp3",      "perfect.mp3",       "round_start.mp3", "beep1.mp3",          "tick1.mp3",
-    "error.mp3",        "card_flip_back.mp3", "card_flip_up.mp3", "card_match.mp3",   "clik1.mp3",
-    "award.mp3",        "Complete_box1.mp3", "empty.mp3",      "facebook.mp3",        "red_dot.mp3",
-    "box_collide.mp3",  "robot.mp3",         "cube_flip.mp3",
+    "321go.mp3",       "game_menu_tap.mp3",  "go.mp3",           "menu_down.mp3",  "menu_up.mp3",
+    "mistake.mp3",     "perfect.mp3",        "round_start.mp3",  "beep1.mp3",      "tick1.mp3",
+    "error.mp3",       "card_flip_back.mp3", "card_flip_up.mp3", "card_match.mp3", "clik1.mp3",
+    "award.mp3",       "Complete_box1.mp3",  "empty.mp3",        "facebook.mp3",   "red_dot.mp3",
+    "box_collide.mp3", "robot.mp3",          "cube_flip.mp3",
 };
 
 AnimatedSprite::FrameArray framesNamed(const char* pattern, std::initializer_list<int> numbers) {
     AnimatedSprite::FrameArray frames;
     auto& cache = SpriteFrameCache::instance();
-    for (int n : numbers) frames.add(RefPtr<Ref>(cache.frame(format(pattern, n))));
+    for (int n : numbers)
+        frames.add(RefPtr<Ref>(cache.frame(format(pattern, n))));
     return frames;
 }
 } // namespace
@@ -44,27 +45,27 @@ RefPtr<DropMenu> DropMenu::create(const std::string& instructionText, Delegate p
                                   Delegate pause, Delegate resume, Delegate difficult) {
     RefPtr<DropMenu> menu(new DropMenu(instructionText, std::move(play), std::move(restart), std::move(pause),
                                        std::move(resume), std::move(difficult)));
-    if (!menu->init()) return nullptr;
+    if (!menu->init())
+        return nullptr;
     return menu;
 }
 
 DropMenu::DropMenu(const std::string& text, Delegate play, Delegate restart, Delegate pause, Delegate resume,
                    Delegate difficult)
-    : instructionText(text),
-      playDelegate(std::move(play)),
-      restartDelegate(std::move(restart)),
-      pauseDelegate(std::move(pause)),
-      resumeDelegate(std::move(resume)),
+    : instructionText(text), playDelegate(std::move(play)), restartDelegate(std::move(restart)),
+      pauseDelegate(std::move(pause)), resumeDelegate(std::move(resume)),
       difficultDelegate(std::move(difficult)) {
     m_sharedInstance = this;
 }
 
 DropMenu::~DropMenu() {
-    if (m_sharedInstance == this) m_sharedInstance = nullptr;
+    if (m_sharedInstance == this)
+        m_sharedInstance = nullptr;
 }
 
 bool DropMenu::init() {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     levelNumber = levelNumberFromMenu();
     winSize = SceneManager::instance().windowSize();
     centre = Vec2(winSize.width / 2, winSize.height / 2);
@@ -81,15 +82,16 @@ void DropMenu::buildOverlay() {
     addChild(SpriteBatch::create("go_big.png", 29), 0);
 
     // "go": five frames in, one held for seventeen frames, two frames out.
-    AnimatedSprite::FrameArray goFrames =
-        framesNamed("go_%03d.png", {0, 1, 2, 3, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 16, 17});
+    AnimatedSprite::FrameArray goFrames = framesNamed(
+        "go_%03d.png", {0, 1, 2, 3, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 16, 17});
     auto goSprite = AnimatedSprite::createWithFrames(goFrames, 0.033f);
     goSprite->setPosition(centre);
     addChild(goSprite, 0);
     m_goSprite = goSprite.get();
 
     AnimatedSprite::FrameArray countFrames;
-    for (int i = 0; i < 62; ++i) countFrames.add(RefPtr<Ref>(cache.frame(format("321go_%03d.png", i))));
+    for (int i = 0; i < 62; ++i)
+        countFrames.add(RefPtr<Ref>(cache.frame(format("321go_%03d.png", i))));
     auto countdown = AnimatedSprite::createWithFrames(countFrames, 0.033f);
     countdown->setPosition(centre);
     addChild(countdown, 0);
@@ -112,9 +114,10 @@ void DropMenu::buildOverlay() {
     addChild(hint, 2);
     m_introHint = hint.get();
 
-    auto introText = LabelTTF::create("Tap to pause and instructions.\nRead instructions carefully.\n \nTry to "
-                                      "complete levels\nwithout mistakes to get awards!",
-                                      "imagine_font.ttf", 40, 15);
+    auto introText =
+        LabelTTF::create("Tap to pause and instructions.\nRead instructions carefully.\n \nTry to "
+                         "complete levels\nwithout mistakes to get awards!",
+                         "imagine_font.ttf", 40, 15);
     introText->setColor(Color3(90, 90, 90));
     introText->setPosition(centre.x, centre.y + introText->getHeight() - 100);
     introText->setOpacity(0);
@@ -133,7 +136,8 @@ void DropMenu::buildOverlay() {
     addChild(failure, 2);
     m_failureWord = failure.get();
 
-    auto catcher = TouchableSprite::createWithFile("universal_game_background.png", 0, 0, 0, false, true, 1, true);
+    auto catcher =
+        TouchableSprite::createWithFile("universal_game_background.png", 0, 0, 0, false, true, 1, true);
     catcher->setEndedAction([this](Ref*) { startRound(); }, nullptr);
     catcher->setPosition(centre);
     catcher->setOpacity(0);
@@ -188,41 +192,52 @@ void DropMenu::onEnter() {
     Layer::onEnter();
     Audio::device().stopMusic();
     startLevelMusic();
-    for (const char* effect : kLevelEffects) Audio::device().preloadEffect(effect);
+    for (const char* effect : kLevelEffects)
+        Audio::device().preloadEffect(effect);
 }
 
 void DropMenu::onExit() {
-    if (clockActive) m_clockBackground->unschedule("timeOneSec");
-    for (const char* effect : kLevelEffects) Audio::device().unloadEffect(effect);
+    if (clockActive)
+        m_clockBackground->unschedule("timeOneSec");
+    for (const char* effect : kLevelEffects)
+        Audio::device().unloadEffect(effect);
     Layer::onExit();
 }
 
 // --- set-up -------------------------------------------------------------------------
 
 void DropMenu::setPlayDelegate(Delegate d) {
-    if (m_sharedInstance) m_sharedInstance->playDelegate = std::move(d);
+    if (m_sharedInstance)
+        m_sharedInstance->playDelegate = std::move(d);
 }
 void DropMenu::setRestartDelegate(Delegate d) {
-    if (m_sharedInstance) m_sharedInstance->restartDelegate = std::move(d);
+    if (m_sharedInstance)
+        m_sharedInstance->restartDelegate = std::move(d);
 }
 void DropMenu::setPauseDelegate(Delegate d) {
-    if (m_sharedInstance) m_sharedInstance->pauseDelegate = std::move(d);
+    if (m_sharedInstance)
+        m_sharedInstance->pauseDelegate = std::move(d);
 }
 void DropMenu::setResumeDelegate(Delegate d) {
-    if (m_sharedInstance) m_sharedInstance->resumeDelegate = std::move(d);
+    if (m_sharedInstance)
+        m_sharedInstance->resumeDelegate = std::move(d);
 }
 void DropMenu::setDifficultDelegate(Delegate d) {
-    if (m_sharedInstance) m_sharedInstance->difficultDelegate = std::move(d);
+    if (m_sharedInstance)
+        m_sharedInstance->difficultDelegate = std::move(d);
 }
 void DropMenu::setTimeIsUpDelegate(Delegate d) {
-    if (m_sharedInstance) m_sharedInstance->timeIsUpDelegate = std::move(d);
+    if (m_sharedInstance)
+        m_sharedInstance->timeIsUpDelegate = std::move(d);
 }
 
 void DropMenu::setTimeType(const int (&times)[3], Vec2 position, float fontSize, Color3 colour,
                            bool showBackground) {
     DropMenu* m = m_sharedInstance;
-    if (!m) return;
-    if (!m->clockActive) m->m_clockBackground->schedule("timeOneSec", 1.0f, [m](float) { m->timeOneSec(); });
+    if (!m)
+        return;
+    if (!m->clockActive)
+        m->m_clockBackground->schedule("timeOneSec", 1.0f, [m](float) { m->timeOneSec(); });
     m->clockActive = true;
 
     m->m_clockBackground->setOpacity(showBackground ? 255 : 0);
@@ -242,17 +257,21 @@ void DropMenu::setTimeType(const int (&times)[3], Vec2 position, float fontSize,
     m->m_clockLabel->setScale(fontSize / 30.0f);
     m->m_clockLabel->setOpacity(0);
 
-    for (int r = 0; r < 3; ++r) m->roundTimes[r] = times[r];
+    for (int r = 0; r < 3; ++r)
+        m->roundTimes[r] = times[r];
     for (auto& row : m->ratings)
-        for (int& v : row) v = 0;
+        for (int& v : row)
+            v = 0;
     m->secondsLeft = 0;
 }
 
 void DropMenu::setRatings(const int (&r)[3][5], bool isTime) {
     DropMenu* m = m_sharedInstance;
-    if (!m) return;
+    if (!m)
+        return;
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 5; ++j) m->ratings[i][j] = r[i][j];
+        for (int j = 0; j < 5; ++j)
+            m->ratings[i][j] = r[i][j];
     m->ratingsSet = true;
     m->timeResult = isTime;
     m->mistakeResult = false;
@@ -260,22 +279,30 @@ void DropMenu::setRatings(const int (&r)[3][5], bool isTime) {
 
 void DropMenu::setTotalRatings(const int (&total)[5]) {
     DropMenu* m = m_sharedInstance;
-    if (!m) return;
-    for (int i = 0; i < 5; ++i) m->totalRatings[i] = total[i];
+    if (!m)
+        return;
+    for (int i = 0; i < 5; ++i)
+        m->totalRatings[i] = total[i];
 }
 
 // --- small reports ------------------------------------------------------------------------
 
-int DropMenu::getCurrentRound() { return m_sharedInstance ? m_sharedInstance->curRound : 0; }
-
-void DropMenu::setCurrentResult(int value) {
-    if (m_sharedInstance) m_sharedInstance->currentResult = value;
+int DropMenu::getCurrentRound() {
+    return m_sharedInstance ? m_sharedInstance->curRound : 0;
 }
 
-int DropMenu::getCurrentResult() { return m_sharedInstance ? m_sharedInstance->currentResult : 0; }
+void DropMenu::setCurrentResult(int value) {
+    if (m_sharedInstance)
+        m_sharedInstance->currentResult = value;
+}
+
+int DropMenu::getCurrentResult() {
+    return m_sharedInstance ? m_sharedInstance->currentResult : 0;
+}
 
 void DropMenu::playEffectAfterDelay(const std::string& name) {
-    if (!name.empty()) Audio::device().playEffect(name, false);
+    if (!name.empty())
+        Audio::device().playEffect(name, false);
 }
 
 // --- helpers -------------------------------------------------------------------------------
@@ -285,7 +312,8 @@ void DropMenu::after(float delay, std::function<void()> fn) {
 }
 
 void DropMenu::callLevel(const Delegate& delegate, float delay) {
-    if (!delegate) return;
+    if (!delegate)
+        return;
     Delegate copy = delegate;
     after(delay, [copy] { copy(); });
 }

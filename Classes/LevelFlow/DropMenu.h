@@ -40,7 +40,7 @@ class LabelTTF;
 class TouchableSprite;
 
 class DropMenu : public eng::Layer {
-public:
+  public:
     using Delegate = std::function<void()>;
 
     // Builds the whole overlay; the level passes its newTurn, restartTurn,
@@ -62,8 +62,8 @@ public:
     static void setTimeIsUpDelegate(Delegate d);
     // A clock per round (seconds for rounds 1..3), drawn at `position` in
     // "Font_30pt.fnt" scaled to fontSize. Clears the ratings.
-    static void setTimeType(const int (&roundTimes)[3], eng::Vec2 position, float fontSize, eng::Color3 colour,
-                            bool showBackground);
+    static void setTimeType(const int (&roundTimes)[3], eng::Vec2 position, float fontSize,
+                            eng::Color3 colour, bool showBackground);
     // Per-round thresholds; isTime: the result is the seconds used.
     static void setRatings(const int (&ratings)[3][5], bool isTime);
     // The five block boundaries of the result bar; [0] is the value to beat
@@ -91,10 +91,10 @@ public:
 
     // --- the panel -------------------------------------------------------------
     enum ButtonIndex { kMenuButton = 0, kPlayButton, kRestartButton, kSkipButton, kNextButton, kButtonCount };
-    static constexpr const char* buttonFileNames[kButtonCount] = {"menu_button", "play_button", "restart_button",
-                                                                  "skip_button", "next_button"};
-    static constexpr eng::Vec2 buttonPoint[kButtonCount] = {{-350, -200}, {350, -200}, {0, -200}, {350, -200},
-                                                            {350, -200}};
+    static constexpr const char* buttonFileNames[kButtonCount] = {
+        "menu_button", "play_button", "restart_button", "skip_button", "next_button"};
+    static constexpr eng::Vec2 buttonPoint[kButtonCount] = {
+        {-350, -200}, {350, -200}, {0, -200}, {350, -200}, {350, -200}};
     // Time for the panel to come fully down with its buttons, and the extra
     // time when the skip offer has to close first.
     static constexpr float kPanelTime = 1.141f;
@@ -157,17 +157,16 @@ public:
     eng::Node* roundWordHolder() const { return m_roundWordHolder; }
     eng::Node* resultWordHolder() const { return m_resultWordHolder; }
     int dropDepthValue() const { return dropDepth; }
-    int levelNumberValue() const { return levelNumber; }
 
     void onEnter() override;
     void onExit() override;
 
-protected:
-    DropMenu(const std::string& instructionText, Delegate play, Delegate restart, Delegate pause, Delegate resume,
-             Delegate difficult);
+  protected:
+    DropMenu(const std::string& instructionText, Delegate play, Delegate restart, Delegate pause,
+             Delegate resume, Delegate difficult);
     bool init() override;
 
-private:
+  private:
     enum class ResultKind { Mistakes, Time, Score };
 
     // Building.
@@ -258,7 +257,8 @@ private:
     bool skipped = false;
     bool firstTriangleTap = true;
 
-    Delegate playDelegate, restartDelegate, pauseDelegate, resumeDelegate, difficultDelegate, timeIsUpDelegate;
+    Delegate playDelegate, restartDelegate, pauseDelegate, resumeDelegate, difficultDelegate,
+        timeIsUpDelegate;
 
     // --- geometry ------------------------------------------------------------------
     eng::Size winSize;

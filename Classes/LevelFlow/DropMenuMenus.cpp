@@ -8,7 +8,9 @@
 #include "Menus/MainMenu.h"
 #include "engine/SceneManager.h"
 
-int DropMenu::levelNumberFromMenu() const { return LevelMenu::getLevelNumber(); }
+int DropMenu::levelNumberFromMenu() const {
+    return LevelMenu::getLevelNumber();
+}
 
 void DropMenu::startLevelMusic() {
     MainMenu::fadeInMusic();
@@ -16,7 +18,8 @@ void DropMenu::startLevelMusic() {
 }
 
 void DropMenu::leaveToMenu() {
-    if (HostCalls::isBlackSkin()) MainMenu::setWhiteBackgroundVisible(false);
+    if (HostCalls::isBlackSkin())
+        MainMenu::setWhiteBackgroundVisible(false);
     eng::SceneManager::instance().replaceScene(MainMenu::scene());
     LevelMenu::setCurScreen();
     MainMenu::playToLevelMusic();
@@ -36,12 +39,22 @@ void DropMenu::saveStarsAndUnlock(int stars) {
     LevelMenu::unlockNextLevel(levelNumber);
 }
 
-void DropMenu::showStatsBadge() { MainMenu::setStatsBadgeVisible(true); }
+void DropMenu::showStatsBadge() {
+    MainMenu::setStatsBadgeVisible(true);
+}
 
-int DropMenu::cheatsBalance() const { return LevelMenu::getCheatsCount(); }
+int DropMenu::cheatsBalance() const {
+    return LevelMenu::getCheatsCount();
+}
 
-void DropMenu::spendCheats(int n) { LevelMenu::reduceCheats(n); }
+void DropMenu::spendCheats(int n) {
+    LevelMenu::reduceCheats(n);
+}
 
-void DropMenu::shareAward() { GameApplication::shareAward(curAward, levelNumber); }
+void DropMenu::shareAward() {
+    GameApplication::shareAward(curAward, levelNumber);
+}
 
-void DropMenu::inviteFriends() { GameApplication::inviteFriends(); }
+void DropMenu::inviteFriends() {
+    GameApplication::inviteFriends();
+}

@@ -23,12 +23,15 @@ namespace {
 constexpr int kMotionTag = 4701;
 
 void runMotion(Node* node, const RefPtr<Action>& action) {
-    while (node->getActionByTag(kMotionTag)) node->stopActionByTag(kMotionTag);
+    while (node->getActionByTag(kMotionTag))
+        node->stopActionByTag(kMotionTag);
     action->setTag(kMotionTag);
     node->runAction(action);
 }
 
-RefPtr<Action> seq(std::initializer_list<RefPtr<Action>> steps) { return Sequence::create(steps); }
+RefPtr<Action> seq(std::initializer_list<RefPtr<Action>> steps) {
+    return Sequence::create(steps);
+}
 } // namespace
 
 // --- building -------------------------------------------------------------------------------
@@ -51,8 +54,8 @@ void DropMenu::buildPanel() {
     m_triangle = triangle.get();
 
     for (int i = 0; i < kButtonCount; ++i) {
-        auto b = TouchableSprite::createWithFile(format("%s0.png", buttonFileNames[i]), 0, 100, 25, true, true, 0,
-                                                 true);
+        auto b = TouchableSprite::createWithFile(format("%s0.png", buttonFileNames[i]), 0, 100, 25, true,
+                                                 true, 0, true);
         b->setLitFileTexture(format("%s1.png", buttonFileNames[i]));
         b->setTouchAnchorPoint(Vec2(0.5f, 0.25f));
         b->setIsButton(true);
@@ -95,9 +98,13 @@ Vec2 DropMenu::downPosition() const {
     return Vec2(centre.x, winSize.height + panelSize.height / 2 - static_cast<float>(dropDepth));
 }
 
-bool DropMenu::isPanelParked() const { return std::fabs(m_panel->getPosition().y - parkedPosition().y) < 0.01f; }
+bool DropMenu::isPanelParked() const {
+    return std::fabs(m_panel->getPosition().y - parkedPosition().y) < 0.01f;
+}
 
-bool DropMenu::isPanelDown() const { return std::fabs(m_panel->getPosition().y - downPosition().y) < 0.01f; }
+bool DropMenu::isPanelDown() const {
+    return std::fabs(m_panel->getPosition().y - downPosition().y) < 0.01f;
+}
 
 // Title and depth for the instruction screen and the pause menu.
 void DropMenu::placeTitle() {
@@ -143,7 +150,8 @@ void DropMenu::unlockButtons() {
 }
 
 void DropMenu::lockButtons() {
-    for (TouchableSprite* b : m_buttons) b->setStatus(false);
+    for (TouchableSprite* b : m_buttons)
+        b->setStatus(false);
 }
 
 // --- down and up -------------------------------------------------------------------------------
@@ -177,7 +185,8 @@ void DropMenu::hide() {
         Delegate resume = resumeDelegate;
         after(a + kPanelTime, [this, resume] {
             resumeRoundNodes();
-            if (resume) resume();
+            if (resume)
+                resume();
         });
     }
     m_tapCatcher->setEndedAction({}, nullptr);
@@ -186,9 +195,9 @@ void DropMenu::hide() {
 }
 
 void DropMenu::animatePanelDown() {
-    for (Node* n : {static_cast<Node*>(m_panel), static_cast<Node*>(m_panelShade),
-                    static_cast<Node*>(m_separator), static_cast<Node*>(m_shade),
-                    static_cast<Node*>(m_levelBackground)})
+    for (Node* n :
+         {static_cast<Node*>(m_panel), static_cast<Node*>(m_panelShade), static_cast<Node*>(m_separator),
+          static_cast<Node*>(m_shade), static_cast<Node*>(m_levelBackground)})
         n->stopAllActions();
 
     Vec2 down = downPosition();
@@ -196,8 +205,9 @@ void DropMenu::animatePanelDown() {
     m_panel->runAction(seq({MoveTo::create(0.165, bouncePosition()), MoveTo::create(0.165, parkedPosition()),
                             MoveTo::create(0.25, down + Vec2(0, 87)), MoveTo::create(0.33, down)}));
 
-    m_panelShade->runAction(seq({Delay::create(0.58),
-                                 Spawn::create({FadeOut::create(0.33), MoveTo::create(0.33, pc + Vec2(0, 57))})}));
+    m_panelShade->runAction(
+        seq({Delay::create(0.58),
+             Spawn::create({FadeOut::create(0.33), MoveTo::create(0.33, pc + Vec2(0, 57))})}));
 
     m_separator->setPosition(pc.x, 24);
     m_separator->runAction(seq({Delay::create(0.58), MoveTo::create(0.33, Vec2(pc.x, 87))}));
@@ -244,7 +254,8 @@ void DropMenu::animatePanelUp(float a) {
     m_panelShade->runAction(
         seq({Delay::create(a + 0.231), Spawn::create({FadeIn::create(0.33), MoveTo::create(0.33, pc)})}));
     m_separator->runAction(seq({Delay::create(a + 0.231), MoveTo::create(0.33, Vec2(pc.x, 24))}));
-    runMotion(m_triangle, seq({Delay::create(a), RotateTo::create(0.165, 0), MoveBy::create(0.33, Vec2(0, -87))}));
+    runMotion(m_triangle,
+              seq({Delay::create(a), RotateTo::create(0.165, 0), MoveBy::create(0.33, Vec2(0, -87))}));
 
     float y = pc.y - 200;
     if (slots[0] >= 0)
@@ -253,7 +264,8 @@ void DropMenu::animatePanelUp(float a) {
     if (slots[2] >= 0)
         runMotion(m_buttons[slots[2]], seq({Delay::create(a), MoveBy::create(0.066, Vec2(-25, 0)),
                                             MoveTo::create(0.165, Vec2(2 * pc.x + 100, y))}));
-    if (slots[1] >= 0) runMotion(m_buttons[slots[1]], seq({Delay::create(a), FadeOut::create(0.231)}));
+    if (slots[1] >= 0)
+        runMotion(m_buttons[slots[1]], seq({Delay::create(a), FadeOut::create(0.231)}));
 
     m_shade->runAction(seq({Delay::create(a), FadeTo::create(0.5, 0)}));
     runMotion(m_tapCatcher, seq({Delay::create(a), FadeTo::create(0.5, 0)}));
@@ -284,10 +296,12 @@ void DropMenu::playPressed(Ref*) {
 void DropMenu::restartPressed(Ref*) {
     log("Restart button pressed.");
     playEffectAfterDelay("game_menu_tap.mp3");
-    if (restartRequested) return;
+    if (restartRequested)
+        return;
     roundStarted = false;
     roundRunning = false;
-    if (curRound >= 1 && curRound <= 3) secondsLeft = roundTimes[curRound - 1];
+    if (curRound >= 1 && curRound <= 3)
+        secondsLeft = roundTimes[curRound - 1];
     restartRequested = true;
     if (levelDone) {
         // A fresh attempt from round 1.

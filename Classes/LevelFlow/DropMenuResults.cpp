@@ -28,7 +28,8 @@ constexpr float kBlockY = 315;
 AnimatedSprite* makeFlip(Node* parent, const char* pattern, int loops, Vec2 at) {
     AnimatedSprite::FrameArray frames;
     auto& cache = SpriteFrameCache::instance();
-    for (int i = 0; i < 12; ++i) frames.add(RefPtr<Ref>(cache.frame(format(pattern, i))));
+    for (int i = 0; i < 12; ++i)
+        frames.add(RefPtr<Ref>(cache.frame(format(pattern, i))));
     auto flip = AnimatedSprite::createWithFrames(frames, 0.033f);
     flip->setLoops(loops);
     flip->setHideOnFinish(false);
@@ -56,7 +57,8 @@ void DropMenu::buildResults() {
     group->addChild(separator);
     m_resultSeparator = separator.get();
 
-    auto message = LabelTTF::create("YOUR RESULT IS NORMAL\nTRY TO COMPLETE LEVEL BETTER", "imagine_font.ttf", 26, 10);
+    auto message =
+        LabelTTF::create("YOUR RESULT IS NORMAL\nTRY TO COMPLETE LEVEL BETTER", "imagine_font.ttf", 26, 10);
     message->setColor(Color3(120, 120, 120));
     message->setPosition(pc.x, 191);
     group->addChild(message);
@@ -91,8 +93,9 @@ void DropMenu::buildResults() {
     button->setIsButton(true);
     button->setEndedAction([this](Ref* s) { facebookPressed(s); }, nullptr);
     Size shareSize = share->getContentSize();
-    m_shareButtonPlace = Vec2(share->getPosition().x + shareSize.width / 2 + button->getContentSize().width - 10,
-                              share->getPosition().y + shareSize.height / 2 + 5);
+    m_shareButtonPlace =
+        Vec2(share->getPosition().x + shareSize.width / 2 + button->getContentSize().width - 10,
+             share->getPosition().y + shareSize.height / 2 + 5);
     button->setPosition(m_shareButtonPlace);
     group->addChild(button);
     m_shareButton = button.get();
@@ -108,11 +111,13 @@ void DropMenu::buildResults() {
         group->addChild(number);
         m_blockNumbers[i] = number.get();
     }
-    if (m_redFlips[0]->getContentSize().width > 0) blockWidth = m_redFlips[0]->getContentSize().width;
+    if (m_redFlips[0]->getContentSize().width > 0)
+        blockWidth = m_redFlips[0]->getContentSize().width;
 
     AnimatedSprite::FrameArray glowFrames;
     auto& cache = SpriteFrameCache::instance();
-    for (int i = 0; i < 14; ++i) glowFrames.add(RefPtr<Ref>(cache.frame(format("aglow_%03d.png", i))));
+    for (int i = 0; i < 14; ++i)
+        glowFrames.add(RefPtr<Ref>(cache.frame(format("aglow_%03d.png", i))));
     auto glow = AnimatedSprite::createWithFrames(glowFrames, 0.033f);
     glow->setLoops(-1);
     glow->setAnimationDelay(4.0f);
@@ -137,17 +142,23 @@ void DropMenu::buildResults() {
 // --- rating model ------------------------------------------------------------------------------
 
 DropMenu::ResultKind DropMenu::resultKind() const {
-    if (mistakeResult) return ResultKind::Mistakes;
+    if (mistakeResult)
+        return ResultKind::Mistakes;
     return timeResult ? ResultKind::Time : ResultKind::Score;
 }
 
-bool DropMenu::lowerIsBetter() const { return mistakeResult || timeResult || !clockActive; }
+bool DropMenu::lowerIsBetter() const {
+    return mistakeResult || timeResult || !clockActive;
+}
 
 const char* DropMenu::captionFormat() const {
     switch (resultKind()) {
-    case ResultKind::Mistakes: return "MISTAKES: %d";
-    case ResultKind::Time: return "TIME: %d sec.";
-    case ResultKind::Score: break;
+    case ResultKind::Mistakes:
+        return "MISTAKES: %d";
+    case ResultKind::Time:
+        return "TIME: %d sec.";
+    case ResultKind::Score:
+        break;
     }
     return "SCORE: %d";
 }
@@ -175,7 +186,8 @@ std::string DropMenu::resultMessage(int stars, bool markerStopped, bool award, f
     switch (levelNumber) {
     case 2:
         y = 218;
-        return "Your attention level is very high!\nYou got award for it! Don\u2019t miss the chance\nto share your "
+        return "Your attention level is very high!\nYou got award for it! Don\u2019t miss the chance\nto "
+               "share your "
                "award!";
     case 6:
         y = 218;
@@ -186,7 +198,8 @@ std::string DropMenu::resultMessage(int stars, bool markerStopped, bool award, f
     case 15:
         y = 218;
         return "Incredible! Only 1% of players\nhave completed this level\nwithout mistakes!";
-    default: break;
+    default:
+        break;
     }
     y = 213;
     int kind = awardsList[std::clamp(levelNumber, 1, 20) - 1];
@@ -225,10 +238,10 @@ void DropMenu::levelComplete(float t0) {
     const float w = blockWidth;
 
     // Everything starts from where the screen builds it up.
-    for (Node* n : {static_cast<Node*>(m_resultSeparator), static_cast<Node*>(m_marker),
-                    static_cast<Node*>(m_markerValue), static_cast<Node*>(m_caption),
-                    static_cast<Node*>(m_shareText), static_cast<Node*>(m_message), static_cast<Node*>(m_medal),
-                    static_cast<Node*>(m_ribbon)})
+    for (Node* n :
+         {static_cast<Node*>(m_resultSeparator), static_cast<Node*>(m_marker),
+          static_cast<Node*>(m_markerValue), static_cast<Node*>(m_caption), static_cast<Node*>(m_shareText),
+          static_cast<Node*>(m_message), static_cast<Node*>(m_medal), static_cast<Node*>(m_ribbon)})
         n->stopAllActions();
     m_medal->setOpacity(0);
     m_ribbon->setOpacity(0);
@@ -261,7 +274,8 @@ void DropMenu::levelComplete(float t0) {
         const float fi = static_cast<float>(i);
 
         const bool filled = lower ? (R <= N || R < F) : (F < R);
-        if (filled) ++stars;
+        if (filled)
+            ++stars;
         AnimatedSprite* flip = filled ? m_redFlips[i] : m_greyFlips[i];
         AnimatedSprite* other = filled ? m_greyFlips[i] : m_redFlips[i];
         for (AnimatedSprite* s : {flip, other}) {
@@ -274,26 +288,28 @@ void DropMenu::levelComplete(float t0) {
         flip->startAnimationAfterDelay(T + d * fi);
         std::string sound = filled ? "Complete_box1.mp3" : "empty.mp3";
         flip->runAction(delayed(T + d * (fi + 1) - 0.25f,
-                              CallBack::create([sound] { DropMenu::playEffectAfterDelay(sound); })));
+                                CallBack::create([sound] { DropMenu::playEffectAfterDelay(sound); })));
 
         TextLabel* number = m_blockNumbers[i];
         number->stopAllActions();
         number->setText(format("%d", N));
         number->setOpacity(0);
         number->setPosition(blockX[i], 354);
-        number->runAction(delayed(T + d * (fi + 1),
-                                Spawn::create({FadeIn::create(d / 2),
-                                               Sequence::create({MoveTo::create(3 * d / 8, Vec2(blockX[i], 300)),
-                                                                 MoveTo::create(d / 8, Vec2(blockX[i], kBlockY))})})));
+        number->runAction(
+            delayed(T + d * (fi + 1),
+                    Spawn::create({FadeIn::create(d / 2),
+                                   Sequence::create({MoveTo::create(3 * d / 8, Vec2(blockX[i], 300)),
+                                                     MoveTo::create(d / 8, Vec2(blockX[i], kBlockY))})})));
 
         if (!markerStopped && (lower ? (N <= R && R < F) : (R <= N))) {
             markerStopped = true;
             float right = blockX[i] + w / 2;
-            float endX = N == F ? right
-                                : right - std::fabs(static_cast<float>(N - R) * w / static_cast<float>(N - F));
-            m_marker->runAction(delayed(T, Sequence::create({CallBack::create([this] { triangleRun(); }),
-                                                           MoveTo::create((fi + 1) * d, Vec2(endX, kMarkerY)),
-                                                           CallBack::create([this] { triangleEndRun(); })})));
+            float endX =
+                N == F ? right : right - std::fabs(static_cast<float>(N - R) * w / static_cast<float>(N - F));
+            m_marker->runAction(
+                delayed(T, Sequence::create({CallBack::create([this] { triangleRun(); }),
+                                             MoveTo::create((fi + 1) * d, Vec2(endX, kMarkerY)),
+                                             CallBack::create([this] { triangleEndRun(); })})));
             messageAt = T + d * fi;
         }
     }
@@ -304,18 +320,19 @@ void DropMenu::levelComplete(float t0) {
     float block4Right = blockX[4] + w / 2;
     if (!markerStopped) {
         if (skipped) {
-            m_marker->runAction(delayed(T, Sequence::create({CallBack::create([this] { triangleRun(); }),
-                                                           MoveTo::create(5 * d, Vec2(block4Right, kMarkerY)),
-                                                           CallBack::create([this] { triangleEndRun(); })})));
+            m_marker->runAction(
+                delayed(T, Sequence::create({CallBack::create([this] { triangleRun(); }),
+                                             MoveTo::create(5 * d, Vec2(block4Right, kMarkerY)),
+                                             CallBack::create([this] { triangleEndRun(); })})));
         } else {
             award = true;
             setAward(levelNumber, awardsList[std::clamp(levelNumber, 1, 20) - 1]);
             m_marker->runAction(
                 delayed(T, Sequence::create({CallBack::create([this] { triangleRun(); }),
-                                           MoveTo::create(5 * d, Vec2(blockX[4] + w, kMarkerY)),
-                                           CallBack::create([this] { triangleEndRun2(); }),
-                                           MoveTo::create(0.15, Vec2(block4Right, kMarkerY)),
-                                           CallBack::create([this] { triangleEndRun(); })})));
+                                             MoveTo::create(5 * d, Vec2(blockX[4] + w, kMarkerY)),
+                                             CallBack::create([this] { triangleEndRun2(); }),
+                                             MoveTo::create(0.15, Vec2(block4Right, kMarkerY)),
+                                             CallBack::create([this] { triangleEndRun(); })})));
         }
         messageAt = T + 4 * d;
     }
@@ -345,9 +362,11 @@ void DropMenu::triangleRunStep() {
     for (int i = 0; i < 5; ++i) {
         float left = blockX[i] - blockWidth / 2;
         float right = left + blockWidth;
-        if (x < left || x > right) continue;
-        int value = static_cast<int>(static_cast<float>(farBound[i]) +
-                                     (x - left) / blockWidth * static_cast<float>(nearBound[i] - farBound[i]));
+        if (x < left || x > right)
+            continue;
+        int value =
+            static_cast<int>(static_cast<float>(farBound[i]) +
+                             (x - left) / blockWidth * static_cast<float>(nearBound[i] - farBound[i]));
         showResultValue(value);
         return;
     }
@@ -377,21 +396,22 @@ void DropMenu::triangleEndRun2() {
     m_ribbon->setPosition(pc.x + 229, kBlockY);
     m_ribbon->setScale(2);
     m_ribbon->setOpacity(0);
-    m_ribbon->runAction(Sequence::create({Delay::create(0.15),
-                                          Spawn::create({ScaleTo::create(0.25, 0.9f), FadeIn::create(0.25)}),
-                                          ScaleTo::create(0.15, 1.0f), MoveTo::create(0.25, Vec2(pc.x + 249, 275))}));
+    m_ribbon->runAction(Sequence::create(
+        {Delay::create(0.15), Spawn::create({ScaleTo::create(0.25, 0.9f), FadeIn::create(0.25)}),
+         ScaleTo::create(0.15, 1.0f), MoveTo::create(0.25, Vec2(pc.x + 249, 275))}));
 
     m_shareText->stopAllActions();
     m_shareText->setPosition(pc.x, 123);
-    m_shareText->runAction(Sequence::create({Delay::create(0.8), FadeIn::create(0.25), Delay::create(0.3),
-                                             MoveBy::create(0.1, Vec2(-50, 0)), MoveBy::create(0.1, Vec2(50, 0))}));
+    m_shareText->runAction(
+        Sequence::create({Delay::create(0.8), FadeIn::create(0.25), Delay::create(0.3),
+                          MoveBy::create(0.1, Vec2(-50, 0)), MoveBy::create(0.1, Vec2(50, 0))}));
 
     m_shareButton->stopAllActions();
     m_shareButton->setPosition(2 * pc.x + m_shareButton->getContentSize().width / 2, m_shareButtonPlace.y);
     m_shareButton->setOpacity(255);
-    m_shareButton->runAction(Sequence::create({Delay::create(1.05),
-                                               MoveTo::create(0.3, m_shareButtonPlace - Vec2(50, 0)),
-                                               MoveTo::create(0.1, m_shareButtonPlace)}));
+    m_shareButton->runAction(
+        Sequence::create({Delay::create(1.05), MoveTo::create(0.3, m_shareButtonPlace - Vec2(50, 0)),
+                          MoveTo::create(0.1, m_shareButtonPlace)}));
     runAction(Sequence::create(
         {Delay::create(1.35), CallBack::create([] { DropMenu::playEffectAfterDelay("facebook.mp3"); })}));
 }
@@ -401,7 +421,8 @@ void DropMenu::triangleEndRun2() {
 void DropMenu::setAward(int level, int kind) {
     curAward = kind;
     // Counted once per level, however often it is won again.
-    if (!HostCalls::setAwardForLevel(level)) return;
+    if (!HostCalls::setAwardForLevel(level))
+        return;
     HostCalls::addAward(kind);
     showStatsBadge();
     HostCalls::setStatsBadgePresent(true);

@@ -1,6 +1,7 @@
 // The round flow: the round word, the countdowns, the clock and the level's
 // reports of mistakes, failed and completed rounds.
 #include <algorithm>
+#include <vector>
 
 #include "General/AnimatedSprite.h"
 #include "General/LabelTTF.h"
@@ -22,9 +23,13 @@ constexpr Color3 kRed{255, 0, 0};
 constexpr float kWordSize = 110;
 
 // A fresh uniform number in [0, 1).
-double uniform() { return static_cast<double>(eng::lrand48()) / 2147483648.0; }
+double uniform() {
+    return static_cast<double>(eng::lrand48()) / 2147483648.0;
+}
 
-uint8_t opacityOf(double fraction) { return static_cast<uint8_t>(static_cast<int>(fraction * 255)); }
+uint8_t opacityOf(double fraction) {
+    return static_cast<uint8_t>(static_cast<int>(fraction * 255));
+}
 
 RefPtr<Action> soundAction(const std::string& file) {
     return CallBack::create([file] { DropMenu::playEffectAfterDelay(file); });
@@ -34,7 +39,8 @@ RefPtr<Action> soundAction(const std::string& file) {
 // --- start of a round -------------------------------------------------------------------
 
 void DropMenu::startRound() {
-    if (curRound > 3) return;
+    if (curRound > 3)
+        return;
     log("startRound!");
     if (roundStarted) {
         // The panel is down over a paused round: carry on.
@@ -42,7 +48,8 @@ void DropMenu::startRound() {
         hide();
         return;
     }
-    if (curRound == 0) curRound = 1;
+    if (curRound == 0)
+        curRound = 1;
     firstTriangleTap = false;
     roundOver = false;
 
@@ -53,7 +60,8 @@ void DropMenu::startRound() {
         d = skipOfferOpen ? kPanelTime + kSkipCloseTime : kPanelTime;
     }
     // A round word still showing: a second tap must not start another round.
-    if (m_roundWordHolder->getScale() != 0) return;
+    if (m_roundWordHolder->getScale() != 0)
+        return;
 
     m_roundWordHolder->setPosition(centre);
     m_roundWordHolder->setScale(1);
@@ -79,7 +87,8 @@ void DropMenu::startRound() {
     m_instructionLabel->runAction(Sequence::create({Delay::create(d), Show::create()}));
 
     if (restartRequested) {
-        if (!mistakeCounted) mistakeCount += 1;
+        if (!mistakeCounted)
+            mistakeCount += 1;
         mistakeCounted = false;
         restartRequested = false;
         callLevel(restartDelegate, t);
@@ -117,7 +126,8 @@ void DropMenu::startRound() {
 // --- countdowns ----------------------------------------------------------------------------
 
 float DropMenu::go321(float delay) {
-    if (m_sharedInstance) m_sharedInstance->onGo321(delay);
+    if (m_sharedInstance)
+        m_sharedInstance->onGo321(delay);
     return 62 * 0.033f;
 }
 
@@ -128,14 +138,15 @@ void DropMenu::onGo321(float delay) {
     m_countdownSprite->resume();
     m_countdownSprite->startAnimationAfterDelay(delay);
     // On the countdown sprite, so a restart cancels it.
-    m_countdownSprite->runAction(Sequence::create(
-        {Delay::create(delay + length), CallBack::create([this] { roundRunning = true; })}));
+    m_countdownSprite->runAction(
+        Sequence::create({Delay::create(delay + length), CallBack::create([this] { roundRunning = true; })}));
     if (clockActive)
         m_clockLabel->runAction(Sequence::create({Delay::create(delay + length), FadeTo::create(0.25, 255)}));
 }
 
 float DropMenu::go(float delay, bool animated) {
-    if (m_sharedInstance) m_sharedInstance->onGo(delay, animated);
+    if (m_sharedInstance)
+        m_sharedInstance->onGo(delay, animated);
     return animated ? 24 * 0.033f : 0;
 }
 
@@ -157,13 +168,17 @@ void DropMenu::onGo(float delay, bool animated) {
 
 // --- the clock -----------------------------------------------------------------------------------
 
-std::string DropMenu::clockText(int seconds) const { return format("%02d:%02d", seconds / 60, seconds % 60); }
+std::string DropMenu::clockText(int seconds) const {
+    return format("%02d:%02d", seconds / 60, seconds % 60);
+}
 
 void DropMenu::timeOneSec() {
-    if (!clockActive || !roundRunning) return;
+    if (!clockActive || !roundRunning)
+        return;
     secondsLeft -= 1;
     m_clockLabel->setText(clockText(secondsLeft));
-    if (curRound < 1 || curRound > 3) return;
+    if (curRound < 1 || curRound > 3)
+        return;
     if (secondsLeft == 0) {
         if (timeResult)
             onRoundFailed(0.5f);
@@ -177,21 +192,25 @@ void DropMenu::timeOneSec() {
         m_clockLabel->runAction(RepeatForever::create(
             Sequence::create({FadeOut::create(0.15), FadeIn::create(0.15), Delay::create(0.5)})));
     }
-    if (secondsLeft <= 5) playEffectAfterDelay("timer.mp3");
+    if (secondsLeft <= 5)
+        playEffectAfterDelay("timer.mp3");
 }
 
 // --- reports ---------------------------------------------------------------------------------------
 
 void DropMenu::mistake(float delay) {
-    if (m_sharedInstance) m_sharedInstance->onMistake(delay);
+    if (m_sharedInstance)
+        m_sharedInstance->onMistake(delay);
 }
 
 void DropMenu::roundFailed(float delay) {
-    if (m_sharedInstance) m_sharedInstance->onRoundFailed(delay);
+    if (m_sharedInstance)
+        m_sharedInstance->onRoundFailed(delay);
 }
 
 void DropMenu::roundComplete(float delay) {
-    if (m_sharedInstance) m_sharedInstance->onRoundComplete(delay);
+    if (m_sharedInstance)
+        m_sharedInstance->onRoundComplete(delay);
 }
 
 // What a failed round does to the panel (the first steps of a mistake).
@@ -215,7 +234,8 @@ void DropMenu::failRoundPanel() {
 }
 
 void DropMenu::onMistake(float delay) {
-    if (!roundRunning || roundOver) return;
+    if (!roundRunning || roundOver)
+        return;
     failRoundPanel();
 
     runAction(Sequence::create({Delay::create(delay), soundAction("mistake.mp3")}));
@@ -230,7 +250,8 @@ void DropMenu::onMistake(float delay) {
     bool thirdFailure = mistakeCount >= 2;
     after(delay + 1.5f, [this, thirdFailure] {
         show();
-        if (thirdFailure) after(kPanelTime, [this] { skipPressed(nullptr); });
+        if (thirdFailure)
+            after(kPanelTime, [this] { skipPressed(nullptr); });
     });
 
     mistakeCounted = true;
@@ -239,11 +260,13 @@ void DropMenu::onMistake(float delay) {
 
 void DropMenu::onRoundFailed(float delay) {
     log("Round Failed!");
-    if (!roundRunning) return;
+    if (!roundRunning)
+        return;
     roundRunning = false;
     m_levelBackground->runAction(Sequence::create({Delay::create(delay), FadeTo::create(0.25, 255)}));
     // Levels without ratings only end the round; they report failures as mistakes.
-    if (!ratingsSet) return;
+    if (!ratingsSet)
+        return;
     failRoundPanel();
 
     m_failureWord->setText(clockActive ? "TIME OUT!" : "FAILED!");
@@ -254,7 +277,8 @@ void DropMenu::onRoundFailed(float delay) {
     std::vector<RefPtr<Action>> steps;
     Delegate timeIsUp = timeIsUpDelegate;
     steps.push_back(CallBack::create([timeIsUp] {
-        if (timeIsUp) timeIsUp();
+        if (timeIsUp)
+            timeIsUp();
     }));
     steps.push_back(Delay::create(delay + 1.5));
     steps.push_back(CallBack::create([this] { show(); }));
@@ -267,7 +291,8 @@ void DropMenu::onRoundFailed(float delay) {
 }
 
 void DropMenu::onRoundComplete(float delay) {
-    if (!roundRunning) return;
+    if (!roundRunning)
+        return;
     roundRunning = false;
     m_resultWordHolder->setPosition(centre);
     runAction(Sequence::create({Delay::create(delay), soundAction("perfect.mp3")}));
@@ -306,14 +331,16 @@ void DropMenu::pauseRoundNodes() {
     m_clockBackground->pause();
     m_goSprite->pause();
     m_countdownSprite->pause();
-    if (m_clockLabel) m_clockLabel->pause();
+    if (m_clockLabel)
+        m_clockLabel->pause();
 }
 
 void DropMenu::resumeRoundNodes() {
     m_clockBackground->resume();
     m_goSprite->resume();
     m_countdownSprite->resume();
-    if (m_clockLabel) m_clockLabel->resume();
+    if (m_clockLabel)
+        m_clockLabel->resume();
 }
 
 // --- the word animation -------------------------------------------------------------------------------

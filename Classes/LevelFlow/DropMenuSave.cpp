@@ -1,6 +1,7 @@
 // Saving the attempt after every round, resuming it, and skipping rounds
 // for cheats.
 #include <algorithm>
+#include <vector>
 
 #include "General/LabelTTF.h"
 #include "General/TouchableSprite.h"
@@ -40,7 +41,9 @@ RefPtr<Action> later(float delay, const RefPtr<Action>& action) {
     return Sequence::create({Delay::create(delay), action});
 }
 
-std::string key(const char* format, int level) { return HostCalls::levelKey(format, level); }
+std::string key(const char* format, int level) {
+    return HostCalls::levelKey(format, level);
+}
 } // namespace
 
 // --- building -------------------------------------------------------------------------------------
@@ -126,7 +129,8 @@ void DropMenu::clearSave() {
 
 void DropMenu::openLastSave() {
     DropMenu* m = m_sharedInstance;
-    if (!m) return;
+    if (!m)
+        return;
     auto& store = KeyValueStore::shared();
     int level = m->levelNumber;
     if (store.getBool(key(HostCalls::kLevelSavePresent, level), false)) {
@@ -138,9 +142,12 @@ void DropMenu::openLastSave() {
     m->setRoundTitle();
 }
 
-// --- the skip offer ------------------------------------------------------------------------------------------
+// --- the skip offer
+// ------------------------------------------------------------------------------------------
 
-void DropMenu::rewriteCheatsLabel() { m_cheatsLabel->setText(format("Available cheats: %d", cheatsBalance())); }
+void DropMenu::rewriteCheatsLabel() {
+    m_cheatsLabel->setText(format("Available cheats: %d", cheatsBalance()));
+}
 
 Vec2 DropMenu::getCheatsWaitPoint() const {
     return Vec2(pc.x, pc.y - m_panel->getPosition().y - m_getCheatsButton->getContentSize().height / 2);
@@ -156,8 +163,8 @@ void DropMenu::showSkip() {
     m_skipLevelButton->stopAllActions();
     m_skipLevelButton->setPosition(2 * pc.x + levelSize.width / 2, -125);
     m_skipLevelButton->setOpacity(255);
-    m_skipLevelButton->runAction(Sequence::create({Delay::create(0.45), MoveTo::create(0.3, Vec2(pc.x - 50, -125)),
-                                                   MoveBy::create(0.1, Vec2(50, 0))}));
+    m_skipLevelButton->runAction(Sequence::create(
+        {Delay::create(0.45), MoveTo::create(0.3, Vec2(pc.x - 50, -125)), MoveBy::create(0.1, Vec2(50, 0))}));
     m_skipLevelLabel->setText(curRound == 3 ? std::string("SKIP LEVEL FOR 1 CHEAT")
                                             : format("SKIP LEVEL FOR %d CHEATS", 4 - curRound));
     m_skipLevelLabel->stopAllActions();
@@ -167,8 +174,8 @@ void DropMenu::showSkip() {
     m_skipRoundButton->stopAllActions();
     m_skipRoundButton->runAction(later(0.25f, FadeIn::create(0.25)));
     m_skipRoundButton->setPosition(-roundSize.width / 2, -50);
-    m_skipRoundButton->runAction(Sequence::create({Delay::create(0.25), MoveTo::create(0.3, Vec2(pc.x + 50, -50)),
-                                                   MoveBy::create(0.1, Vec2(-50, 0))}));
+    m_skipRoundButton->runAction(Sequence::create(
+        {Delay::create(0.25), MoveTo::create(0.3, Vec2(pc.x + 50, -50)), MoveBy::create(0.1, Vec2(-50, 0))}));
     m_skipRoundLabel->stopAllActions();
     m_skipRoundLabel->runAction(later(0.25f, FadeIn::create(0.25)));
 }
@@ -185,7 +192,8 @@ void DropMenu::hideSkip() {
         m_getCheatsButton->runAction(FadeOut::create(0.25));
         m_getCheatsLabel->runAction(FadeOut::create(0.25));
     }
-    if (m_shortageLabel->getOpacity() > 0) m_shortageLabel->runAction(FadeOut::create(0.25));
+    if (m_shortageLabel->getOpacity() > 0)
+        m_shortageLabel->runAction(FadeOut::create(0.25));
 
     m_skipLevelButton->setStatus(false);
     m_skipLevelButton->runAction(later(0.25f, FadeOut::create(0.25)));
@@ -210,7 +218,8 @@ void DropMenu::unlockSkipButtons() {
     m_skipLevelButton->setStatus(true);
 }
 
-// --- skipping ---------------------------------------------------------------------------------------------------
+// --- skipping
+// ---------------------------------------------------------------------------------------------------
 
 void DropMenu::blinkShortage() {
     m_shortageLabel->stopAllActions();
@@ -229,8 +238,8 @@ void DropMenu::skipRound(Ref* button) {
     auto unlockAfter = [this] { return CallBack::create([this] { unlockSkipButtons(); }); };
     auto comeForward = [this, &unlockAfter] {
         m_getCheatsButton->runAction(Sequence::create(
-            {Delay::create(1.5), Spawn::create({MoveTo::create(0.25, Vec2(pc.x, -200)), FadeIn::create(0.25)}),
-             unlockAfter()}));
+            {Delay::create(1.5),
+             Spawn::create({MoveTo::create(0.25, Vec2(pc.x, -200)), FadeIn::create(0.25)}), unlockAfter()}));
         m_getCheatsLabel->stopAllActions();
         m_getCheatsLabel->runAction(later(1.5f, FadeIn::create(0.25)));
     };
@@ -252,18 +261,20 @@ void DropMenu::skipRound(Ref* button) {
             if (cost >= 3)
                 skipLevelComplete();
             else
-                for (int i = 0; i < cost; ++i) skipRoundComplete();
+                for (int i = 0; i < cost; ++i)
+                    skipRoundComplete();
             resultScreenLater();
             return;
         }
         blinkShortage();
         Vec2 wait = getCheatsWaitPoint();
-        if (m_getCheatsButton->getPosition().y > wait.y + 0.5f) {
+        // Up and not faded out by a closed offer.
+        if (m_getCheatsButton->getPosition().y > wait.y + 0.5f && m_getCheatsButton->getOpacity() > 0) {
             // Already forward: it ducks and comes back.
             m_getCheatsButton->stopAllActions();
-            m_getCheatsButton->runAction(Sequence::create(
-                {MoveTo::create(0.25, Vec2(pc.x, -275)), Delay::create(1.25), MoveTo::create(0.25, Vec2(pc.x, -200)),
-                 unlockAfter()}));
+            m_getCheatsButton->runAction(
+                Sequence::create({MoveTo::create(0.25, Vec2(pc.x, -275)), Delay::create(1.25),
+                                  MoveTo::create(0.25, Vec2(pc.x, -200)), unlockAfter()}));
             return;
         }
         m_getCheatsButton->stopAllActions();
@@ -319,9 +330,12 @@ void DropMenu::skipLevelComplete() {
     curRound = 4;
 }
 
-void DropMenu::callLevelComplete() { levelComplete(-1.5f); }
+void DropMenu::callLevelComplete() {
+    levelComplete(-1.5f);
+}
 
-// --- getting cheats ------------------------------------------------------------------------------------------------
+// --- getting cheats
+// ------------------------------------------------------------------------------------------------
 
 void DropMenu::getCheats(Ref*) {
     log("inviteFriendPressed");
@@ -349,8 +363,8 @@ void DropMenu::showCheatsWindow(const std::string& caption, const std::string& t
              }
              m_cheatsWindow->setStatus(true);
          }),
-         ScaleTo::create(0.15, 1.2f), ScaleTo::create(0.15, 0.9f), ScaleTo::create(0.15, 1.0f), Delay::create(5.0),
-         CallBack::create([this] { closeCheatsWindow(nullptr); })}));
+         ScaleTo::create(0.15, 1.2f), ScaleTo::create(0.15, 0.9f), ScaleTo::create(0.15, 1.0f),
+         Delay::create(5.0), CallBack::create([this] { closeCheatsWindow(nullptr); })}));
 }
 
 void DropMenu::closeCheatsWindow(Ref*) {

@@ -37,7 +37,7 @@ struct LevelSetup {
 };
 
 class TestLevel : public eng::Layer {
-public:
+  public:
     // "play@1", "restart@2", "pause@1", "resume@1", "diff@3", "timeup@2": the call and the round it saw.
     std::vector<std::string> calls;
     DropMenu* menu = nullptr;
@@ -54,11 +54,12 @@ public:
     int count(const std::string& call) const {
         int n = 0;
         for (auto& c : calls)
-            if (c.rfind(call, 0) == 0) ++n;
+            if (c.rfind(call, 0) == 0)
+                ++n;
         return n;
     }
 
-private:
+  private:
     bool init(const LevelSetup& setup) {
         eng::Layer::init();
         // Every level draws its own background under the overlay.
@@ -67,10 +68,12 @@ private:
         background->setPosition(win.width / 2, win.height / 2);
         addChild(background);
         auto note = [this](const char* what) {
-            return [this, what] { calls.push_back(std::string(what) + "@" + std::to_string(DropMenu::getCurrentRound())); };
+            return [this, what] {
+                calls.push_back(std::string(what) + "@" + std::to_string(DropMenu::getCurrentRound()));
+            };
         };
-        auto m = DropMenu::create("Tap the boxes in the order\nthey turned red.", note("play"), note("restart"),
-                                  note("pause"), note("resume"), note("diff"));
+        auto m = DropMenu::create("Tap the boxes in the order\nthey turned red.", note("play"),
+                                  note("restart"), note("pause"), note("resume"), note("diff"));
         menu = m.get();
         if (setup.clock) {
             int times[3] = {(*setup.clock)[0], (*setup.clock)[1], (*setup.clock)[2]};
@@ -80,12 +83,14 @@ private:
         if (setup.ratings) {
             int r[3][5];
             for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 5; ++j) r[i][j] = (*setup.ratings)[i][j];
+                for (int j = 0; j < 5; ++j)
+                    r[i][j] = (*setup.ratings)[i][j];
             DropMenu::setRatings(r, setup.isTime);
         }
         if (setup.total) {
             int t[5];
-            for (int j = 0; j < 5; ++j) t[j] = (*setup.total)[j];
+            for (int j = 0; j < 5; ++j)
+                t[j] = (*setup.total)[j];
             DropMenu::setTotalRatings(t);
         }
         addChild(m, 5);
@@ -98,23 +103,27 @@ private:
 inline std::string wordIn(const eng::Node* holder) {
     std::string s;
     for (auto& c : holder->children())
-        if (auto* t = dynamic_cast<const eng::TextLabel*>(c.get())) s += t->text();
+        if (auto* t = dynamic_cast<const eng::TextLabel*>(c.get()))
+            s += t->text();
     return s;
 }
 
 class LevelFlowTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kLevel = 14;
 
     explicit LevelFlowTest(test::GameDriver::Options options = {.boot = false}) : game(options) {}
     ~LevelFlowTest() override {
-        for (auto& [number, factory] : m_replaced) LevelScenes::replace(number, factory);
+        for (auto& [number, factory] : m_replaced)
+            LevelScenes::replace(number, factory);
     }
 
     // Puts the stand-in level in the level table's place of a level.
     void standIn(int number, const LevelSetup& setup = {}) {
-        if (m_replaced.empty()) HostCalls::setLevelsCount(20);
-        auto previous = LevelScenes::replace(number, [this, setup] { return TestLevel::scene(setup, &level); });
+        if (m_replaced.empty())
+            HostCalls::setLevelsCount(20);
+        auto previous =
+            LevelScenes::replace(number, [this, setup] { return TestLevel::scene(setup, &level); });
         m_replaced.emplace(number, previous);
     }
     // Opens the stand-in level the way the player does, from the level menu.
@@ -163,7 +172,8 @@ protected:
     // Waits for the level's play or restart call: a round is about to run.
     bool waitRoundStart(double maxSeconds = 8) {
         int before = level->count("play") + level->count("restart");
-        return game.runUntil([&] { return level->count("play") + level->count("restart") > before; }, maxSeconds);
+        return game.runUntil([&] { return level->count("play") + level->count("restart") > before; },
+                             maxSeconds);
     }
     // With the panel down: the player taps, the round word passes, the round runs.
     void playRoundFromPanel() {
@@ -185,12 +195,14 @@ protected:
     }
     int cheats() { return HostCalls::cheatsCount(); }
     int saved(const char* format) { return game.record().getInt(HostCalls::levelKey(format, kLevel), -1); }
-    bool savePresent() { return game.record().getBool(HostCalls::levelKey(HostCalls::kLevelSavePresent, kLevel), false); }
+    bool savePresent() {
+        return game.record().getBool(HostCalls::levelKey(HostCalls::kLevelSavePresent, kLevel), false);
+    }
 
     test::GameDriver game;
     TestLevel* level = nullptr;
 
-private:
+  private:
     std::map<int, LevelScenes::Factory> m_replaced;
 };
 

@@ -55,7 +55,7 @@ TEST_F(PanelTest, MenuLeavesForTheLevelMenu) {
 
 // Finishing a level without mistakes (round by round, as a player).
 class FinishedLevelTest : public LevelFlowTest {
-protected:
+  protected:
     void finish() {
         ASSERT_TRUE(waitPanelDown());
         playRoundFromPanel();

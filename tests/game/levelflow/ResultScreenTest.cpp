@@ -22,7 +22,7 @@ struct Rating {
 };
 
 class RatingTest : public LevelFlowTest, public ::testing::WithParamInterface<Rating> {
-protected:
+  protected:
     static LevelSetup setupFor(Kind kind) {
         switch (kind) {
         case Kind::Time:
@@ -34,19 +34,22 @@ protected:
             return {.clock = std::array<int, 3>{15, 30, 60},
                     .ratings = Ratings{{{15, 16, 5, 2, 1}, {30, 32, 10, 2, 1}, {60, 62, 20, 2, 1}}},
                     .total = std::array<int, 5>{110, 105, 100, 95, 90}};
-        default: return {};
+        default:
+            return {};
         }
     }
     int redBlocksShown() {
         int n = 0;
         for (auto* s : game.findAllOfType<AnimatedSprite>())
-            if (s->frame() && s->frame()->name.rfind("flip_red_", 0) == 0 && test::GameDriver::isShown(s)) ++n;
+            if (s->frame() && s->frame()->name.rfind("flip_red_", 0) == 0 && test::GameDriver::isShown(s))
+                ++n;
         return n;
     }
     int greyBlocksShown() {
         int n = 0;
         for (auto* s : game.findAllOfType<AnimatedSprite>())
-            if (s->frame() && s->frame()->name.rfind("flip_grey_", 0) == 0 && test::GameDriver::isShown(s)) ++n;
+            if (s->frame() && s->frame()->name.rfind("flip_grey_", 0) == 0 && test::GameDriver::isShown(s))
+                ++n;
         return n;
     }
 };
@@ -54,16 +57,26 @@ protected:
 TEST_P(RatingTest, StarsAwardAndMessage) {
     const Rating& c = GetParam();
     switch (c.kind) {
-    case Kind::Mistakes: saveAttempt(3, c.result); break;
-    case Kind::Time: saveAttempt(3, c.result - 3); break;
-    case Kind::ClockedScore: saveAttempt(3, c.result - std::min(c.result, 5)); break;
-    case Kind::Skipped: HostCalls::addCheats(3); break;
+    case Kind::Mistakes:
+        saveAttempt(3, c.result);
+        break;
+    case Kind::Time:
+        saveAttempt(3, c.result - 3);
+        break;
+    case Kind::ClockedScore:
+        saveAttempt(3, c.result - std::min(c.result, 5));
+        break;
+    case Kind::Skipped:
+        HostCalls::addCheats(3);
+        break;
     }
     open(setupFor(c.kind));
     ASSERT_TRUE(waitPanelDown());
     playRoundFromPanel();
     switch (c.kind) {
-    case Kind::Mistakes: DropMenu::roundComplete(0); break;
+    case Kind::Mistakes:
+        DropMenu::roundComplete(0);
+        break;
     case Kind::Time:
         // Three whole seconds of round 3.
         ASSERT_TRUE(game.runUntil([&] { return game.findText("01:22"); }, 5));
@@ -96,8 +109,9 @@ TEST_P(RatingTest, StarsAwardAndMessage) {
         ASSERT_TRUE(message) << "no message \"" << c.message << "\"";
         EXPECT_TRUE(test::GameDriver::isShown(message));
     }
-    const char* caption = c.kind == Kind::Time ? "TIME: %d sec." : c.kind == Kind::ClockedScore ? "SCORE: %d"
-                                                                                               : "MISTAKES: %d";
+    const char* caption = c.kind == Kind::Time           ? "TIME: %d sec."
+                          : c.kind == Kind::ClockedScore ? "SCORE: %d"
+                                                         : "MISTAKES: %d";
     int shownResult = c.kind == Kind::Skipped ? 0 : c.result;
     EXPECT_TRUE(game.findText(eng::format(caption, shownResult))) << eng::format(caption, shownResult);
     EXPECT_TRUE(game.findText(eng::format("%d", shownResult)));
@@ -117,25 +131,25 @@ constexpr const char* kNormal = "Your result is normal.";
 constexpr const char* kOutstanding = "Outstanding! Great result!";
 constexpr const char* kAwarded = "Your skills are awesome!";
 
-INSTANTIATE_TEST_SUITE_P(
-    Results, RatingTest,
-    ::testing::Values(Rating{"Mistakes0", Kind::Mistakes, 0, 5, true, kAwarded},
-                      Rating{"Mistakes1", Kind::Mistakes, 1, 5, false, kOutstanding},
-                      Rating{"Mistakes2", Kind::Mistakes, 2, 4, false, kNormal},
-                      Rating{"Mistakes3", Kind::Mistakes, 3, 3, false, kNormal},
-                      Rating{"Mistakes4", Kind::Mistakes, 4, 2, false, kPoor},
-                      Rating{"Mistakes5", Kind::Mistakes, 5, 1, false, kPoor},
-                      Rating{"Mistakes9", Kind::Mistakes, 9, 1, false, kPoor},
-                      Rating{"Time119", Kind::Time, 119, 5, true, kAwarded},
-                      Rating{"Time120", Kind::Time, 120, 5, false, kOutstanding},
-                      Rating{"Time140", Kind::Time, 140, 1, false, kPoor},
-                      Rating{"Time155", Kind::Time, 155, 1, false, kPoor},
-                      Rating{"Score0", Kind::ClockedScore, 0, 0, false, nullptr},
-                      Rating{"Score91", Kind::ClockedScore, 91, 2, false, kPoor},
-                      Rating{"Score110", Kind::ClockedScore, 110, 5, false, kOutstanding},
-                      Rating{"Score111", Kind::ClockedScore, 111, 5, true, kAwarded},
-                      Rating{"Skipped", Kind::Skipped, 0, 5, false, kOutstanding}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Results, RatingTest,
+                         ::testing::Values(Rating{"Mistakes0", Kind::Mistakes, 0, 5, true, kAwarded},
+                                           Rating{"Mistakes1", Kind::Mistakes, 1, 5, false, kOutstanding},
+                                           Rating{"Mistakes2", Kind::Mistakes, 2, 4, false, kNormal},
+                                           Rating{"Mistakes3", Kind::Mistakes, 3, 3, false, kNormal},
+                                           Rating{"Mistakes4", Kind::Mistakes, 4, 2, false, kPoor},
+                                           Rating{"Mistakes5", Kind::Mistakes, 5, 1, false, kPoor},
+                                           Rating{"Mistakes9", Kind::Mistakes, 9, 1, false, kPoor},
+                                           Rating{"Time119", Kind::Time, 119, 5, true, kAwarded},
+                                           Rating{"Time120", Kind::Time, 120, 5, false, kOutstanding},
+                                           Rating{"Time140", Kind::Time, 140, 1, false, kPoor},
+                                           Rating{"Time155", Kind::Time, 155, 1, false, kPoor},
+                                           Rating{"Score0", Kind::ClockedScore, 0, 0, false, nullptr},
+                                           Rating{"Score91", Kind::ClockedScore, 91, 2, false, kPoor},
+                                           Rating{"Score110", Kind::ClockedScore, 110, 5, false,
+                                                  kOutstanding},
+                                           Rating{"Score111", Kind::ClockedScore, 111, 5, true, kAwarded},
+                                           Rating{"Skipped", Kind::Skipped, 0, 5, false, kOutstanding}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 using AwardTest = LevelFlowTest;
 

@@ -16,9 +16,12 @@ double gapAfter(const test::GameDriver& game, const std::string& first, int n, c
     double at = -1;
     int seen = 0;
     for (auto& e : const_cast<test::GameDriver&>(game).audio().events()) {
-        if (e.what != "effect") continue;
-        if (at < 0 && e.file == first && ++seen == n) at = e.time;
-        else if (at >= 0 && e.file == next) return e.time - at;
+        if (e.what != "effect")
+            continue;
+        if (at < 0 && e.file == first && ++seen == n)
+            at = e.time;
+        else if (at >= 0 && e.file == next)
+            return e.time - at;
     }
     return -1;
 }
@@ -87,7 +90,8 @@ class ThirdFailureTest : public LevelFlowTest, public ::testing::WithParamInterf
 
 TEST_P(ThirdFailureTest, OpensTheSkipOffer) {
     LevelSetup setup;
-    if (GetParam().rated) setup.ratings = Ratings{{{5, 5, 5, 2, 1}, {5, 5, 5, 2, 1}, {5, 5, 5, 2, 1}}};
+    if (GetParam().rated)
+        setup.ratings = Ratings{{{5, 5, 5, 2, 1}, {5, 5, 5, 2, 1}, {5, 5, 5, 2, 1}}};
     open(setup);
     ASSERT_TRUE(waitPanelDown());
     playRoundFromPanel();
@@ -224,7 +228,8 @@ TEST_P(ClockedScoreTest, CompletesFromTheFirstRating) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, ClockedScoreTest,
-                         ::testing::Values(ClockRunsOut{3, "PERFECT!", true}, ClockRunsOut{2, "TIME OUT!", false}),
+                         ::testing::Values(ClockRunsOut{3, "PERFECT!", true},
+                                           ClockRunsOut{2, "TIME OUT!", false}),
                          [](const auto& info) { return "Score" + std::to_string(info.param.score); });
 
 TEST_F(RoundFlowTest, ATimeRoundCountsTheWholeSecondsAndFailsAtZero) {

@@ -5,7 +5,7 @@ namespace levelflow {
 namespace {
 
 class SaveSkipTest : public LevelFlowTest {
-protected:
+  protected:
     // Fails the running round and waits for the skip offer to settle.
     void failAndOfferSkip() {
         DropMenu::mistake(0);
@@ -65,7 +65,8 @@ class SkipLevelTest : public SaveSkipTest, public ::testing::WithParamInterface<
 TEST_P(SkipLevelTest, CostsOneCheatPerRoundLeft) {
     int cost = 4 - GetParam().round;
     HostCalls::addCheats(cost);
-    if (GetParam().round > 1) saveAttempt(GetParam().round, 0);
+    if (GetParam().round > 1)
+        saveAttempt(GetParam().round, 0);
     open();
     ASSERT_TRUE(waitPanelDown());
     playRoundFromPanel();
