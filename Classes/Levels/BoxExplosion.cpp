@@ -3,9 +3,11 @@
 using namespace eng;
 
 ParticleEffect* BoxExplosion::explode(Node* parent, Vec2 location, float scale, int z) {
-    if (!parent) return nullptr;
+    if (!parent)
+        return nullptr;
     RefPtr<ParticleEffect> burst = ParticleEffect::create(kParticleFile);
-    if (!burst) return nullptr;
+    if (!burst)
+        return nullptr;
     burst->setAutoRemoveOnFinish(true);
     burst->setScale(scale);
     burst->setPositionType(ParticlePositionType::Free);

@@ -7,7 +7,7 @@
 #include "engine/ParticleEffect.h"
 
 class BoxExplosion {
-public:
+  public:
     static constexpr const char* kParticleFile = "box_explode_red3.plist";
 
     BoxExplosion() = delete;

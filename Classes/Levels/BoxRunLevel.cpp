@@ -28,18 +28,21 @@ uint32_t randomBelow(float range) {
 
 RefPtr<Scene> BoxRunLevel::scene() {
     RefPtr<Scene> scene = Scene::create();
-    if (RefPtr<BoxRunLevel> layer = create()) scene->addChild(layer);
+    if (RefPtr<BoxRunLevel> layer = create())
+        scene->addChild(layer);
     return scene;
 }
 
 RefPtr<BoxRunLevel> BoxRunLevel::create() {
     RefPtr<BoxRunLevel> layer(new BoxRunLevel());
-    if (!layer->init()) return nullptr;
+    if (!layer->init())
+        return nullptr;
     return layer;
 }
 
 bool BoxRunLevel::init() {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     initSceneGraphic();
     return true;
 }
@@ -56,7 +59,8 @@ void BoxRunLevel::initSceneGraphic() {
 
     auto menu = DropMenu::create(
         "Tap screen when red box is flying above the platform.", [this] { newTurn(); },
-        [this] { restartTurn(); }, [this] { pauseLevel(); }, [this] { resumeLevel(); }, [this] { changeDiff(); });
+        [this] { restartTurn(); }, [this] { pauseLevel(); }, [this] { resumeLevel(); },
+        [this] { changeDiff(); });
     addChild(menu, 5);
 
     auto strip = Sprite::create("grey_strip.png");
@@ -100,7 +104,8 @@ void BoxRunLevel::onEnter() {
 
 void BoxRunLevel::onExit() {
     TouchDispatcher::instance().remove(this);
-    if (overhangSounding) Audio::device().stopEffect(overhangSoundId);
+    if (overhangSounding)
+        Audio::device().stopEffect(overhangSoundId);
     overhangSounding = false;
     Layer::onExit();
 }
@@ -114,12 +119,15 @@ void BoxRunLevel::newTurn() {
     const float h = bounds.size.height;
     // Wholly in the right half; the lower edge at least 50 above the bottom.
     platformX = screenCenter.x + w / 2 + static_cast<float>(randomBelow(winSize.width * 0.5f - w));
-    platformY = h / 2 + 50 + static_cast<float>(randomBelow(winSize.height / static_cast<float>(heightDivisor) - h));
+    platformY =
+        h / 2 + 50 + static_cast<float>(randomBelow(winSize.height / static_cast<float>(heightDivisor) - h));
     platform->setPosition(Vec2(platformX, platformY));
     prepareFlight(&BoxRunLevel::startTurn);
 }
 
-void BoxRunLevel::restartTurn() { prepareFlight(&BoxRunLevel::reTurn); }
+void BoxRunLevel::restartTurn() {
+    prepareFlight(&BoxRunLevel::reTurn);
+}
 
 void BoxRunLevel::prepareFlight(void (BoxRunLevel::*then)()) {
     // A restart from the pause menu comes without a resume: nothing that
@@ -127,6 +135,9 @@ void BoxRunLevel::prepareFlight(void (BoxRunLevel::*then)()) {
     resume();
     platform->stopAllActions();
     platform->resume();
+    // A round restarted from the pause menu may have been flying: the
+    // countdown takes no drop.
+    tapAllowed = false;
 
     platformArrow->stopAllActions();
     platformArrow->resume();
@@ -148,9 +159,8 @@ void BoxRunLevel::prepareFlight(void (BoxRunLevel::*then)()) {
     runBox->setVisible(true);
 
     const float t = DropMenu::go321(0.5);
-    platform->runAction(Sequence::create({Delay::create(t + 0.5 + 0.25), CallBack::create([this, then] {
-                                              (this->*then)();
-                                          })}));
+    platform->runAction(Sequence::create(
+        {Delay::create(t + 0.5 + 0.25), CallBack::create([this, then] { (this->*then)(); })}));
     platformArrow->runAction(Sequence::create({Delay::create(t + 0.5), FadeTo::create(0.25, 0)}));
 }
 
@@ -181,9 +191,12 @@ void BoxRunLevel::fly() {
 
 // --- the tap -------------------------------------------------------------------------------
 
-BoxRunLevel::Landing BoxRunLevel::judgeLanding(float boxLeft, float boxRight, float platLeft, float platRight) {
-    if (boxLeft >= platLeft && boxRight <= platRight) return Landing::Whole;
-    if (boxRight < platLeft || boxLeft > platRight) return Landing::Miss;
+BoxRunLevel::Landing BoxRunLevel::judgeLanding(float boxLeft, float boxRight, float platLeft,
+                                               float platRight) {
+    if (boxLeft >= platLeft && boxRight <= platRight)
+        return Landing::Whole;
+    if (boxRight < platLeft || boxLeft > platRight)
+        return Landing::Miss;
     return Landing::Overhang;
 }
 
@@ -212,9 +225,9 @@ bool BoxRunLevel::touchBegan(const Touch& touch) {
             DropMenu::roundComplete(1.5);
             break;
         case Landing::Miss:
-            runBox->runAction(Sequence::create({MoveTo::create(0.5, Vec2(x, -b)),
-                                                CallBack::create([this] { destroyBox(); }),
-                                                TintTo::create(0.5, kGrey)}));
+            runBox->runAction(
+                Sequence::create({MoveTo::create(0.5, Vec2(x, -b)),
+                                  CallBack::create([this] { destroyBox(); }), TintTo::create(0.5, kGrey)}));
             playLater(runBox, 0.5, "error.mp3");
             DropMenu::mistake(1.0);
             break;
@@ -248,7 +261,8 @@ bool BoxRunLevel::touchBegan(const Touch& touch) {
 }
 
 void BoxRunLevel::showTap(const Touch& touch) {
-    if (TapMarker* marker = TapMarker::showAt(this, touch.location)) marker->setScale(0.5f);
+    if (TapMarker* marker = TapMarker::showAt(this, touch.location))
+        marker->setScale(0.5f);
 }
 
 void BoxRunLevel::destroyBox() {
@@ -293,7 +307,8 @@ void BoxRunLevel::resumeLevel() {
 
 void BoxRunLevel::changeDiff() {
     const int r = DropMenu::getCurrentRound();
-    if (r < 1 || r > 3) return;
+    if (r < 1 || r > 3)
+        return;
     platformScaleX = scaleIncrease[r - 1];
     flightTime = velocityIncrease[r - 1];
     heightDivisor = heightIncrease[r - 1];

@@ -16,7 +16,7 @@ class Sprite;
 }
 
 class BoxRunLevel : public eng::Layer, public eng::TouchDelegate {
-public:
+  public:
     static eng::RefPtr<eng::Scene> scene();
     static eng::RefPtr<BoxRunLevel> create();
     bool init() override;
@@ -58,7 +58,7 @@ public:
     void beginScaleWrongBlock();
     void endScaleWrongBlock();
 
-private:
+  private:
     void initSceneGraphic();
     void startTurn();
     void reTurn();

@@ -27,25 +27,30 @@ constexpr int kPlaceDraws = 1000;
 // Likewise for a task whose answer would share a leading digit.
 constexpr int kTaskDraws = 10000;
 
-uint32_t randomBelow(uint32_t modulus) { return eng::arc4random() % (modulus > 0 ? modulus : 1u); }
+uint32_t randomBelow(uint32_t modulus) {
+    return eng::arc4random() % (modulus > 0 ? modulus : 1u);
+}
 } // namespace
 
 // --- creation ------------------------------------------------------------------------
 
 RefPtr<Scene> CalcLevel::scene() {
     RefPtr<Scene> scene = Scene::create();
-    if (RefPtr<CalcLevel> layer = create()) scene->addChild(layer);
+    if (RefPtr<CalcLevel> layer = create())
+        scene->addChild(layer);
     return scene;
 }
 
 RefPtr<CalcLevel> CalcLevel::create() {
     RefPtr<CalcLevel> layer(new CalcLevel());
-    if (!layer->init()) return nullptr;
+    if (!layer->init())
+        return nullptr;
     return layer;
 }
 
 bool CalcLevel::init() {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     initSceneGraphic();
     return true;
 }
@@ -61,7 +66,8 @@ void CalcLevel::initSceneGraphic() {
     addChild(background);
 
     auto menu = DropMenu::create(
-        "Solve math tasks in the red boxes\nbefore they touch red line at the bottom.\nEnter correct answers by "
+        "Solve math tasks in the red boxes\nbefore they touch red line at the bottom.\nEnter correct answers "
+        "by "
         "using numeric keys\nat the edges of the screen.",
         [this] { newTurn(); }, [this] { newTurn(); }, [this] { pauseLevel(); }, [this] { resumeLevel(); },
         [this] { changeDiff(); });
@@ -135,11 +141,13 @@ float CalcLevel::freePlace(float y0) const {
         bool crowded = false;
         for (int i = 0; i < launchedCount && !crowded; ++i) {
             const CalcSprite* other = boxes.at(static_cast<size_t>(i));
-            if (other->isDone()) continue;
+            if (other->isDone())
+                continue;
             const Vec2 p = other->getPosition();
             crowded = std::fabs(x - p.x) < 106 && std::fabs(y0 - p.y) < 268;
         }
-        if (!crowded) break;
+        if (!crowded)
+            break;
     }
     return x;
 }
@@ -150,10 +158,13 @@ void CalcLevel::drawTask(CalcSprite* box, int k) {
         int first = static_cast<int>(randomBelow(maxNumIncrease[k])) + 1;
         int second = static_cast<int>(randomBelow(maxNumIncrease[k])) + 1;
         const bool ordered = operation == CalcSprite::kSubtraction || operation == CalcSprite::kDivision;
-        if (second > first && ordered) std::swap(first, second);
+        if (second > first && ordered)
+            std::swap(first, second);
         // Whole quotients only: the next multiple above.
-        if (operation == CalcSprite::kDivision && first % second != 0) first = second * (first / second + 1);
-        if (operation == CalcSprite::kMultiplication && first * second > 99) continue;
+        if (operation == CalcSprite::kDivision && first % second != 0)
+            first = second * (first / second + 1);
+        if (operation == CalcSprite::kMultiplication && first * second > 99)
+            continue;
         box->setEquation(first, second, operation);
 
         // A typed first digit must never lead two boxes on screen.
@@ -162,15 +173,18 @@ void CalcLevel::drawTask(CalcSprite* box, int k) {
             const CalcSprite* other = boxes.at(static_cast<size_t>(i));
             clash = !other->isDone() && other->getResultFirstNumber() == box->getResultFirstNumber();
         }
-        if (!clash) return;
+        if (!clash)
+            return;
     }
 }
 
 void CalcLevel::locateBlock() {
     const int r = DropMenu::getCurrentRound();
-    if (r < 1 || r > 3) return;
+    if (r < 1 || r > 3)
+        return;
     const int k = r - 1;
-    if (launchedCount >= kBoxCount) return;
+    if (launchedCount >= kBoxCount)
+        return;
 
     CalcSprite* box = boxes.at(static_cast<size_t>(launchedCount));
     box->setColor(kBoxRed);
@@ -194,16 +208,19 @@ void CalcLevel::locateBlock() {
     launchedCount += 1;
     if (launchedCount < diffIncrease[k]) {
         const double wait = jitteredTime(stepIncrease[k]);
-        redLine->runAction(Sequence::create({Delay::create(wait), CallBack::create([this] { locateBlock(); })}));
+        redLine->runAction(
+            Sequence::create({Delay::create(wait), CallBack::create([this] { locateBlock(); })}));
     }
 }
 
 void CalcLevel::blockOutLine(CalcSprite* box) {
     // An answered box ends its fall silently.
-    if (!box->isFailed()) return;
+    if (!box->isFailed())
+        return;
 
     const Rect bounds = box->boundingBox();
-    BoxExplosion::explode(this, Vec2(box->getPosition().x, box->getPosition().y - bounds.size.height * 0.5f), 1.5f);
+    BoxExplosion::explode(this, Vec2(box->getPosition().x, box->getPosition().y - bounds.size.height * 0.5f),
+                          1.5f);
     Audio::device().playEffect("error.mp3", false);
     DropMenu::mistake(1.0);
 
@@ -211,7 +228,8 @@ void CalcLevel::blockOutLine(CalcSprite* box) {
     redLine->stopAllActions();
     for (int i = 0; i < roundBoxCount; ++i) {
         CalcSprite* other = boxes.at(static_cast<size_t>(i));
-        if (other == box || other->isDone()) continue;
+        if (other == box || other->isDone())
+            continue;
         other->stopAllActions();
         other->fadeEquationTo(0.5, 0, 0.5);
         other->runAction(Sequence::create({Delay::create(0.5), FadeOut::create(0.5)}));
@@ -226,16 +244,19 @@ void CalcLevel::numberPressed(TouchableSprite* key) {
 
 void CalcLevel::numberFadeOut(TouchableSprite* key) {
     // Outside a round the key keeps its red until the next clear.
-    if (!roundActive) return;
+    if (!roundActive)
+        return;
     const int digit = keypad.digitOf(key);
-    if (digit < 0) return;
+    if (digit < 0)
+        return;
     keypad.typeDigit(digit);
     const int typed = keypad.typedValue();
 
     bool answered = false;
     for (int i = 0; i < launchedCount && !answered; ++i) {
         CalcSprite* box = boxes.at(static_cast<size_t>(i));
-        if (box->isDone() || box->getResult() != typed) continue;
+        if (box->isDone() || box->getResult() != typed)
+            continue;
         // A box that has failed answers false and is passed over.
         if (box->isComplete()) {
             Audio::device().playEffect("beep1.mp3", false);
@@ -256,32 +277,39 @@ void CalcLevel::numberFadeOut(TouchableSprite* key) {
         }
     }
 
-    if (solvedCount == roundBoxCount) DropMenu::roundComplete(1.5);
-    keypad.holdKey(key, Color3(NumericKeypad::shade(keypad.typedDigits()), 0, 0), hold, [this] { clearNumber(); });
+    if (solvedCount == roundBoxCount)
+        DropMenu::roundComplete(1.5);
+    keypad.holdKey(key, Color3(NumericKeypad::shade(keypad.typedDigits()), 0, 0), hold,
+                   [this] { clearNumber(); });
 }
 
-void CalcLevel::clearNumber() { keypad.clearNumber(); }
+void CalcLevel::clearNumber() {
+    keypad.clearNumber();
+}
 
 // --- pause and difficulty ----------------------------------------------------------------------
 
 void CalcLevel::pauseLevel() {
     log("Pause CalcLevel");
     pause();
-    for (int i = 0; i < roundBoxCount; ++i) boxes.at(static_cast<size_t>(i))->pause();
+    for (int i = 0; i < roundBoxCount; ++i)
+        boxes.at(static_cast<size_t>(i))->pause();
     redLine->pause();
 }
 
 void CalcLevel::resumeLevel() {
     log("Resume CalcLevel");
     resume();
-    for (int i = 0; i < roundBoxCount; ++i) boxes.at(static_cast<size_t>(i))->resume();
+    for (int i = 0; i < roundBoxCount; ++i)
+        boxes.at(static_cast<size_t>(i))->resume();
     redLine->resume();
     clearNumber();
 }
 
 void CalcLevel::changeDiff() {
     const int r = DropMenu::getCurrentRound();
-    if (r < 1 || r > 3) return;
+    if (r < 1 || r > 3)
+        return;
     roundBoxCount = diffIncrease[r - 1];
     for (int i = roundBoxCount; i < kBoxCount; ++i) {
         CalcSprite* box = boxes.at(static_cast<size_t>(i));

@@ -19,7 +19,7 @@ class CalcSprite;
 class TouchableSprite;
 
 class CalcLevel : public eng::Layer {
-public:
+  public:
     static eng::RefPtr<eng::Scene> scene();
     static eng::RefPtr<CalcLevel> create();
     bool init() override;
@@ -46,7 +46,7 @@ public:
     void numberFadeOut(TouchableSprite* key);
     void clearNumber();
 
-private:
+  private:
     void initSceneGraphic();
     void createCalculator();
     void createBlocks(int count);

@@ -8,7 +8,8 @@ using namespace eng;
 
 RefPtr<CalcSprite> CalcSprite::create(const std::string& imageFile) {
     RefPtr<CalcSprite> box(new CalcSprite());
-    if (!box->initWithFile(imageFile)) return nullptr;
+    if (!box->initWithFile(imageFile))
+        return nullptr;
     return box;
 }
 
@@ -47,27 +48,33 @@ void CalcSprite::setEquation(int first, int second, int operation) {
 }
 
 void CalcSprite::fadeEquationTo(double duration, uint8_t opacity, double delay) {
-    if (!m_equationLabel) return;
+    if (!m_equationLabel)
+        return;
     if (delay > 0)
-        m_equationLabel->runAction(Sequence::create({Delay::create(delay), FadeTo::create(duration, opacity)}));
+        m_equationLabel->runAction(
+            Sequence::create({Delay::create(delay), FadeTo::create(duration, opacity)}));
     else
         m_equationLabel->runAction(FadeTo::create(duration, opacity));
 }
 
 bool CalcSprite::isComplete() {
-    if (failedFlag || doneFlag) return doneFlag;
+    if (failedFlag || doneFlag)
+        return doneFlag;
     doneFlag = true;
-    runAction(Sequence::create({TintTo::create(0.1, Color3(255, 255, 255)), TintTo::create(0, Color3(0, 200, 0)),
-                                Delay::create(0.2), FadeTo::create(0.3, 0)}));
+    runAction(
+        Sequence::create({TintTo::create(0.1, Color3(255, 255, 255)), TintTo::create(0, Color3(0, 200, 0)),
+                          Delay::create(0.2), FadeTo::create(0.3, 0)}));
     fadeEquationTo(0.3, 0, 0.3);
     return true;
 }
 
 bool CalcSprite::isFailed() {
-    if (doneFlag) return failedFlag;
+    if (doneFlag)
+        return failedFlag;
     if (!failedFlag) {
         failedFlag = true;
-        if (m_equationLabel) m_equationLabel->setOpacity(0);
+        if (m_equationLabel)
+            m_equationLabel->setOpacity(0);
         setOpacity(0);
     }
     return true;
@@ -75,6 +82,7 @@ bool CalcSprite::isFailed() {
 
 int CalcSprite::getResultFirstNumber() const {
     int value = equationResult;
-    while (value / 10 != 0) value /= 10;
+    while (value / 10 != 0)
+        value /= 10;
     return value;
 }

@@ -14,7 +14,7 @@ class BitmapLabel;
 }
 
 class CalcSprite : public eng::Sprite {
-public:
+  public:
     enum Operation { kAddition = 0, kSubtraction = 1, kMultiplication = 2, kDivision = 3 };
     static constexpr const char* kEquationFont = "Font_30pt.fnt";
 
@@ -39,10 +39,10 @@ public:
 
     eng::BitmapLabel* equationLabel() const { return m_equationLabel; }
 
-protected:
+  protected:
     CalcSprite() = default;
 
-private:
+  private:
     int equationResult = 0;
     bool doneFlag = false;
     bool failedFlag = false;

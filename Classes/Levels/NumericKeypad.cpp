@@ -18,10 +18,12 @@ void NumericKeypad::create(Node* layer, Vec2 screenCenter, float edgeOffset, Key
         auto key = TouchableSprite::createWithFile(kKeyImage, 0, 0, 0, true, true, 10, true);
         TouchableSprite* raw = key.get();
         key->setBeganAction([pressed](Ref* object) { pressed(dynamic_cast<TouchableSprite*>(object)); }, raw);
-        key->setEndedAction([released](Ref* object) { released(dynamic_cast<TouchableSprite*>(object)); }, raw);
+        key->setEndedAction([released](Ref* object) { released(dynamic_cast<TouchableSprite*>(object)); },
+                            raw);
 
         const float side = i < kRows ? 1.0f : -1.0f;
-        key->setPosition(Vec2(cx - side * (cx - edgeOffset), cy + 371 - 106.0f * static_cast<float>(i % kRows + 1)));
+        key->setPosition(
+            Vec2(cx - side * (cx - edgeOffset), cy + 371 - 106.0f * static_cast<float>(i % kRows + 1)));
         key->setVisible(true);
         key->setColor(kIdleGrey);
 
@@ -49,28 +51,34 @@ void NumericKeypad::resetNumber() {
     m_typedDigits = 0;
 }
 
-uint8_t NumericKeypad::shade(int digits) { return static_cast<uint8_t>(std::min(255, 205 + 25 * digits)); }
+uint8_t NumericKeypad::shade(int digits) {
+    return static_cast<uint8_t>(std::min(255, 205 + 25 * digits));
+}
 
 int NumericKeypad::leadingDigit(int value) {
-    while (value / 10 != 0) value /= 10;
+    while (value / 10 != 0)
+        value /= 10;
     return value;
 }
 
 void NumericKeypad::pressKey(TouchableSprite* key, Color3 colour) {
     Audio::device().playEffect("game_menu_tap.mp3", false);
-    if (!key) return;
+    if (!key)
+        return;
     key->stopAllActions();
     key->setColor(colour);
 }
 
 void NumericKeypad::holdKey(TouchableSprite* key, Color3 lit, double hold, std::function<void()> done) {
-    if (!key) return;
+    if (!key)
+        return;
     key->stopAllActions();
     key->setColor(lit);
-    key->runAction(Sequence::create({Delay::create(hold), TintTo::create(0.1, kIdleGrey),
-                                     CallBack::create([done = std::move(done)] {
-                                         if (done) done();
-                                     })}));
+    key->runAction(Sequence::create(
+        {Delay::create(hold), TintTo::create(0.1, kIdleGrey), CallBack::create([done = std::move(done)] {
+             if (done)
+                 done();
+         })}));
 }
 
 void NumericKeypad::clearNumber() {
@@ -82,16 +90,19 @@ void NumericKeypad::clearNumber() {
 }
 
 void NumericKeypad::lock() {
-    for (const auto& key : m_keys) key->setStatus(false);
+    for (const auto& key : m_keys)
+        key->setStatus(false);
 }
 
 void NumericKeypad::unlock() {
-    for (const auto& key : m_keys) key->setStatus(true);
+    for (const auto& key : m_keys)
+        key->setStatus(true);
 }
 
 void NumericKeypad::hide() {
     for (const auto& key : m_keys) {
         key->setOpacity(0);
-        if (Node* label = key->getChildByTag(kLabelTag)) label->setOpacity(0);
+        if (Node* label = key->getChildByTag(kLabelTag))
+            label->setOpacity(0);
     }
 }

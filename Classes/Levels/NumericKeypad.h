@@ -25,7 +25,7 @@ class Node;
 class TouchableSprite;
 
 class NumericKeypad {
-public:
+  public:
     using KeyHandler = std::function<void(TouchableSprite* key)>;
 
     static constexpr int kKeyCount = 10;
@@ -75,7 +75,7 @@ public:
     // Every key and its digit to opacity 0 at once.
     void hide();
 
-private:
+  private:
     eng::ObjectArray<TouchableSprite> m_keys;
     int m_typedValue = 0;
     int m_typedDigits = 0;

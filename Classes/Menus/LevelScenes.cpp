@@ -13,37 +13,39 @@ namespace {
 std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
     static std::array<LevelScenes::Factory, LevelScenes::kLevelCount> scenes = {
         RemPathLevel::scene, //  1 RemPathLevel
-        nullptr, //  2 ThimblesLevel
-        PairLevel::scene, //  3 PairLevel
-        nullptr, //  4 CalcColorLevel
-        BoxRunLevel::scene, //  5 BoxRunLevel
-        nullptr, //  6 FindNumLevel
-        nullptr, //  7 CatchSquareLevel
-        nullptr, //  8 ChoiseColorLevel
-        nullptr, //  9 TowerLevel
-        CalcLevel::scene, // 10 CalcLevel
-        nullptr, // 11 RemSeqLevel
-        nullptr, // 12 BlinkColorLevel
-        nullptr, // 13 DistanceLevel
-        RemPosLevel::scene, // 14 RemPosLevel
-        nullptr, // 15 LineRunLevel
-        nullptr, // 16 BlinkPyramidLevel
-        nullptr, // 17 VGradientLevel
-        nullptr, // 18 PushBoxLevel
-        nullptr, // 19 MatchShapeLevel
-        nullptr, // 20 DisappearedLevel
+        nullptr,             //  2 ThimblesLevel
+        PairLevel::scene,    //  3 PairLevel
+        nullptr,             //  4 CalcColorLevel
+        BoxRunLevel::scene,  //  5 BoxRunLevel
+        nullptr,             //  6 FindNumLevel
+        nullptr,             //  7 CatchSquareLevel
+        nullptr,             //  8 ChoiseColorLevel
+        nullptr,             //  9 TowerLevel
+        CalcLevel::scene,    // 10 CalcLevel
+        nullptr,             // 11 RemSeqLevel
+        nullptr,             // 12 BlinkColorLevel
+        nullptr,             // 13 DistanceLevel
+        RemPosLevel::scene,  // 14 RemPosLevel
+        nullptr,             // 15 LineRunLevel
+        nullptr,             // 16 BlinkPyramidLevel
+        nullptr,             // 17 VGradientLevel
+        nullptr,             // 18 PushBoxLevel
+        nullptr,             // 19 MatchShapeLevel
+        nullptr,             // 20 DisappearedLevel
     };
     return scenes;
 }
 } // namespace
 
 LevelScenes::Factory LevelScenes::factory(int level) {
-    if (level < 1 || level > kLevelCount) return {};
+    if (level < 1 || level > kLevelCount)
+        return {};
     return table()[static_cast<size_t>(level - 1)];
 }
 
 LevelScenes::Factory LevelScenes::replace(int level, Factory f) {
-    if (level < 1 || level > kLevelCount) return {};
+    if (level < 1 || level > kLevelCount)
+        return {};
     Factory old = std::move(table()[static_cast<size_t>(level - 1)]);
     table()[static_cast<size_t>(level - 1)] = std::move(f);
     return old;

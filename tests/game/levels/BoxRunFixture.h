@@ -12,7 +12,7 @@
 namespace boxrun {
 
 class BoxRunTest : public ::testing::Test {
-protected:
+  protected:
     test::GameDriver game;
     test::BoxRunBot bot{game};
 

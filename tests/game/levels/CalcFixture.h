@@ -12,7 +12,7 @@
 namespace calc {
 
 class CalcTest : public ::testing::Test {
-protected:
+  protected:
     test::GameDriver game;
     test::CalcBot bot{game};
 

@@ -21,7 +21,8 @@ constexpr eng::Color3 kGrey{160, 160, 160};
 constexpr eng::Color3 kFirstDigitRed{230, 0, 0};
 
 int leadingDigit(int v) {
-    while (v >= 10) v /= 10;
+    while (v >= 10)
+        v /= 10;
     return v;
 }
 
@@ -33,7 +34,7 @@ struct FontCase {
 };
 
 class CalcFontTest : public ::testing::TestWithParam<FontCase> {
-protected:
+  protected:
     GameDriver game{GameDriver::Options{.boot = false}};
 };
 
@@ -90,9 +91,11 @@ TEST_P(CalcKeypadTest, TenGreyKeysInTwoColumnsAtTheEdges) {
     EXPECT_EQ(GameDriver::screenCentre(line), eng::Vec2(cx, cy - 217));
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, CalcKeypadTest, ::testing::Values(WindowCase{1136, 640}, WindowCase{960, 640}),
+INSTANTIATE_TEST_SUITE_P(Windows, CalcKeypadTest,
+                         ::testing::Values(WindowCase{1136, 640}, WindowCase{960, 640}),
                          [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 // --- typing -------------------------------------------------------------------------------
@@ -102,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, CalcKeypadTest, ::testing::Values(WindowCase{1
 std::set<int> leadsInPlay(const GameDriver& game) {
     std::set<int> leads;
     for (CalcSprite* box : game.findAllOfType<CalcSprite>())
-        if (box->isVisible() && !box->isDone() && box->getOpacity() > 0) leads.insert(box->getResultFirstNumber());
+        if (box->isVisible() && !box->isDone() && box->getOpacity() > 0)
+            leads.insert(box->getResultFirstNumber());
     return leads;
 }
 
@@ -142,7 +146,8 @@ TEST_F(CalcTest, ADigitThatLeadsNothingClearsAfterItsShortHold) {
     const std::set<int> leads = leadsInPlay(game);
     int wrong = -1;
     for (int d = 9; d >= 0 && wrong < 0; --d)
-        if (!leads.count(d)) wrong = d;
+        if (!leads.count(d))
+            wrong = d;
     ASSERT_GE(wrong, 0);
 
     bot.typeNumber(wrong);
@@ -218,7 +223,8 @@ TEST_F(CalcTest, ABoxReachingTheLineExplodesAndEndsTheRound) {
     std::vector<CalcBot::SeenBox> others = bot.readableBoxes();
     ASSERT_FALSE(others.empty());
     std::vector<eng::Vec2> stoppedAt;
-    for (const CalcBot::SeenBox& s : others) stoppedAt.push_back(s.box->getPosition());
+    for (const CalcBot::SeenBox& s : others)
+        stoppedAt.push_back(s.box->getPosition());
     bot.typeNumber(others.front().answer);
     EXPECT_TRUE(CalcBot::isRed(others.front().box));
     game.advance(1.05);
@@ -248,6 +254,23 @@ TEST_F(CalcTest, PausingAFallFreezesItAndResumingGoesOn) {
     // The round goes on to its end.
     ASSERT_TRUE(bot.playUntil([&] { return DropMenu::getCurrentRound() == 2; }, 60));
     EXPECT_FALSE(game.played("error.mp3"));
+}
+
+// Restart from the pause menu comes without a resume: the round starts over
+// with all its boxes falling again.
+TEST_F(CalcTest, RestartFromThePauseMenuStartsTheRoundOver) {
+    open();
+    ASSERT_TRUE(test::startFromPanel(game));
+    ASSERT_TRUE(bot.playUntil([&] { return bot.boxesAnswered() == 2; }, 30));
+    ASSERT_TRUE(waitForReadableBox());
+    ASSERT_TRUE(test::pullPanelDown(game));
+    ASSERT_TRUE(test::pressPanelButton(game, DropMenu::kRestartButton));
+    // After the round word every box goes back.
+    ASSERT_TRUE(game.runUntil([&] { return bot.readableBoxes().empty(); }, 6));
+    ASSERT_TRUE(bot.playUntil([&] { return DropMenu::getCurrentRound() == 2; }, 60));
+    EXPECT_EQ(bot.boxesAnswered(), 2 + 7);
+    EXPECT_FALSE(game.played("error.mp3"));
+    EXPECT_FALSE(game.logged("Resume CalcLevel"));
 }
 
 // --- the tasks of each round ---------------------------------------------------------------------
@@ -313,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(Rounds, CalcRoundTest,
 // --- one box ---------------------------------------------------------------------------------
 
 class CalcSpriteTest : public ::testing::Test {
-protected:
+  protected:
     GameDriver game{GameDriver::Options{.boot = false}};
     eng::RefPtr<CalcSprite> box = CalcSprite::create("whitebox_114x114_s.png");
 };

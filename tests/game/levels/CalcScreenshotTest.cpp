@@ -5,7 +5,8 @@ namespace calc {
 namespace {
 
 int leadingDigit(int v) {
-    while (v >= 10) v /= 10;
+    while (v >= 10)
+        v /= 10;
     return v;
 }
 

@@ -12,7 +12,8 @@ namespace {
 constexpr eng::Color3 kRed{255, 0, 0};
 constexpr eng::Color3 kGreen{0, 200, 0};
 
-eng::Node* shownImage(const GameDriver& game, const std::string& image, const std::function<bool(eng::Node*)>& also) {
+eng::Node* shownImage(const GameDriver& game, const std::string& image,
+                      const std::function<bool(eng::Node*)>& also) {
     return game.find([&](eng::Node* n) {
         auto* s = dynamic_cast<eng::Sprite*>(n);
         return s && !dynamic_cast<TouchableSprite*>(n) && s->frame() && s->frame()->name == image &&
@@ -54,13 +55,15 @@ bool BoxRunBot::waitForFlight(double maxSeconds) {
 
 bool BoxRunBot::dropAt(float offset, double maxSeconds) {
     eng::Node* plat = platform();
-    if (!plat) return false;
+    if (!plat)
+        return false;
     const float target = GameDriver::screenCentre(plat).x + offset;
     float lastX = NAN;
     const double end = m_game.now() + maxSeconds;
     while (m_game.now() < end) {
         eng::Node* b = box();
-        if (!b) return false;
+        if (!b)
+            return false;
         const float x = GameDriver::screenCentre(b).x;
         const float v = x - lastX;
         lastX = x;
@@ -92,13 +95,17 @@ bool BoxRunBot::waitForGreen(double maxSeconds) {
         maxSeconds);
 }
 
-bool BoxRunBot::playRound() { return waitForFlight() && dropAt(0) && waitForGreen(); }
+bool BoxRunBot::playRound() {
+    return waitForFlight() && dropAt(0) && waitForGreen();
+}
 
 bool BoxRunBot::playLevel(double maxSeconds) {
     const double end = m_game.now() + maxSeconds;
-    if (!startFromPanel(m_game)) return false;
+    if (!startFromPanel(m_game))
+        return false;
     for (int round = 0; round < 3; ++round)
-        if (!playRound()) return false;
+        if (!playRound())
+            return false;
     return m_game.runUntil([&] { return resultShown(m_game); }, std::max(1.0, end - m_game.now()));
 }
 

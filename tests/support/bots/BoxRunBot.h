@@ -16,7 +16,7 @@
 namespace test {
 
 class BoxRunBot {
-public:
+  public:
     explicit BoxRunBot(GameDriver& game) : m_game(game) {}
 
     // --- the bot's eyes --------------------------------------------------------
@@ -43,7 +43,7 @@ public:
     eng::Vec2 droppedAt() const { return m_droppedAt; }
     float speedPerFrame() const { return m_speed; }
 
-private:
+  private:
     GameDriver& m_game;
     eng::Vec2 m_droppedAt;
     float m_speed = 0;

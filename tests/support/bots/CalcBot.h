@@ -21,7 +21,7 @@
 namespace test {
 
 class CalcBot {
-public:
+  public:
     explicit CalcBot(GameDriver& game) : m_game(game) {}
 
     // --- the bot's eyes --------------------------------------------------------
@@ -63,7 +63,7 @@ public:
     const std::vector<std::string>& tasksRead() const { return m_tasks; }
     int boxesAnswered() const { return m_answered; }
 
-private:
+  private:
     // Notes boxes newly come into sight; returns those still to answer.
     std::vector<SeenBox> look();
     int wrongDigitFor(const std::vector<SeenBox>& seen) const;

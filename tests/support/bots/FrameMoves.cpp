@@ -8,7 +8,8 @@
 namespace test {
 
 bool waitAtRest(GameDriver& game, const eng::Node* node, double maxSeconds) {
-    if (!node) return false;
+    if (!node)
+        return false;
     eng::Vec2 last = GameDriver::screenCentre(node);
     int still = 0;
     return game.runUntil(
@@ -23,7 +24,8 @@ bool waitAtRest(GameDriver& game, const eng::Node* node, double maxSeconds) {
 
 bool startFromPanel(GameDriver& game, double maxSeconds) {
     DropMenu* menu = DropMenu::sharedInstance();
-    if (!menu) return false;
+    if (!menu)
+        return false;
     const eng::Node* panel = menu->panel();
     const float top = game.windowSize().height;
     eng::Vec2 last = GameDriver::screenCentre(panel);
@@ -36,7 +38,8 @@ bool startFromPanel(GameDriver& game, double maxSeconds) {
             return still >= 6 && GameDriver::screenRect(panel).minY() < top - 100;
         },
         maxSeconds);
-    if (!rested) return false;
+    if (!rested)
+        return false;
     const eng::Rect rect = GameDriver::screenRect(panel);
     game.tap({game.windowSize().width / 2, std::max(10.0f, rect.minY() / 2)});
     return game.runUntil([&] { return GameDriver::screenCentre(panel).y > last.y; }, 1.0);
@@ -44,24 +47,29 @@ bool startFromPanel(GameDriver& game, double maxSeconds) {
 
 bool pressPanelButton(GameDriver& game, int index, double maxSeconds) {
     DropMenu* menu = DropMenu::sharedInstance();
-    if (!menu) return false;
+    if (!menu)
+        return false;
     TouchableSprite* button = menu->button(index);
-    if (!waitAtRest(game, button, maxSeconds)) return false;
+    if (!waitAtRest(game, button, maxSeconds))
+        return false;
     game.tapNode(button);
     return true;
 }
 
 bool pullPanelDown(GameDriver& game) {
     DropMenu* menu = DropMenu::sharedInstance();
-    if (!menu) return false;
+    if (!menu)
+        return false;
     game.tapNode(menu->triangle());
     return waitAtRest(game, menu->button(DropMenu::kRestartButton));
 }
 
 bool waitForRoundFailed(GameDriver& game, double maxSeconds) {
     DropMenu* menu = DropMenu::sharedInstance();
-    if (!menu) return false;
-    if (!waitAtRest(game, menu->button(DropMenu::kRestartButton), maxSeconds)) return false;
+    if (!menu)
+        return false;
+    if (!waitAtRest(game, menu->button(DropMenu::kRestartButton), maxSeconds))
+        return false;
     const eng::Node* title = game.findText("ROUND FAILED!");
     return title && GameDriver::isShown(title);
 }
