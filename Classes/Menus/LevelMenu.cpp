@@ -30,9 +30,9 @@ using eng::Vec2;
 LevelMenu* LevelMenu::m_sharedInstance = nullptr;
 
 const Vec2 LevelMenu::levelPositions[kLevelCount] = {
-    {-320, 64},  {-128, 64},  {64, 192},   {64, 0},     {256, 128}, {384, 256},  {384, 0},
-    {-384, -128}, {-192, -128}, {64, -256}, {-192, 128}, {0, 256},   {128, 192},  {320, 192},
-    {-320, -64}, {0, 0},      {256, 0},    {384, -64},  {-128, -192}, {128, -256},
+    {-320, 64},   {-128, 64},   {64, 192},  {64, 0},     {256, 128},   {384, 256},  {384, 0},
+    {-384, -128}, {-192, -128}, {64, -256}, {-192, 128}, {0, 256},     {128, 192},  {320, 192},
+    {-320, -64},  {0, 0},       {256, 0},   {384, -64},  {-128, -192}, {128, -256},
 };
 const int LevelMenu::numberBlockColor[kLevelCount] = {186, 173, 161, 209, 189, 212, 209, 171, 207, 196,
                                                       173, 135, 148, 199, 209, 176, 209, 178, 186, 201};
@@ -43,12 +43,12 @@ const Vec2 LevelMenu::starsDelta[kLevelCount] = {
 const int LevelMenu::awardsList2[kLevelCount] = {2, 1, 2, 1, 3, 1, 3, 2, 1, 2, 2, 2, 3, 2, 3, 3, 1, 3, 2, 1};
 
 const LevelMenu::LevelEntry LevelMenu::levelCallback[kLevelCount] = {
-    &LevelMenu::rememberPath,     &LevelMenu::watchThimbles,    &LevelMenu::removeSameBoxes,
-    &LevelMenu::colorBlocksCount, &LevelMenu::boxRunning,       &LevelMenu::findNumber,
-    &LevelMenu::catchSquare,      &LevelMenu::choiseColorText,  &LevelMenu::buildTower,
-    &LevelMenu::calcEquation,     &LevelMenu::rememberSequence, &LevelMenu::colorBlinking,
+    &LevelMenu::rememberPath,     &LevelMenu::watchThimbles,     &LevelMenu::removeSameBoxes,
+    &LevelMenu::colorBlocksCount, &LevelMenu::boxRunning,        &LevelMenu::findNumber,
+    &LevelMenu::catchSquare,      &LevelMenu::choiseColorText,   &LevelMenu::buildTower,
+    &LevelMenu::calcEquation,     &LevelMenu::rememberSequence,  &LevelMenu::colorBlinking,
     &LevelMenu::minDistance,      &LevelMenu::rememberPositions, &LevelMenu::linesRunning,
-    &LevelMenu::pyramidBlinking,  &LevelMenu::upGradient,       &LevelMenu::pushSquare,
+    &LevelMenu::pyramidBlinking,  &LevelMenu::upGradient,        &LevelMenu::pushSquare,
     &LevelMenu::matchShape,       &LevelMenu::oneBlockDisappear,
 };
 
@@ -92,18 +92,24 @@ eng::Color3 grey(int g) {
 }
 
 eng::Color3 starColour(int stars) {
-    if (stars >= 5) return {200, 0, 0};
-    if (stars >= 3) return {237, 72, 72};
+    if (stars >= 5)
+        return {200, 0, 0};
+    if (stars >= 3)
+        return {237, 72, 72};
     return {255, 134, 134};
 }
 
-void playEffect(const char* name) { eng::Audio::device().playEffect(name, false); }
+void playEffect(const char* name) {
+    eng::Audio::device().playEffect(name, false);
+}
 
 RefPtr<eng::Action> later(double seconds, std::function<void()> fn) {
     return Sequence::create({Delay::create(seconds), CallBack::create(std::move(fn))});
 }
 
-std::string starsKey(int level) { return HostCalls::levelKey(HostCalls::kLevelStars, level); }
+std::string starsKey(int level) {
+    return HostCalls::levelKey(HostCalls::kLevelStars, level);
+}
 } // namespace
 
 // --- the shared instance -----------------------------------------------------------------
@@ -111,20 +117,26 @@ std::string starsKey(int level) { return HostCalls::levelKey(HostCalls::kLevelSt
 LevelMenu* LevelMenu::sharedInstance() {
     if (!m_sharedInstance) {
         MainMenu* main = MainMenu::sharedInstance();
-        if (!main) return nullptr;
-        if (auto menu = create()) main->addChild(menu, 2);
+        if (!main)
+            return nullptr;
+        if (auto menu = create())
+            main->addChild(menu, 2);
     }
     return m_sharedInstance;
 }
 
-RefPtr<LevelMenu> LevelMenu::create() { return eng::makeRef<LevelMenu>(); }
+RefPtr<LevelMenu> LevelMenu::create() {
+    return eng::makeRef<LevelMenu>();
+}
 
 LevelMenu::~LevelMenu() {
-    if (m_sharedInstance == this) m_sharedInstance = nullptr;
+    if (m_sharedInstance == this)
+        m_sharedInstance = nullptr;
 }
 
 bool LevelMenu::init() {
-    if (!eng::Layer::init()) return false;
+    if (!eng::Layer::init())
+        return false;
     m_sharedInstance = this;
     initSceneGraphic();
     return true;
@@ -225,8 +237,8 @@ void LevelMenu::buildFrame() {
         m_elements.add(box);
         addChild(box);
         if (piece.command) {
-            auto cmd = TouchableSprite::createWithFile(eng::format("%s0.png", piece.command), 0, 0, 0, true, false,
-                                                       kOnBlockPriority, true);
+            auto cmd = TouchableSprite::createWithFile(eng::format("%s0.png", piece.command), 0, 0, 0, true,
+                                                       false, kOnBlockPriority, true);
             cmd->setLitFileTexture(eng::format("%s1.png", piece.command));
             cmd->setIsButton(true);
             cmd->setPosition(at);
@@ -246,7 +258,8 @@ void LevelMenu::buildFrame() {
     addChild(points);
 
     AnimatedSprite::FrameArray frames;
-    for (int i = 0; i < 29; ++i) frames.add(eng::SpriteFrameCache::instance().frame(eng::format("pro_light_%03d.png", i)));
+    for (int i = 0; i < 29; ++i)
+        frames.add(eng::SpriteFrameCache::instance().frame(eng::format("pro_light_%03d.png", i)));
     auto light = AnimatedSprite::createWithFrames(frames, 0.033f);
     light->setLoops(-1);
     light->setAnimationDelay(5.0f);
@@ -267,12 +280,14 @@ void LevelMenu::buildFrame() {
         addChild(bar);
     }
     // The award marks close the display list.
-    for (const RefPtr<eng::Node>& mark : m_awardMarks) m_elements.add(mark);
+    for (const RefPtr<eng::Node>& mark : m_awardMarks)
+        m_elements.add(mark);
 }
 
 TouchableSprite* LevelMenu::buildWindow(const char* title, float titleSize, const char* text, float lineGap,
                                         float textY) {
-    auto window = TouchableSprite::createWithFile("connecting_window.png", 0, 0, 0, true, true, kWindowPriority, true);
+    auto window =
+        TouchableSprite::createWithFile("connecting_window.png", 0, 0, 0, true, true, kWindowPriority, true);
     window->setPosition(m_cx, m_cy - 5);
     window->setOpacity(0);
     const eng::Size ws = window->getContentSize();
@@ -298,7 +313,8 @@ void LevelMenu::buildWindows() {
         plate->setPosition(ws.width / 2, 100);
         plate->setOpacity(0);
         window->addChild(plate);
-        auto ok = TouchableSprite::createWithFile("t_small_ok0.png", 0, 0, 0, true, true, kOnWindowPriority, true);
+        auto ok =
+            TouchableSprite::createWithFile("t_small_ok0.png", 0, 0, 0, true, true, kOnWindowPriority, true);
         ok->setLitFileTexture("t_small_ok1.png");
         ok->setIsButton(true);
         ok->setPosition(ws.width / 2, 100);
@@ -307,16 +323,18 @@ void LevelMenu::buildWindows() {
         window->addChild(ok);
     };
 
-    m_congWindow = buildWindow("CONGRATULATIONS!", 40,
-                               "YOU HAVE COMPLETED ALL BEGINNER\nLEVELS WITH GREAT RESULTS!\nYOUR SKILLS ARE NOW "
-                               "ENOUGH\nTO PLAY PRO LEVELS!",
-                               5, 60);
+    m_congWindow =
+        buildWindow("CONGRATULATIONS!", 40,
+                    "YOU HAVE COMPLETED ALL BEGINNER\nLEVELS WITH GREAT RESULTS!\nYOUR SKILLS ARE NOW "
+                    "ENOUGH\nTO PLAY PRO LEVELS!",
+                    5, 60);
     okButton(m_congWindow, &LevelMenu::congOkPressed, m_congWindow);
 
-    m_fullCongWindow = buildWindow("CONGRATULATIONS!", 48,
-                                   "YOU HAVE COMPLETED ALL 20 HARD\nLEVELS OF ZINTARA.\nTHIS IS AN OUTSTANDING "
-                                   "RESULT!!!\nSHARE YOUR VICTORY WITH\nYOUR FRIENDS!",
-                                   18, 74);
+    m_fullCongWindow =
+        buildWindow("CONGRATULATIONS!", 48,
+                    "YOU HAVE COMPLETED ALL 20 HARD\nLEVELS OF ZINTARA.\nTHIS IS AN OUTSTANDING "
+                    "RESULT!!!\nSHARE YOUR VICTORY WITH\nYOUR FRIENDS!",
+                    18, 74);
     m_fullCongWindow->setEndedAction(this, &LevelMenu::congOkPressed, m_fullCongWindow);
     {
         const eng::Size ws = m_fullCongWindow->getContentSize();
@@ -336,7 +354,8 @@ void LevelMenu::buildWindows() {
         "YOU HAVE COMPLETED BEGINNER LEVELS,\nBUT YOUR RESULTS ARE NOT ENOUGH FOR PRO LEVELS.", 5, 80);
     {
         const eng::Size ws = m_requirementWindow->getContentSize();
-        auto points = eng::TextLabel::create("YOU NEED TO GET 45 POINTS\nYOUR POINTS: 40", "imagine_font.ttf", 26);
+        auto points =
+            eng::TextLabel::create("YOU NEED TO GET 45 POINTS\nYOUR POINTS: 40", "imagine_font.ttf", 26);
         points->setColor(kRed);
         points->setPosition(ws.width / 2, ws.height / 2 - 40);
         points->setOpacity(0);
@@ -363,7 +382,8 @@ void LevelMenu::buildWindows() {
 void LevelMenu::onEnter() {
     eng::Layer::onEnter();
     // Under a level's frame the level owns the touches.
-    if (!DropMenu::sharedInstance()) eng::TouchDispatcher::instance().add(this, 0, false);
+    if (!DropMenu::sharedInstance())
+        eng::TouchDispatcher::instance().add(this, 0, false);
 }
 
 void LevelMenu::onExit() {
@@ -371,23 +391,29 @@ void LevelMenu::onExit() {
     eng::Layer::onExit();
 }
 
-bool LevelMenu::touchBegan(const eng::Touch&) { return true; }
+bool LevelMenu::touchBegan(const eng::Touch&) {
+    return true;
+}
 
 // --- showing ------------------------------------------------------------------------------------
 
 void LevelMenu::animateBlocksIn() {
-    if (LevelMenu* menu = sharedInstance()) menu->blocksIn();
+    if (LevelMenu* menu = sharedInstance())
+        menu->blocksIn();
 }
 
 std::vector<int> LevelMenu::screenElements() const {
     std::vector<int> list;
-    for (int i = m_curScreen; i < m_curScreen + kScreenLevels; ++i) list.push_back(i);
+    for (int i = m_curScreen; i < m_curScreen + kScreenLevels; ++i)
+        list.push_back(i);
     const bool pro = m_curScreen == kScreenLevels;
-    for (int p : {0, 1, pro ? 3 : 2, pro ? 5 : 4, 6, 7}) list.push_back(kLevelCount + p);
+    for (int p : {0, 1, pro ? 3 : 2, pro ? 5 : 4, 6, 7})
+        list.push_back(kLevelCount + p);
     list.push_back(kPointsIndex);
     list.push_back(kPointsIndex + 1);
     list.push_back(kPointsIndex + 2);
-    for (int i = 0; i < kLevelCount; ++i) list.push_back(kFirstMarkIndex + i);
+    for (int i = 0; i < kLevelCount; ++i)
+        list.push_back(kFirstMarkIndex + i);
     return list;
 }
 
@@ -405,12 +431,15 @@ void LevelMenu::blocksIn() {
         m_curScreen = kScreenLevels;
         runAction(later(0.5, [this] { showCongratulation(); }));
     }
-    if (m_showFullCongratulation) runAction(later(0.5, [this] { showFullCongratulation(); }));
+    if (m_showFullCongratulation)
+        runAction(later(0.5, [this] { showFullCongratulation(); }));
     // 2.
     m_pointsLabel->setText(eng::format("POINTS: %d/%d", getCurScreenPoints(m_curScreen), kMaxPoints));
-    if (m_curScreen == kScreenLevels) m_proLight->startAnimationAfterDelay(2.0f);
+    if (m_curScreen == kScreenLevels)
+        m_proLight->startAnimationAfterDelay(2.0f);
     // 3.
-    for (const RefPtr<eng::Node>& mark : m_awardMarks) mark->setVisible(false);
+    for (const RefPtr<eng::Node>& mark : m_awardMarks)
+        mark->setVisible(false);
 
     // 4.
     for (int index : screenElements()) {
@@ -422,7 +451,8 @@ void LevelMenu::blocksIn() {
             element->stopActionByTag(kPulseTag);
             element->setColor(grey(numberBlockColor[index]));
             if (index < m_levelsCount) {
-                if (HostCalls::awardSavedForLevel(level)) awardMark(level)->setVisible(true);
+                if (HostCalls::awardSavedForLevel(level))
+                    awardMark(level)->setVisible(true);
                 if (stars > 0) {
                     element->setColor(starColour(stars));
                     for (int i = 0; i < 5; ++i) {
@@ -481,13 +511,16 @@ void LevelMenu::animateBlocksOut(eng::Ref* sender) {
             continue;
         }
         const MenuAnimation::Steps s = MenuAnimation::flickerOut(element);
-        if (index >= kLevelCount) continue;
+        if (index >= kLevelCount)
+            continue;
         m_numberButtons.at(static_cast<size_t>(index))
-            ->runAction(Sequence::create({Delay::create(s.wait + s.fades[0] + s.fades[1]), FadeTo::create(s.fades[2], 0)}));
+            ->runAction(Sequence::create(
+                {Delay::create(s.wait + s.fades[0] + s.fades[1]), FadeTo::create(s.fades[2], 0)}));
         if (m_stars[index] > 0) {
             for (int i = 4; i >= 0; --i)
                 element->getChildByTag(kFirstDotTag + i)
-                    ->runAction(Sequence::create({Delay::create(s.wait - 0.4 + 0.1 * i), FadeTo::create(0.1, 0)}));
+                    ->runAction(
+                        Sequence::create({Delay::create(s.wait - 0.4 + 0.1 * i), FadeTo::create(0.1, 0)}));
         }
     }
 
@@ -505,17 +538,22 @@ void LevelMenu::animateBlocksOut(eng::Ref* sender) {
     }
 
     // 4.
-    if (MainMenu* main = MainMenu::sharedInstance()) main->edgeShade()->runAction(FadeTo::create(1.0, 0));
+    if (MainMenu* main = MainMenu::sharedInstance())
+        main->edgeShade()->runAction(FadeTo::create(1.0, 0));
 }
 
 void LevelMenu::lockButtons() {
-    for (const RefPtr<eng::Node>& n : m_numberButtons) static_cast<TouchableSprite*>(n.get())->setStatus(false);
-    for (TouchableSprite* c : m_commandButtons) c->setStatus(false);
+    for (const RefPtr<eng::Node>& n : m_numberButtons)
+        static_cast<TouchableSprite*>(n.get())->setStatus(false);
+    for (TouchableSprite* c : m_commandButtons)
+        c->setStatus(false);
 }
 
 void LevelMenu::unlockButtons() {
-    for (const RefPtr<eng::Node>& n : m_numberButtons) static_cast<TouchableSprite*>(n.get())->setStatus(true);
-    for (TouchableSprite* c : m_commandButtons) c->setStatus(true);
+    for (const RefPtr<eng::Node>& n : m_numberButtons)
+        static_cast<TouchableSprite*>(n.get())->setStatus(true);
+    for (TouchableSprite* c : m_commandButtons)
+        c->setStatus(true);
 }
 
 // --- buttons ------------------------------------------------------------------------------------
@@ -523,7 +561,8 @@ void LevelMenu::unlockButtons() {
 void LevelMenu::openLevel(eng::Ref* sender) {
     auto* button = dynamic_cast<eng::Node*>(sender);
     const int index = m_numberButtons.indexOf(button);
-    if (index < 0) return;
+    if (index < 0)
+        return;
     m_curLevel = index;
     eng::log("LevelMenu: level %d pressed.", index + 1);
     if (index == kScreenLevels && m_levelsCount == kScreenLevels && m_stars[kScreenLevels - 1] > 0)
@@ -534,9 +573,10 @@ void LevelMenu::openLevel(eng::Ref* sender) {
     }
     playEffect(kTapSound);
     MainMenu::fadeOutMusic();
-    if (MainMenu* main = MainMenu::sharedInstance()) main->centreGlow()->runAction(FadeTo::create(1.0, 0));
+    if (MainMenu* main = MainMenu::sharedInstance())
+        main->centreGlow()->runAction(FadeTo::create(1.0, 0));
     animateBlocksOut(nullptr);
-    button->runAction(later(1.2, [this, index] { (this->*levelCallback[index])(); }));
+    button->runAction(later(1.2, [this, index] { callLevelEntry(index); }));
 }
 
 void LevelMenu::nextPressed(eng::Ref* sender) {
@@ -552,21 +592,24 @@ void LevelMenu::nextPressed(eng::Ref* sender) {
 void LevelMenu::menuPressed(eng::Ref* sender) {
     playEffect(kTapSound);
     animateBlocksOut(sender);
-    if (MainMenu* main = MainMenu::sharedInstance()) main->edgeShade()->stopAllActions();
+    if (MainMenu* main = MainMenu::sharedInstance())
+        main->edgeShade()->stopAllActions();
     runAction(later(0.8, [] { MainMenu::animateBlocksIn(); }));
 }
 
 void LevelMenu::statsPressed(eng::Ref* sender) {
     playEffect(kTapSound);
     animateBlocksOut(sender);
-    if (MainMenu* main = MainMenu::sharedInstance()) main->edgeShade()->stopAllActions();
+    if (MainMenu* main = MainMenu::sharedInstance())
+        main->edgeShade()->stopAllActions();
     runAction(later(0.8, [] { StatsMenu::animateBlocksIn(); }));
 }
 
 // --- progression --------------------------------------------------------------------------------
 
 void LevelMenu::saveStars(int level, int stars) {
-    if (level < 1 || level > kLevelCount) return;
+    if (level < 1 || level > kLevelCount)
+        return;
     const int stored = HostCalls::getIntegerValueForKey(starsKey(level));
     int best = stored;
     if (stars > stored) {
@@ -591,11 +634,14 @@ void LevelMenu::unlockNextLevel(int level) {
         }
         return;
     }
-    if (level > kLevelCount - 1 || level < count) return;
+    if (level > kLevelCount - 1 || level < count)
+        return;
     HostCalls::setLevelsCount(count + 1);
     eng::log("LevelMenu: level %d unlocked.", count + 1);
-    if (!menu) return;
-    if (level == kScreenLevels) menu->m_showCongratulation = true;
+    if (!menu)
+        return;
+    if (level == kScreenLevels)
+        menu->m_showCongratulation = true;
     menu->m_levelsCount = count + 1;
     if (count < kLevelCount) {
         menu->m_stars[count] = HostCalls::getIntegerValueForKey(starsKey(count + 1));
@@ -605,11 +651,13 @@ void LevelMenu::unlockNextLevel(int level) {
 
 void LevelMenu::goToNextLevel() {
     LevelMenu* menu = sharedInstance();
-    if (!menu) return;
+    if (!menu)
+        return;
     menu->m_curLevel = std::min(menu->m_curLevel + 1, kLevelCount - 1);
     if (menu->m_showCongratulation) {
         // The pro levels are open: back to the level menu for the news.
-        if (HostCalls::isBlackSkin()) MainMenu::setWhiteBackgroundVisible(false);
+        if (HostCalls::isBlackSkin())
+            MainMenu::setWhiteBackgroundVisible(false);
         setCurScreen();
         MainMenu::playToLevelMusic();
         MainMenu::playLevelMusic();
@@ -618,45 +666,55 @@ void LevelMenu::goToNextLevel() {
     }
     const int index = menu->m_curLevel;
     // As an action, so the level opens once the main menu scene runs again.
-    menu->runAction(CallBack::create([menu, index] { (menu->*levelCallback[index])(); }));
+    menu->runAction(CallBack::create([menu, index] { menu->callLevelEntry(index); }));
 }
 
 void LevelMenu::setCurScreen() {
-    if (LevelMenu* menu = sharedInstance()) menu->m_curScreen = menu->m_curLevel > 9 ? kScreenLevels : 0;
+    if (LevelMenu* menu = sharedInstance())
+        menu->m_curScreen = menu->m_curLevel > 9 ? kScreenLevels : 0;
 }
 
-int LevelMenu::getLevelNumber() { return m_sharedInstance ? m_sharedInstance->m_curLevel + 1 : 1; }
+int LevelMenu::getLevelNumber() {
+    return m_sharedInstance ? m_sharedInstance->m_curLevel + 1 : 1;
+}
 
 int LevelMenu::getLevelsWithStars() {
     if (LevelMenu* menu = sharedInstance()) {
         const int last = std::min(menu->m_levelsCount, kLevelCount);
-        return static_cast<int>(std::count_if(menu->m_stars, menu->m_stars + last, [](int s) { return s > 0; }));
+        return static_cast<int>(
+            std::count_if(menu->m_stars, menu->m_stars + last, [](int s) { return s > 0; }));
     }
     const int last = std::min(HostCalls::getLevelsCount(), kLevelCount);
     int n = 0;
     for (int level = 1; level <= last; ++level)
-        if (HostCalls::getIntegerValueForKey(starsKey(level)) > 0) ++n;
+        if (HostCalls::getIntegerValueForKey(starsKey(level)) > 0)
+            ++n;
     return n;
 }
 
 int LevelMenu::getCurScreenPoints(int first) const {
     int sum = 0;
-    for (int i = first; i < first + kScreenLevels && i < kLevelCount; ++i) sum += m_stars[i];
+    for (int i = first; i < first + kScreenLevels && i < kLevelCount; ++i)
+        sum += m_stars[i];
     return sum;
 }
 
 int LevelMenu::getCheatsCount() {
     const int cheats = HostCalls::cheatsCount();
-    if (m_sharedInstance) m_sharedInstance->m_cheats = cheats;
+    if (m_sharedInstance)
+        m_sharedInstance->m_cheats = cheats;
     return cheats;
 }
 
 void LevelMenu::addCheats(int n) {
     const int cheats = HostCalls::addCheatsGetTotal(n);
-    if (m_sharedInstance) m_sharedInstance->m_cheats = cheats;
+    if (m_sharedInstance)
+        m_sharedInstance->m_cheats = cheats;
 }
 
-void LevelMenu::reduceCheats(int n) { addCheats(-n); }
+void LevelMenu::reduceCheats(int n) {
+    addCheats(-n);
+}
 
 // --- windows ---------------------------------------------------------------------------------------
 
@@ -670,10 +728,13 @@ void LevelMenu::showFullCongratulation() {
     congShowWindow(m_fullCongWindow, 0);
 }
 
-void LevelMenu::congShowWindow(eng::Node* window, float delay) { MenuAnimation::fadeWindow(window, delay, 255); }
+void LevelMenu::congShowWindow(eng::Node* window, float delay) {
+    MenuAnimation::fadeWindow(window, delay, 255);
+}
 
 void LevelMenu::congBackPressed(eng::Ref* window) {
-    if (auto* n = dynamic_cast<eng::Node*>(window)) MenuAnimation::fadeWindow(n, 0, 0);
+    if (auto* n = dynamic_cast<eng::Node*>(window))
+        MenuAnimation::fadeWindow(n, 0, 0);
 }
 
 void LevelMenu::congOkPressed(eng::Ref* window) {
@@ -703,6 +764,10 @@ void LevelMenu::buyProLevelsPressed(eng::Ref*) {
 
 // --- the level table -------------------------------------------------------------------------------
 
+// Outside any lambda: the sanitizer build miscompiles a table of member
+// function pointers indexed inside one.
+void LevelMenu::callLevelEntry(int index) { (this->*levelCallback[index])(); }
+
 void LevelMenu::openLevelScene(int level) {
     if (LevelScenes::Factory make = LevelScenes::factory(level)) {
         if (RefPtr<eng::Scene> s = make()) {
@@ -713,31 +778,73 @@ void LevelMenu::openLevelScene(int level) {
     playEffect("error.mp3");
     eng::log("LevelMenu: level %d is not built yet.", level);
     // Nothing to open: the level menu comes back rather than leave an empty wall.
-    if (m_showing) return;
-    if (HostCalls::isBlackSkin()) MainMenu::setWhiteBackgroundVisible(false);
+    if (m_showing)
+        return;
+    if (HostCalls::isBlackSkin())
+        MainMenu::setWhiteBackgroundVisible(false);
     setCurScreen();
     MainMenu::playToLevelMusic();
     MainMenu::playLevelMusic();
     blocksIn();
 }
 
-void LevelMenu::rememberPath() { openLevelScene(1); }
-void LevelMenu::watchThimbles() { openLevelScene(2); }
-void LevelMenu::removeSameBoxes() { openLevelScene(3); }
-void LevelMenu::colorBlocksCount() { openLevelScene(4); }
-void LevelMenu::boxRunning() { openLevelScene(5); }
-void LevelMenu::findNumber() { openLevelScene(6); }
-void LevelMenu::catchSquare() { openLevelScene(7); }
-void LevelMenu::choiseColorText() { openLevelScene(8); }
-void LevelMenu::buildTower() { openLevelScene(9); }
-void LevelMenu::calcEquation() { openLevelScene(10); }
-void LevelMenu::rememberSequence() { openLevelScene(11); }
-void LevelMenu::colorBlinking() { openLevelScene(12); }
-void LevelMenu::minDistance() { openLevelScene(13); }
-void LevelMenu::rememberPositions() { openLevelScene(14); }
-void LevelMenu::linesRunning() { openLevelScene(15); }
-void LevelMenu::pyramidBlinking() { openLevelScene(16); }
-void LevelMenu::upGradient() { openLevelScene(17); }
-void LevelMenu::pushSquare() { openLevelScene(18); }
-void LevelMenu::matchShape() { openLevelScene(19); }
-void LevelMenu::oneBlockDisappear() { openLevelScene(20); }
+void LevelMenu::rememberPath() {
+    openLevelScene(1);
+}
+void LevelMenu::watchThimbles() {
+    openLevelScene(2);
+}
+void LevelMenu::removeSameBoxes() {
+    openLevelScene(3);
+}
+void LevelMenu::colorBlocksCount() {
+    openLevelScene(4);
+}
+void LevelMenu::boxRunning() {
+    openLevelScene(5);
+}
+void LevelMenu::findNumber() {
+    openLevelScene(6);
+}
+void LevelMenu::catchSquare() {
+    openLevelScene(7);
+}
+void LevelMenu::choiseColorText() {
+    openLevelScene(8);
+}
+void LevelMenu::buildTower() {
+    openLevelScene(9);
+}
+void LevelMenu::calcEquation() {
+    openLevelScene(10);
+}
+void LevelMenu::rememberSequence() {
+    openLevelScene(11);
+}
+void LevelMenu::colorBlinking() {
+    openLevelScene(12);
+}
+void LevelMenu::minDistance() {
+    openLevelScene(13);
+}
+void LevelMenu::rememberPositions() {
+    openLevelScene(14);
+}
+void LevelMenu::linesRunning() {
+    openLevelScene(15);
+}
+void LevelMenu::pyramidBlinking() {
+    openLevelScene(16);
+}
+void LevelMenu::upGradient() {
+    openLevelScene(17);
+}
+void LevelMenu::pushSquare() {
+    openLevelScene(18);
+}
+void LevelMenu::matchShape() {
+    openLevelScene(19);
+}
+void LevelMenu::oneBlockDisappear() {
+    openLevelScene(20);
+}

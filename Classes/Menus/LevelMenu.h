@@ -11,8 +11,8 @@
 //   LevelMenu::goToNextLevel();           // Next, once the main menu scene is back
 #include <string>
 
-#include "engine/ObjectArray.h"
 #include "General/TouchableSprite.h"
+#include "engine/ObjectArray.h"
 #include "engine/Scene.h"
 #include "engine/Touch.h"
 
@@ -23,7 +23,7 @@ class TextLabel;
 class AnimatedSprite;
 
 class LevelMenu : public eng::Layer, public eng::TouchDelegate {
-public:
+  public:
     static constexpr int kLevelCount = 20;
     static constexpr int kScreenLevels = 10;
     static constexpr int kPieceCount = 8;
@@ -136,17 +136,19 @@ public:
     TouchableSprite* congratulationWindow() const { return m_congWindow; }
     TouchableSprite* fullCongratulationWindow() const { return m_fullCongWindow; }
 
-private:
+  private:
     static LevelMenu* existing() { return m_sharedInstance; }
     void initSceneGraphic();
     void buildLevels();
     void buildFrame();
     void buildWindows();
-    TouchableSprite* buildWindow(const char* title, float titleSize, const char* text, float lineGap, float textY);
+    TouchableSprite* buildWindow(const char* title, float titleSize, const char* text, float lineGap,
+                                 float textY);
     void loadProgress();
     void blocksIn();
     // The display-list indices shown on the current screen, in order.
     std::vector<int> screenElements() const;
+    void callLevelEntry(int index);
     void openLevelScene(int level);
     void pulse(eng::Node* block, int grey);
 

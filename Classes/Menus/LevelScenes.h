@@ -7,7 +7,7 @@
 #include "engine/Scene.h"
 
 class LevelScenes {
-public:
+  public:
     using Factory = std::function<eng::RefPtr<eng::Scene>()>;
     static constexpr int kLevelCount = 20;
 

@@ -43,6 +43,8 @@ constexpr int kLabelPriority = 0;
 // The first-run notice lies over the labels, its OK button over the notice.
 constexpr int kNoticePriority = kLabelPriority - 1;
 constexpr int kOnNoticePriority = kNoticePriority - 1;
+// The about window lies over everything.
+constexpr int kAboutPriority = kOnNoticePriority - 1;
 constexpr const char* kSheet = "mainmenu_android.plist";
 constexpr const char* kSheetImage = "mainmenu_android.png";
 constexpr const char* kMusic = "menu_loop.mp3";
@@ -62,35 +64,37 @@ struct WallBlock {
     const char* frame;
 };
 constexpr WallBlock kWall[MainMenu::kBlockCount] = {
-    {{-128, 128}, "1x1_grey_s-1.png"},  {{-384, -128}, "1x1_red_s.png"},     {{256, 256}, "1x1_red_s.png"},
-    {{0, -128}, "1x1_grey_s-1.png"},    {{256, 64}, "1x2h_grey_s-1.png"},    {{-192, -128}, "1x2w_grey.png"},
-    {{384, 0}, "1x3h_grey.png"},        {{-317, -256}, "1x4w_grey_s.png"},   {{-256, 256}, "1x3w_red_s.png"},
-    {{192, -128}, "1x2w_grey_s-2.png"}, {{0, 0}, "1x3w_red_s.png"},          {{128, -256}, "1x3w_grey_s.png"},
-    {{509, -64}, "1x4h_grey_s-1.png"},  {{-509, 64}, "1x4h_grey_s-2.png"},   {{64, 192}, "2x2_grey-1.png"},
-    {{-320, 64}, "2x2_grey-2.png"},     {{446, 256}, "1x2w_grey_s-1.png"},   {{384, -256}, "1x1_grey_s-1.png"},
+    {{-128, 128}, "1x1_grey_s-1.png"},  {{-384, -128}, "1x1_red_s.png"},   {{256, 256}, "1x1_red_s.png"},
+    {{0, -128}, "1x1_grey_s-1.png"},    {{256, 64}, "1x2h_grey_s-1.png"},  {{-192, -128}, "1x2w_grey.png"},
+    {{384, 0}, "1x3h_grey.png"},        {{-317, -256}, "1x4w_grey_s.png"}, {{-256, 256}, "1x3w_red_s.png"},
+    {{192, -128}, "1x2w_grey_s-2.png"}, {{0, 0}, "1x3w_red_s.png"},        {{128, -256}, "1x3w_grey_s.png"},
+    {{509, -64}, "1x4h_grey_s-1.png"},  {{-509, 64}, "1x4h_grey_s-2.png"}, {{64, 192}, "2x2_grey-1.png"},
+    {{-320, 64}, "2x2_grey-2.png"},     {{446, 256}, "1x2w_grey_s-1.png"}, {{384, -256}, "1x1_grey_s-1.png"},
 };
 constexpr int kShareBlock = 11;
 constexpr int kSkinBlock = 1;
 constexpr int kLogoBlock = 2;
 
 // Label stem (lit frames "%s0.png" / "%s1.png"), or a single frame.
-constexpr const char* kButtonStems[MainMenu::kButtonCount] = {"t_question", "korvel_logo", "t_play", "t_stats",
-                                                              nullptr};
+constexpr const char* kButtonStems[MainMenu::kButtonCount] = {"t_question", "korvel_logo", "t_play",
+                                                              "t_stats", nullptr};
 constexpr const char* kFacebookCube = "1x1_facebook_s.png";
-constexpr const char* kShadowFrames[MainMenu::kButtonCount] = {"1x1_grey_s-1.png", "1x1_grey_s-1.png",
-                                                               "1x3w_grey_s.png", "1x3w_grey_s.png",
-                                                               "1x1_grey_s-1.png"};
+constexpr const char* kShadowFrames[MainMenu::kButtonCount] = {
+    "1x1_grey_s-1.png", "1x1_grey_s-1.png", "1x3w_grey_s.png", "1x3w_grey_s.png", "1x1_grey_s-1.png"};
 
 constexpr const char* kWarningText =
     "ZINTARA IS EASY TO PLAY BUT HARD TO MASTER.\nYOU NEED TO HAVE GOOD REACTION, MEMORY AND\n"
     "CONCENTRATION TO WIN. DON\u2019T HESITATE TO USE CHEATS\nIF YOU STUCK ON SOME LEVEL. YOU MAY GET AWARD\n"
     "ON EVERY LEVEL YOU COMPLETED PERFECTLY.\nCOMPARE YOUR RESULTS AND AWARDS\nWITH YOUR FRIENDS! GOOD LUCK!";
-constexpr const char* kTweetText = "Zintara - Unique series of exciting mini-games!\nTest and train your brain!\n";
+constexpr const char* kTweetText =
+    "Zintara - Unique series of exciting mini-games!\nTest and train your brain!\n";
 
 constexpr eng::Color3 kRed{255, 0, 0};
 constexpr eng::Color3 kBlack{0, 0, 0};
 
-void playEffect(const char* name) { eng::Audio::device().playEffect(name, false); }
+void playEffect(const char* name) {
+    eng::Audio::device().playEffect(name, false);
+}
 
 RefPtr<eng::Action> later(double seconds, std::function<void()> fn) {
     return Sequence::create({Delay::create(seconds), CallBack::create(std::move(fn))});
@@ -98,7 +102,8 @@ RefPtr<eng::Action> later(double seconds, std::function<void()> fn) {
 
 std::vector<std::string> frameNames(int first, int last) {
     std::vector<std::string> names;
-    for (int i = first; i <= last; ++i) names.push_back(eng::format("logolike_%03d.png", i));
+    for (int i = first; i <= last; ++i)
+        names.push_back(eng::format("logolike_%03d.png", i));
     return names;
 }
 } // namespace
@@ -108,7 +113,8 @@ std::vector<std::string> frameNames(int first, int last) {
 eng::Scene* MainMenu::scene() {
     if (!m_sharedScene) {
         RefPtr<eng::Scene> s = eng::Scene::create();
-        if (auto layer = create()) s->addChild(layer);
+        if (auto layer = create())
+            s->addChild(layer);
         // Held by a plain pointer with its own reference, so it outlives every
         // replacement and is never torn down during process exit.
         s->retain();
@@ -117,20 +123,28 @@ eng::Scene* MainMenu::scene() {
     return m_sharedScene;
 }
 
-RefPtr<MainMenu> MainMenu::create() { return eng::makeRef<MainMenu>(); }
+RefPtr<MainMenu> MainMenu::create() {
+    return eng::makeRef<MainMenu>();
+}
 
-MainMenu* MainMenu::sharedInstance() { return m_sharedMainMenu; }
+MainMenu* MainMenu::sharedInstance() {
+    return m_sharedMainMenu;
+}
 
-bool MainMenu::mainMenuIsVisible() { return m_sharedMainMenu && m_sharedMainMenu->m_visible; }
+bool MainMenu::mainMenuIsVisible() {
+    return m_sharedMainMenu && m_sharedMainMenu->m_visible;
+}
 
 void MainMenu::dropSharedSceneForTests() {
     m_sharedMainMenu = nullptr;
-    if (m_sharedScene) m_sharedScene->release();
+    if (m_sharedScene)
+        m_sharedScene->release();
     m_sharedScene = nullptr;
 }
 
 MainMenu::~MainMenu() {
-    if (m_sharedMainMenu == this) m_sharedMainMenu = nullptr;
+    if (m_sharedMainMenu == this)
+        m_sharedMainMenu = nullptr;
 }
 
 TouchableSprite* MainMenu::block(int index) const {
@@ -140,7 +154,8 @@ TouchableSprite* MainMenu::block(int index) const {
 // --- building --------------------------------------------------------------------------
 
 bool MainMenu::init() {
-    if (!eng::Layer::init()) return false;
+    if (!eng::Layer::init())
+        return false;
     initSceneGraphic();
     return true;
 }
@@ -201,11 +216,12 @@ void MainMenu::initSceneGraphic() {
     for (int i = 0; i < kButtonCount; ++i) {
         RefPtr<TouchableSprite> label;
         if (kButtonStems[i]) {
-            label = TouchableSprite::createWithFrame(eng::format("%s0.png", kButtonStems[i]), 0, 0, 0, true, false,
-                                                     kLabelPriority, true);
+            label = TouchableSprite::createWithFrame(eng::format("%s0.png", kButtonStems[i]), 0, 0, 0, true,
+                                                     false, kLabelPriority, true);
             label->setLitTexture(eng::format("%s1.png", kButtonStems[i]));
         } else {
-            label = TouchableSprite::createWithFrame(kFacebookCube, 0, 0, 0, true, false, kLabelPriority, true);
+            label =
+                TouchableSprite::createWithFrame(kFacebookCube, 0, 0, 0, true, false, kLabelPriority, true);
         }
         label->setPosition(Vec2(m_cx, m_cy) + kWall[buttonPointIndex[i]].offset);
         label->setOpacity(0);
@@ -287,7 +303,8 @@ void MainMenu::initSceneGraphic() {
 }
 
 void MainMenu::buildWarningWindow() {
-    auto window = TouchableSprite::createWithFile("connecting_window.png", 0, 0, 0, true, true, kNoticePriority, true);
+    auto window =
+        TouchableSprite::createWithFile("connecting_window.png", 0, 0, 0, true, true, kNoticePriority, true);
     window->setPosition(m_cx, m_cy - 5);
     window->setOpacity(0);
     const eng::Size ws = window->getContentSize();
@@ -310,7 +327,8 @@ void MainMenu::buildWarningWindow() {
     plate->setOpacity(0);
     window->addChild(plate);
 
-    auto ok = TouchableSprite::createWithFile("t_small_ok0.png", 0, 0, 0, true, true, kOnNoticePriority, true);
+    auto ok =
+        TouchableSprite::createWithFile("t_small_ok0.png", 0, 0, 0, true, true, kOnNoticePriority, true);
     ok->setLitFileTexture("t_small_ok1.png");
     ok->setIsButton(true);
     ok->setPosition(ws.width / 2, 78);
@@ -323,7 +341,8 @@ void MainMenu::buildWarningWindow() {
 }
 
 void MainMenu::buildInfoWindow() {
-    auto window = TouchableSprite::createWithFile("small_window.png", 0, 0, 0, true, true, kOnBlockPriority, true);
+    auto window =
+        TouchableSprite::createWithFile("small_window.png", 0, 0, 0, true, true, kOnBlockPriority, true);
     window->setPosition(m_cx, m_cy);
     window->setVisible(false);
     // Clear as well as hidden: a hidden widget would still take touches.
@@ -355,8 +374,8 @@ void MainMenu::buildAboutWindow() {
 
     for (int i = 0; i < 4; ++i) {
         const Vec2 at(ws.width / 2 + static_cast<float>(i - 2) * 120 + 50, 0.235f * ws.height);
-        auto promo =
-            TouchableSprite::createWithFile(eng::format("promo_icon%d.png", i + 1), 0, 0, 0, true, true, 0, true);
+        auto promo = TouchableSprite::createWithFile(eng::format("promo_icon%d.png", i + 1), 0, 0, 0, true,
+                                                     true, kAboutPriority, true);
         promo->setPosition(at);
         promo->setScaleX(0);
         promo->setEndedAction(this, &MainMenu::promotionPressed, promo.get());
@@ -373,7 +392,7 @@ void MainMenu::buildAboutWindow() {
                               {"button_rate.png", &MainMenu::ratePressed},
                               {"button_facebook.png", &MainMenu::facebookPressed}};
     for (int i = 0; i < 3; ++i) {
-        auto b = TouchableSprite::createWithFile(social[i].image, 0, 0, 0, true, true, 0, true);
+        auto b = TouchableSprite::createWithFile(social[i].image, 0, 0, 0, true, true, kAboutPriority, true);
         b->setPosition(ws.width / 2 + static_cast<float>(i - 1) * 200, 0.55f * ws.height);
         b->setEndedAction(this, social[i].fn, b.get());
         window->addChild(b, 0, kSocialButtonTag + i);
@@ -397,7 +416,8 @@ void MainMenu::setShareAction(bool invite) {
 void MainMenu::onEnter() {
     eng::Layer::onEnter();
     auto& audio = eng::Audio::device();
-    for (const char* e : kEffects) audio.preloadEffect(e);
+    for (const char* e : kEffects)
+        audio.preloadEffect(e);
     audio.preloadMusic(kMusic);
     eng::TouchDispatcher::instance().add(this, 5, false);
     if (GameApplication* app = GameApplication::instance()) {
@@ -409,7 +429,8 @@ void MainMenu::onEnter() {
 
 void MainMenu::onExit() {
     eng::TouchDispatcher::instance().remove(this);
-    for (const char* e : kEffects) eng::Audio::device().unloadEffect(e);
+    for (const char* e : kEffects)
+        eng::Audio::device().unloadEffect(e);
     stopTapSprites();
     eng::Layer::onExit();
 }
@@ -444,7 +465,8 @@ bool MainMenu::touchBegan(const eng::Touch& touch) {
 // --- the screen --------------------------------------------------------------------------
 
 void MainMenu::animateBlocksIn() {
-    if (m_sharedMainMenu) m_sharedMainMenu->blocksIn();
+    if (m_sharedMainMenu)
+        m_sharedMainMenu->blocksIn();
 }
 
 void MainMenu::blocksIn() {
@@ -459,7 +481,8 @@ void MainMenu::blocksIn() {
     for (size_t i = 0; i < m_blocks.count(); ++i) {
         const double settle = MenuAnimation::flickerIn(m_blocks.at(i)).settle();
         for (int b = 0; b < kButtonCount; ++b) {
-            if (buttonPointIndex[b] != static_cast<int>(i)) continue;
+            if (buttonPointIndex[b] != static_cast<int>(i))
+                continue;
             eng::Sprite* shade = m_shadows[b];
             shade->runAction(later(settle, [shade] { shade->setOpacity(255); }));
             MenuAnimation::flickerIn(m_buttons[b], settle + MenuAnimation::random01() * 0.5);
@@ -473,17 +496,20 @@ void MainMenu::blocksIn() {
 
     // 4. The question mark comes and goes every few seconds.
     std::vector<RefPtr<eng::Action>> blink{Delay::create(4)};
-    for (auto& a : MenuAnimation::flickerInFades(255)) blink.push_back(a);
+    for (auto& a : MenuAnimation::flickerInFades(255))
+        blink.push_back(a);
     blink.push_back(Delay::create(4));
-    for (auto& a : MenuAnimation::flickerInFades(0)) blink.push_back(a);
+    for (auto& a : MenuAnimation::flickerInFades(0))
+        blink.push_back(a);
     auto forever = eng::RepeatForever::create(Sequence::create(std::move(blink)));
     forever->setTag(kQuestionBlinkTag);
     m_questionLabel->stopActionByTag(kQuestionBlinkTag);
     m_questionLabel->runAction(forever);
 
     // 5.
-    auto pulse = eng::RepeatForever::create(Sequence::create(
-        {eng::ScaleTo::create(0.3, 0.9f), eng::ScaleTo::create(0.3, 1.05f), eng::ScaleTo::create(0.3, 1.0f)}));
+    auto pulse = eng::RepeatForever::create(
+        Sequence::create({eng::ScaleTo::create(0.3, 0.9f), eng::ScaleTo::create(0.3, 1.05f),
+                          eng::ScaleTo::create(0.3, 1.0f)}));
     pulse->setTag(kBadgePulseTag);
     m_badge->stopActionByTag(kBadgePulseTag);
     m_badge->runAction(pulse);
@@ -530,7 +556,8 @@ void MainMenu::animateBlocksOut(eng::Ref* sender) {
     m_shadows[0]->setVisible(true);
     m_shadows[1]->setVisible(true);
     playToLevelMusic();
-    if (m_warningWindow) warningOkPressed(m_warningWindow);
+    if (m_warningWindow)
+        warningOkPressed(m_warningWindow);
     stopAllActions();
     lockButtons();
     block(kLogoBlock)->setScaleX(1);
@@ -564,20 +591,23 @@ void MainMenu::lockButtons() {
     block(kSkinBlock)->setStatus(false);
     block(kLogoBlock)->setStatus(false);
     block(kShareBlock)->setStatus(false);
-    for (TouchableSprite* b : m_buttons) b->setStatus(false);
+    for (TouchableSprite* b : m_buttons)
+        b->setStatus(false);
 }
 
 void MainMenu::unlockButtons() {
     block(kSkinBlock)->setStatus(true);
     block(kLogoBlock)->setStatus(true);
     block(kShareBlock)->setStatus(true);
-    for (TouchableSprite* b : m_buttons) b->setStatus(true);
+    for (TouchableSprite* b : m_buttons)
+        b->setStatus(true);
 }
 
 // --- buttons -------------------------------------------------------------------------------
 
 void MainMenu::closeInfoWindowIfOpen() {
-    if (m_infoWindow->isVisible()) closeCheatsWindow(m_infoWindow);
+    if (m_infoWindow->isVisible())
+        closeCheatsWindow(m_infoWindow);
 }
 
 void MainMenu::playPressed(eng::Ref* sender) {
@@ -653,9 +683,11 @@ void MainMenu::facebookPressed(eng::Ref*) {
 void MainMenu::promotionPressed(eng::Ref* sender) {
     playEffect(kTapSound);
     auto* button = dynamic_cast<eng::Node*>(sender);
-    if (!button) return;
+    if (!button)
+        return;
     const int i = button->getTag() - kPromotionTag;
-    if (i >= 0 && i < 4) HostCalls::OpenURL(settings::kPromotionLinks[i]);
+    if (i >= 0 && i < 4)
+        HostCalls::OpenURL(settings::kPromotionLinks[i]);
 }
 
 // --- music and sounds -------------------------------------------------------------------------
@@ -670,9 +702,11 @@ void MainMenu::playLevelMusic() {
 void MainMenu::fadeInMusic() {
     auto& audio = eng::Audio::device();
     MainMenu* menu = m_sharedMainMenu;
-    if (menu) menu->m_musicCarrier->stopActionByTag(kMusicFadeTag);
+    if (menu)
+        menu->m_musicCarrier->stopActionByTag(kMusicFadeTag);
     const float v = audio.musicVolume();
-    if (v >= 1) return;
+    if (v >= 1)
+        return;
     if (!menu) {
         audio.setMusicVolume(1);
         return;
@@ -686,7 +720,8 @@ void MainMenu::fadeInMusic() {
 void MainMenu::fadeOutMusic() {
     auto& audio = eng::Audio::device();
     MainMenu* menu = m_sharedMainMenu;
-    if (menu) menu->m_musicCarrier->stopActionByTag(kMusicFadeTag);
+    if (menu)
+        menu->m_musicCarrier->stopActionByTag(kMusicFadeTag);
     const float v = audio.musicVolume();
     if (v <= 0 || !menu) {
         audio.setMusicVolume(0);
@@ -703,12 +738,15 @@ void MainMenu::playToLevelMusic() {
     playEffect(eng::format("trans%u.mp3", eng::arc4random() % 3 + 1).c_str());
 }
 
-void MainMenu::playBlinkMusic() { playEffect("clik1.mp3"); }
+void MainMenu::playBlinkMusic() {
+    playEffect("clik1.mp3");
+}
 
 // --- shared pieces -------------------------------------------------------------------------------
 
 void MainMenu::setWhiteBackgroundVisible(bool visible) {
-    if (!m_sharedMainMenu) return;
+    if (!m_sharedMainMenu)
+        return;
     eng::ColorLayer* bg = m_sharedMainMenu->m_background;
     bg->stopAllActions();
     bg->setOpacity(255);
@@ -716,41 +754,48 @@ void MainMenu::setWhiteBackgroundVisible(bool visible) {
 }
 
 void MainMenu::setStatsBadgeVisible(bool visible) {
-    if (m_sharedMainMenu) m_sharedMainMenu->m_badge->setVisible(visible);
+    if (m_sharedMainMenu)
+        m_sharedMainMenu->m_badge->setVisible(visible);
 }
 
 // --- windows ---------------------------------------------------------------------------------------
 
 void MainMenu::openAboutWindow() {
-    if (!m_aboutWindow) buildAboutWindow();
+    if (!m_aboutWindow)
+        buildAboutWindow();
     lockButtons();
     setAboutWindowButtonsEnable(true);
     m_aboutWindow->stopAllActions();
-    m_aboutWindow->runAction(
-        Sequence::create({eng::ScaleTo::create(0.2, 1.0f), CallBack::create([this] { showAboutWindowIcons(); })}));
+    m_aboutWindow->runAction(Sequence::create(
+        {eng::ScaleTo::create(0.2, 1.0f), CallBack::create([this] { showAboutWindowIcons(); })}));
 }
 
 void MainMenu::showAboutWindowIcons() {
     for (int i = 0; i < 4; ++i) {
         eng::Node* back = m_aboutWindow->getChildByTag(kCardBackTag + i);
-        if (!back) continue;
-        back->runAction(Sequence::create({Delay::create(0.1 + 0.2 * i), CallBack::create([] { playEffect("red_dot.mp3"); }),
-                                          eng::ScaleTo::create(0.2, 0.0f, 1.0f),
-                                          CallBack::create([this, i] { showIconWithTag(kPromotionTag + i); })}));
+        if (!back)
+            continue;
+        back->runAction(Sequence::create(
+            {Delay::create(0.1 + 0.2 * i), CallBack::create([] { playEffect("red_dot.mp3"); }),
+             eng::ScaleTo::create(0.2, 0.0f, 1.0f),
+             CallBack::create([this, i] { showIconWithTag(kPromotionTag + i); })}));
     }
 }
 
 void MainMenu::showIconWithTag(int tag) {
-    if (eng::Node* icon = m_aboutWindow->getChildByTag(tag)) icon->runAction(eng::ScaleTo::create(0.2, 1.0f));
+    if (eng::Node* icon = m_aboutWindow->getChildByTag(tag))
+        icon->runAction(eng::ScaleTo::create(0.2, 1.0f));
     // From now on the next touch anywhere closes the window.
-    if (tag == kPromotionTag + 3) m_aboutOpen = true;
+    if (tag == kPromotionTag + 3)
+        m_aboutOpen = true;
 }
 
 void MainMenu::closeAboutWindow() {
-    if (!m_aboutWindow) return;
+    if (!m_aboutWindow)
+        return;
     m_aboutWindow->stopAllActions();
-    m_aboutWindow->runAction(
-        Sequence::create({eng::ScaleTo::create(0.2, 0.0f), CallBack::create([this] { resetAboutWindowState(); })}));
+    m_aboutWindow->runAction(Sequence::create(
+        {eng::ScaleTo::create(0.2, 0.0f), CallBack::create([this] { resetAboutWindowState(); })}));
 }
 
 void MainMenu::resetAboutWindowState() {
@@ -769,23 +814,28 @@ void MainMenu::resetAboutWindowState() {
 }
 
 void MainMenu::setAboutWindowButtonsEnable(bool enable) {
-    if (!m_aboutWindow) return;
+    if (!m_aboutWindow)
+        return;
     for (auto& c : m_aboutWindow->children())
-        if (auto* t = dynamic_cast<TouchableSprite*>(c.get())) t->setStatus(enable);
+        if (auto* t = dynamic_cast<TouchableSprite*>(c.get()))
+            t->setStatus(enable);
 }
 
 void MainMenu::showWindow(eng::Node* window, float delay) {
-    if (window) MenuAnimation::fadeWindow(window, delay, 255);
+    if (window)
+        MenuAnimation::fadeWindow(window, delay, 255);
 }
 
 void MainMenu::warningOkPressed(eng::Ref* window) {
-    if (auto* n = dynamic_cast<eng::Node*>(window)) MenuAnimation::fadeWindow(n, 0, 0);
+    if (auto* n = dynamic_cast<eng::Node*>(window))
+        MenuAnimation::fadeWindow(n, 0, 0);
 }
 
 void MainMenu::closeConfirmWindow(bool show, const std::string& caption, const std::string& text) {
     TouchableSprite* w = m_infoWindow;
     if (show) {
-        if (auto* c = dynamic_cast<eng::TextLabel*>(w->getChildByTag(kInfoCaptionTag))) c->setText(caption);
+        if (auto* c = dynamic_cast<eng::TextLabel*>(w->getChildByTag(kInfoCaptionTag)))
+            c->setText(caption);
         if (auto* t = dynamic_cast<LabelTTF*>(w->getChildByTag(kInfoTextTag))) {
             t->setString(text);
             t->setOpacity(255);
@@ -800,7 +850,8 @@ void MainMenu::closeConfirmWindow(bool show, const std::string& caption, const s
                                        w->setVisible(false);
                                        w->setOpacity(0);
                                        // Only the wall's own buttons, and not under the about window.
-                                       if (m_visible && !m_aboutOpen) unlockButtons();
+                                       if (m_visible && !m_aboutOpen)
+                                           unlockButtons();
                                    })}));
 }
 
@@ -820,7 +871,9 @@ void MainMenu::openWindowAfterAppstore() {
                                    CallBack::create([this, w] { closeCheatsWindow(w); })}));
 }
 
-void MainMenu::closeCheatsWindow(eng::Ref*) { closeConfirmWindow(false, "", ""); }
+void MainMenu::closeCheatsWindow(eng::Ref*) {
+    closeConfirmWindow(false, "", "");
+}
 
 void MainMenu::getCheatsCallback(int kind, bool, int count) {
     const int total = HostCalls::addCheatsGetTotal(count);
@@ -833,6 +886,7 @@ void MainMenu::getCheatsCallback(int kind, bool, int count) {
         m_inviteLabel->setOpacity(0);
         m_inviteLabel->runAction(Sequence::create({Delay::create(0.5), eng::FadeIn::create(0.5)}));
     }
-    closeConfirmWindow(true, "CONGRATULATIONS!",
-                       eng::format("YOU GET %d CHEAT\nNOW YOU HAVE %ld CHEATS", count, static_cast<long>(total)));
+    closeConfirmWindow(
+        true, "CONGRATULATIONS!",
+        eng::format("YOU GET %d CHEAT\nNOW YOU HAVE %ld CHEATS", count, static_cast<long>(total)));
 }

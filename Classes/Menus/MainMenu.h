@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ObjectArray.h"
 #include "General/TouchableSprite.h"
+#include "engine/ObjectArray.h"
 #include "engine/Scene.h"
 #include "engine/Touch.h"
 
@@ -19,7 +19,7 @@ class Sprite;
 } // namespace eng
 
 class MainMenu : public eng::Layer, public eng::TouchDelegate {
-public:
+  public:
     static constexpr int kBlockCount = 18;
     static constexpr int kButtonCount = 5;
     // The block each button sits on.
@@ -118,7 +118,7 @@ public:
     TouchableSprite* warningWindow() const { return m_warningWindow; }
     TouchableSprite* infoWindow() const { return m_infoWindow; }
 
-private:
+  private:
     void initSceneGraphic();
     void buildWarningWindow();
     void buildInfoWindow();

@@ -12,10 +12,14 @@ using eng::RefPtr;
 using eng::Sequence;
 
 namespace {
-uint8_t level(double fraction) { return static_cast<uint8_t>(std::floor(fraction * 255)); }
+uint8_t level(double fraction) {
+    return static_cast<uint8_t>(std::floor(fraction * 255));
+}
 } // namespace
 
-double MenuAnimation::random01() { return static_cast<double>(eng::lrand48()) * std::ldexp(1.0, -31); }
+double MenuAnimation::random01() {
+    return static_cast<double>(eng::lrand48()) * std::ldexp(1.0, -31);
+}
 
 std::vector<RefPtr<eng::Action>> MenuAnimation::flickerInFades(uint8_t to, Steps* steps) {
     const uint8_t bright = level(0.45 + 0.4 * random01());
@@ -35,7 +39,8 @@ MenuAnimation::Steps MenuAnimation::flickerIn(eng::Node* node, double delay) {
     Steps s;
     s.wait = random01() * 0.5;
     std::vector<RefPtr<eng::Action>> seq{Delay::create(delay + s.wait)};
-    for (auto& a : flickerInFades(255, &s)) seq.push_back(a);
+    for (auto& a : flickerInFades(255, &s))
+        seq.push_back(a);
     node->setOpacity(0);
     node->runAction(Sequence::create(std::move(seq)));
     return s;
@@ -51,13 +56,14 @@ MenuAnimation::Steps MenuAnimation::flickerOut(eng::Node* node) {
     s.fades[2] = (1 + random01()) * 0.05;
     node->runAction(eng::Spawn::create(
         {FadeTo::create(0.07, 255),
-         Sequence::create({Delay::create(s.wait), FadeTo::create(s.fades[0], dim), FadeTo::create(s.fades[1], bright),
-                           FadeTo::create(s.fades[2], 0)})}));
+         Sequence::create({Delay::create(s.wait), FadeTo::create(s.fades[0], dim),
+                           FadeTo::create(s.fades[1], bright), FadeTo::create(s.fades[2], 0)})}));
     return s;
 }
 
 void MenuAnimation::holdAndFadeOut(eng::Node* node, double hold, double fadeOut) {
-    node->runAction(Sequence::create({FadeTo::create(0.07, 255), Delay::create(hold), FadeTo::create(fadeOut, 0)}));
+    node->runAction(
+        Sequence::create({FadeTo::create(0.07, 255), Delay::create(hold), FadeTo::create(fadeOut, 0)}));
 }
 
 void MenuAnimation::flickerOutCopy(eng::Node* copy, eng::Node* button) {
@@ -70,7 +76,8 @@ void MenuAnimation::flickerOutCopy(eng::Node* copy, eng::Node* button) {
     copy->setOpacity(255);
     copy->runAction(Sequence::create({Delay::create(0.2), Delay::create(wait), FadeTo::create(d1, dim),
                                       FadeTo::create(d2, bright), FadeTo::create(d3, 0)}));
-    if (button) button->runAction(Sequence::create({Delay::create(wait + d1 + d2), FadeTo::create(d3, 0)}));
+    if (button)
+        button->runAction(Sequence::create({Delay::create(wait + d1 + d2), FadeTo::create(d3, 0)}));
 }
 
 void MenuAnimation::fadeWindow(eng::Node* window, double delay, uint8_t opacity) {
@@ -95,5 +102,6 @@ void MenuAnimation::run(eng::Node* node, const std::function<RefPtr<eng::Action>
 void MenuAnimation::stop(eng::Node* node) {
     node->stopAllActions();
     if (dynamic_cast<LabelTTF*>(node))
-        for (auto& line : node->children()) line->stopAllActions();
+        for (auto& line : node->children())
+            line->stopAllActions();
 }

@@ -11,7 +11,7 @@
 #include "engine/Node.h"
 
 class MenuAnimation {
-public:
+  public:
     MenuAnimation() = delete;
 
     // A fresh number in [0, 1) from the engine's 48-bit generator.

@@ -43,12 +43,24 @@ struct Block {
     Vec2 offset;
 };
 constexpr Block kBlocks[StatsMenu::kBlockCount] = {
-    {"box_2x1_s.png", {-320, -256}},         {"rank_box_red.png", {381, -256}},  {"box1x4h_grey-1.png", {-509, -64}},
-    {"box1x4h_grey-2.png", {509, 64}},       {"zagolovok_stat_grey.png", {-253, 256}}, {"box_1x1_s.png", {384, 256}},
-    {"box_1x3_s.png", {-384, 0}},            {"box_1x3.png", {-256, 0}},         {"box_1x1.png", {-128, -256}},
-    {"box2x2_s.png", {-64, 64}},             {"box2x2.png", {192, 192}},         {"box2x2_s.png", {64, -192}},
-    {"box2x2_s.png", {320, -64}},            {"box_1x1_s.png", {-128, -128}},    {"box_1x1_s.png", {128, 0}},
-    {"box_1x1_s.png", {384, 128}},           {"edge_up_down.png", {0, 341}},     {"edge_up_down.png", {0, -341}},
+    {"box_2x1_s.png", {-320, -256}},
+    {"rank_box_red.png", {381, -256}},
+    {"box1x4h_grey-1.png", {-509, -64}},
+    {"box1x4h_grey-2.png", {509, 64}},
+    {"zagolovok_stat_grey.png", {-253, 256}},
+    {"box_1x1_s.png", {384, 256}},
+    {"box_1x3_s.png", {-384, 0}},
+    {"box_1x3.png", {-256, 0}},
+    {"box_1x1.png", {-128, -256}},
+    {"box2x2_s.png", {-64, 64}},
+    {"box2x2.png", {192, 192}},
+    {"box2x2_s.png", {64, -192}},
+    {"box2x2_s.png", {320, -64}},
+    {"box_1x1_s.png", {-128, -128}},
+    {"box_1x1_s.png", {128, 0}},
+    {"box_1x1_s.png", {384, 128}},
+    {"edge_up_down.png", {0, 341}},
+    {"edge_up_down.png", {0, -341}},
 };
 // Greys of the medal blocks while their kind has not been won.
 constexpr int kMedalGrey[3] = {185, 192, 189};
@@ -62,7 +74,9 @@ eng::Color3 grey(int g) {
     return {v, v, v};
 }
 
-void playEffect(const char* name) { eng::Audio::device().playEffect(name, false); }
+void playEffect(const char* name) {
+    eng::Audio::device().playEffect(name, false);
+}
 
 RefPtr<eng::Action> later(double seconds, std::function<void()> fn) {
     return Sequence::create({Delay::create(seconds), CallBack::create(std::move(fn))});
@@ -82,32 +96,38 @@ RefPtr<eng::TextLabel> text(const char* s, const char* font, float size, eng::Co
 StatsMenu* StatsMenu::sharedInstance() {
     if (!m_sharedInstance) {
         MainMenu* main = MainMenu::sharedInstance();
-        if (!main) return nullptr;
-        if (auto stats = create()) main->addChild(stats, 1);
+        if (!main)
+            return nullptr;
+        if (auto stats = create())
+            main->addChild(stats, 1);
     }
     return m_sharedInstance;
 }
 
-RefPtr<StatsMenu> StatsMenu::create() { return eng::makeRef<StatsMenu>(); }
+RefPtr<StatsMenu> StatsMenu::create() {
+    return eng::makeRef<StatsMenu>();
+}
 
 RefPtr<eng::Scene> StatsMenu::scene() {
     RefPtr<eng::Scene> s = eng::Scene::create();
-    if (auto layer = create()) s->addChild(layer);
+    if (auto layer = create())
+        s->addChild(layer);
     return s;
 }
 
 StatsMenu::~StatsMenu() {
-    if (m_sharedInstance == this) m_sharedInstance = nullptr;
+    if (m_sharedInstance == this)
+        m_sharedInstance = nullptr;
 }
 
 bool StatsMenu::init() {
-    if (!eng::Layer::init()) return false;
+    if (!eng::Layer::init())
+        return false;
     initSceneGraphic();
     return true;
 }
 
-template <class T>
-T* StatsMenu::decorate(int block, RefPtr<T> part, Vec2 offset, float rotation) {
+template <class T> T* StatsMenu::decorate(int block, RefPtr<T> part, Vec2 offset, float rotation) {
     const eng::Size bs = m_blocks[block]->getContentSize();
     part->setPosition(bs.width / 2 + offset.x, bs.height / 2 + offset.y);
     part->setRotation(rotation);
@@ -142,10 +162,14 @@ void StatsMenu::initSceneGraphic() {
             b = TouchableSprite::createWithFile(kBlocks[i].image, 0, 0, 0, true, true, kBlockPriority, true);
         b->setPosition(at);
         b->setOpacity(0);
-        if (i < 2) b->setColor(kRed);
-        else if (i < 13) b->setColor(grey(numberBlockColor[i]));
-        else if (i < 16) b->setColor(grey(kMedalGrey[i - 13]));
-        else b->setColor(grey(i == 16 ? 165 : 214));
+        if (i < 2)
+            b->setColor(kRed);
+        else if (i < 13)
+            b->setColor(grey(numberBlockColor[i]));
+        else if (i < 16)
+            b->setColor(grey(kMedalGrey[i - 13]));
+        else
+            b->setColor(grey(i == 16 ? 165 : 214));
         m_blocks[i] = b.get();
         addChild(b);
     }
@@ -168,7 +192,8 @@ void StatsMenu::initSceneGraphic() {
         return TouchableSprite::createWithFile(image, 0, 0, 0, true, false, kBlockPriority, true);
     };
     AnimatedSprite::FrameArray glowFrames;
-    for (int i = 0; i < 14; ++i) glowFrames.add(eng::SpriteFrameCache::instance().frame(eng::format("aglow_%03d.png", i)));
+    for (int i = 0; i < 14; ++i)
+        glowFrames.add(eng::SpriteFrameCache::instance().frame(eng::format("aglow_%03d.png", i)));
     for (int m = 0; m < 3; ++m) {
         const int b = kMedalBlocks[m];
         static_cast<TouchableSprite*>(m_blocks[b])->setEndedAction(this, &StatsMenu::shareAward, m_blocks[b]);
@@ -189,16 +214,20 @@ void StatsMenu::initSceneGraphic() {
     decorate(12, touchable("result_marker.png"), {-109, 64}, 90);
 
     // Award counts by kind: memory on block 10, attention on 11, reaction on 12.
-    m_awardLabels[1] = decorate(10, text("5 Of 8 AWARDS", "avant_garde_book.ttf", 24, kBlack, {1, 0.5f},
-                                         eng::TextAlign::Left), {83, -68});
-    m_awardLabels[0] = decorate(11, text("5 Of 8 AWARDS", "avant_garde_book.ttf", 24, kBlack, {0, 0.5f},
-                                         eng::TextAlign::Left), {-93, 28});
-    m_awardLabels[2] = decorate(12, text("5 Of 8 AWARDS", "avant_garde_book.ttf", 24, kBlack, {0, 0.5f},
-                                         eng::TextAlign::Left), {-81, 25});
-    decorate(kCheatsBlock, text("AVAILABLE\nCHEATS", "avant_garde_book.ttf", 24, kBlack, {1, 0.5f},
-                                eng::TextAlign::Right), {110, -35});
-    m_cheatsCount = decorate(kCheatsBlock, text("44", "imagine_font.ttf", 72, kRed, {1, 0.5f}, eng::TextAlign::Right),
-                             {115, 25});
+    m_awardLabels[1] = decorate(
+        10, text("5 Of 8 AWARDS", "avant_garde_book.ttf", 24, kBlack, {1, 0.5f}, eng::TextAlign::Left),
+        {83, -68});
+    m_awardLabels[0] = decorate(
+        11, text("5 Of 8 AWARDS", "avant_garde_book.ttf", 24, kBlack, {0, 0.5f}, eng::TextAlign::Left),
+        {-93, 28});
+    m_awardLabels[2] = decorate(
+        12, text("5 Of 8 AWARDS", "avant_garde_book.ttf", 24, kBlack, {0, 0.5f}, eng::TextAlign::Left),
+        {-81, 25});
+    decorate(kCheatsBlock,
+             text("AVAILABLE\nCHEATS", "avant_garde_book.ttf", 24, kBlack, {1, 0.5f}, eng::TextAlign::Right),
+             {110, -35});
+    m_cheatsCount = decorate(
+        kCheatsBlock, text("44", "imagine_font.ttf", 72, kRed, {1, 0.5f}, eng::TextAlign::Right), {115, 25});
 
     // The percentage and the pointer beside the bar.
     {
@@ -255,7 +284,8 @@ void StatsMenu::initSceneGraphic() {
 // --- showing -------------------------------------------------------------------------------------
 
 void StatsMenu::animateBlocksIn() {
-    if (StatsMenu* stats = sharedInstance()) stats->blocksIn();
+    if (StatsMenu* stats = sharedInstance())
+        stats->blocksIn();
 }
 
 void StatsMenu::blocksIn() {
@@ -275,7 +305,8 @@ void StatsMenu::blocksIn() {
     for (int i = 0; i < kBlockCount; ++i) {
         eng::Sprite* b = m_blocks[i];
         const double settle = MenuAnimation::flickerIn(b).settle();
-        for (auto& child : b->children()) MenuAnimation::flickerIn(child.get(), settle + 0.5 * MenuAnimation::random01());
+        for (auto& child : b->children())
+            MenuAnimation::flickerIn(child.get(), settle + 0.5 * MenuAnimation::random01());
         if (i < 2) {
             MenuAnimation::flickerIn(m_buttons[i], settle + 0.5 * MenuAnimation::random01());
             eng::Sprite* copy = m_copies[i];
@@ -328,15 +359,17 @@ void StatsMenu::showProgress(float delay) {
 
     // 3.
     const Vec2 up(0, rise);
-    m_bar->runAction(Sequence::create({Delay::create(delay), eng::ScaleTo::create(d, 1.0f, static_cast<float>(0.2 + 0.8 * f))}));
+    m_bar->runAction(Sequence::create(
+        {Delay::create(delay), eng::ScaleTo::create(d, 1.0f, static_cast<float>(0.2 + 0.8 * f))}));
     m_caption->runAction(Sequence::create({Delay::create(delay), eng::MoveBy::create(d, up)}));
     m_timerHolder->runAction(Sequence::create({Delay::create(delay), eng::MoveBy::create(d, up)}));
     m_pointer->runAction(Sequence::create(
         {Delay::create(delay), eng::MoveBy::create(d, up), CallBack::create([this] { progressEnded(); })}));
     // 5. Near the top the label stops below the block's edge and the pointer goes.
     if (p >= 91)
-        m_percentage->runAction(Sequence::create(
-            {Delay::create(delay), eng::MoveTo::create(d - 2 * ((p - 90) / 100.0 + 0.02), Vec2(w / 2 - 40, 0.9f * h))}));
+        m_percentage->runAction(
+            Sequence::create({Delay::create(delay), eng::MoveTo::create(d - 2 * ((p - 90) / 100.0 + 0.02),
+                                                                        Vec2(w / 2 - 40, 0.9f * h))}));
     else
         m_percentage->runAction(Sequence::create({Delay::create(delay), eng::MoveBy::create(d, up)}));
     if (p >= 95) {
@@ -378,9 +411,11 @@ void StatsMenu::animateBlocksOut(eng::Ref* sender) {
         } else {
             const MenuAnimation::Steps s = MenuAnimation::flickerOut(b);
             for (auto& child : b->children())
-                child->runAction(Sequence::create({Delay::create(s.wait - 0.2), FadeTo::create(s.fades[2], 0)}));
+                child->runAction(
+                    Sequence::create({Delay::create(s.wait - 0.2), FadeTo::create(s.fades[2], 0)}));
         }
-        if (i >= 2) continue;
+        if (i >= 2)
+            continue;
         if (pressed) {
             MenuAnimation::holdAndFadeOut(m_copies[i], 0.7, 0.4);
             MenuAnimation::holdAndFadeOut(m_buttons[i], 0.7, 0.4);
@@ -421,12 +456,14 @@ void StatsMenu::goToRankFriendsScene() {
 
 void StatsMenu::lockButtons() {
     eng::log("StatsMenu: Lock buttons.");
-    for (TouchableSprite* b : m_buttons) b->setStatus(false);
+    for (TouchableSprite* b : m_buttons)
+        b->setStatus(false);
 }
 
 void StatsMenu::unlockButtons() {
     eng::log("StatsMenu: Unlock buttons.");
-    for (TouchableSprite* b : m_buttons) b->setStatus(true);
+    for (TouchableSprite* b : m_buttons)
+        b->setStatus(true);
 }
 
 void StatsMenu::destroyTap(eng::Node* node) {

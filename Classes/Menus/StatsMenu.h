@@ -16,7 +16,7 @@ class TextLabel;
 class AnimatedSprite;
 
 class StatsMenu : public eng::Layer {
-public:
+  public:
     static constexpr int kBlockCount = 18; // 16 blocks and the two edge bars
     static constexpr int kMedalBlocks[3] = {13, 14, 15};
     // Award kind shown by medal block 13, 14, 15.
@@ -62,11 +62,10 @@ public:
     // By award kind 1..3.
     eng::TextLabel* awardsLabel(int kind) const { return m_awardLabels[kind - 1]; }
 
-private:
+  private:
     void initSceneGraphic();
     void blocksIn();
-    template <class T>
-    T* decorate(int block, eng::RefPtr<T> part, eng::Vec2 offset, float rotation = 0);
+    template <class T> T* decorate(int block, eng::RefPtr<T> part, eng::Vec2 offset, float rotation = 0);
 
     static StatsMenu* m_sharedInstance;
 

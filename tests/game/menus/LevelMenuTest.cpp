@@ -10,7 +10,9 @@ namespace {
 
 using LevelMenuTest = MenuTest;
 
-std::string starsKey(int level) { return HostCalls::levelKey(HostCalls::kLevelStars, level); }
+std::string starsKey(int level) {
+    return HostCalls::levelKey(HostCalls::kLevelStars, level);
+}
 
 TEST_F(LevelMenuTest, NewPlayerCanOnlyPlayTheFirstLevel) {
     startReturning();
@@ -47,19 +49,19 @@ TEST_P(UnlockTest, FinishingALevel) {
     const Finish& f = GetParam();
     startReturning([&](eng::KeyValueStore& r) { r.setInt("levelsCount", f.countBefore); });
     openLevelMenu();
-    for (int i = 0; i < f.times; ++i) finishAttempt(f.level, f.stars);
+    for (int i = 0; i < f.times; ++i)
+        finishAttempt(f.level, f.stars);
     EXPECT_EQ(game->record().getInt("levelsCount", 0), f.countAfter);
     EXPECT_EQ(game->record().getInt(starsKey(f.level), 0), f.stars);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UnlockTest,
-    ::testing::Values(Finish{"NoStarsStillOpensTheNext", 1, 1, 0, 1, 2},
-                      Finish{"TheSameLevelTwiceOpensOnlyOne", 1, 1, 2, 2, 2},
-                      Finish{"AnOlderLevelOpensNothing", 4, 2, 5, 1, 4},
-                      Finish{"LevelNineteenOpensTheLast", 19, 19, 1, 1, 20},
-                      Finish{"TheLastLevelLeavesTheCount", 20, 20, 3, 1, 20}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UnlockTest,
+                         ::testing::Values(Finish{"NoStarsStillOpensTheNext", 1, 1, 0, 1, 2},
+                                           Finish{"TheSameLevelTwiceOpensOnlyOne", 1, 1, 2, 2, 2},
+                                           Finish{"AnOlderLevelOpensNothing", 4, 2, 5, 1, 4},
+                                           Finish{"LevelNineteenOpensTheLast", 19, 19, 1, 1, 20},
+                                           Finish{"TheLastLevelLeavesTheCount", 20, 20, 3, 1, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelMenuTest, StarsNeverGoDown) {
     startReturning([](eng::KeyValueStore& r) { r.setInt("levelsCount", 3); });
@@ -94,7 +96,8 @@ TEST_F(LevelMenuTest, ThroughALevelAndBack) {
     EXPECT_EQ(levels()->currentScreen(), 0);
     EXPECT_EQ(game->audio().currentMusic(), "menu_loop.mp3");
     int transitions = 0;
-    for (const char* t : {"trans1.mp3", "trans2.mp3", "trans3.mp3"}) transitions += game->audio().effectCount(t);
+    for (const char* t : {"trans1.mp3", "trans2.mp3", "trans3.mp3"})
+        transitions += game->audio().effectCount(t);
     EXPECT_GE(transitions, 1);
     ASSERT_TRUE(game->runUntil([&] { return pressable(levels()->numberButton(2)); }, 4));
     EXPECT_TRUE(test::GameDriver::isShown(game->findText("POINTS: 3/50")));
@@ -104,7 +107,8 @@ TEST_F(LevelMenuTest, ThroughALevelAndBack) {
     openLevel(2);
     finishAttempt(2, 5);
     pressNext();
-    ASSERT_TRUE(game->runUntil([] { return LevelMenu::getLevelNumber() == 3 && DropMenu::sharedInstance(); }, 1));
+    ASSERT_TRUE(
+        game->runUntil([] { return LevelMenu::getLevelNumber() == 3 && DropMenu::sharedInstance(); }, 1));
     game->frames(1);
     EXPECT_NE(game->scene(), MainMenu::scene());
     EXPECT_FALSE(levels()->isShowing());
@@ -181,7 +185,8 @@ TEST_F(LevelMenuTest, FinishingTheLastLevelCongratulatesEveryRun) {
         EXPECT_EQ(levels()->currentScreen(), 10);
         TouchableSprite* window = levels()->fullCongratulationWindow();
         ASSERT_TRUE(game->runUntil([&] { return window->getOpacity() == 255; }, 1.2));
-        for (auto& part : window->children()) EXPECT_EQ(part->getOpacity(), 255);
+        for (auto& part : window->children())
+            EXPECT_EQ(part->getOpacity(), 255);
         EXPECT_EQ(test::GameDriver::textOf(window->children().front().get()), "CONGRATULATIONS!");
         // A tap on the window closes it.
         game->tapNode(window);

@@ -105,7 +105,8 @@ TEST_F(MainMenuTest, AboutWindowClosesOnlyOnceItsFourthCardHasTurned) {
     waitMainMenu();
     const eng::Vec2 elsewhere(game->windowSize().width / 2, 30);
     press(main()->block(2));
-    ASSERT_TRUE(game->runUntil([&] { return main()->aboutWindow() && main()->aboutWindow()->getScale() > 0; }, 1));
+    ASSERT_TRUE(
+        game->runUntil([&] { return main()->aboutWindow() && main()->aboutWindow()->getScale() > 0; }, 1));
     eng::Sprite* about = main()->aboutWindow();
     EXPECT_FALSE(pressable(main()->buttonLabel(2))) << "the wall waits while the window is open";
 
@@ -165,10 +166,10 @@ TEST_F(MainMenuTest, SharedLinkRewardTurnsTheShareButtonIntoInvite) {
 
 struct SocialPress {
     const char* name;
-    bool linkShared;   // the cube invites instead of sharing
+    bool linkShared; // the cube invites instead of sharing
     bool reachable;
     int aboutButton;   // 0..2 in the about window, -1: the Facebook cube
-    const char* asked; // what the network is asked for; "" for nothing
+    const char* asked; // what the network is asked for
 };
 
 class SocialPressTest : public MenuTest, public ::testing::WithParamInterface<SocialPress> {};
@@ -189,17 +190,16 @@ TEST_P(SocialPressTest, ReachesTheNetwork) {
     }
     game->frames(2);
     EXPECT_TRUE(game->played("menu_tap.mp3"));
-    if (*c.asked) EXPECT_EQ(network.fb.count(c.asked), 1) << c.asked;
+    EXPECT_EQ(network.fb.count(c.asked), 1) << c.asked;
     stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, SocialPressTest,
-    ::testing::Values(SocialPress{"ShareTheLink", false, true, -1, "postOnWall"},
-                      SocialPress{"InviteOnceShared", true, true, -1, "sendRequest"},
-                      SocialPress{"Tweet", false, true, 0, "tweet"},
-                      SocialPress{"FacebookPage", false, true, 2, "openPage"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Buttons, SocialPressTest,
+                         ::testing::Values(SocialPress{"ShareTheLink", false, true, -1, "postOnWall"},
+                                           SocialPress{"InviteOnceShared", true, true, -1, "sendRequest"},
+                                           SocialPress{"Tweet", false, true, 0, "tweet"},
+                                           SocialPress{"FacebookPage", false, true, 2, "openPage"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenuTest, ShareWithoutNetworkOnlySaysSo) {
     ScriptedNetwork network;

@@ -19,13 +19,14 @@ std::string shotPath(const std::string& name) {
 }
 
 class MenuScreenshotTest : public MenuTest {
-protected:
+  protected:
     // Takes the shot and reads it back.
     void shoot(const std::string& name) {
         const std::string path = shotPath(name);
         ASSERT_TRUE(game->screenshot(path));
         std::ifstream in(path, std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
         auto decoded = eng::Image::decode(bytes);
         ASSERT_TRUE(decoded.has_value());
         shot = std::move(*decoded);
@@ -74,9 +75,11 @@ TEST_F(MenuScreenshotTest, LevelMenuScreensWithStarsAndAwards) {
     const int stars[13] = {5, 3, 1, 4, 2, 5, 0, 3, 5, 4, 2, 5, 0};
     startReturning([&](eng::KeyValueStore& r) {
         r.setInt("levelsCount", 13);
-        for (int l = 1; l <= 13; ++l) r.setInt(HostCalls::levelKey(HostCalls::kLevelStars, l), stars[l - 1]);
+        for (int l = 1; l <= 13; ++l)
+            r.setInt(HostCalls::levelKey(HostCalls::kLevelStars, l), stars[l - 1]);
     });
-    for (int l : {1, 6, 9, 12}) HostCalls::setAwardForLevel(l);
+    for (int l : {1, 6, 9, 12})
+        HostCalls::setAwardForLevel(l);
     openLevelMenu();
     game->advance(1.5);
     shoot("menus_levels_beginner.png");
@@ -97,7 +100,8 @@ TEST_F(MenuScreenshotTest, LevelMenuScreensWithStarsAndAwards) {
 TEST_F(MenuScreenshotTest, StatisticsAfterTheBarHasGrown) {
     startReturning([](eng::KeyValueStore& r) {
         r.setInt("levelsCount", 20);
-        for (int l = 1; l <= 13; ++l) r.setInt(HostCalls::levelKey(HostCalls::kLevelStars, l), 3);
+        for (int l = 1; l <= 13; ++l)
+            r.setInt(HostCalls::levelKey(HostCalls::kLevelStars, l), 3);
         r.setInt("awardEye", 2);
         r.setInt("awardStar", 5);
         r.setInt("cheatsState", 4);

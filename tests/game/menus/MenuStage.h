@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "General/AnimatedSprite.h"
 #include "General/TouchableSprite.h"
 #include "HostCalls.h"
 #include "LevelFlow/DropMenu.h"
@@ -19,7 +20,6 @@
 #include "Menus/LevelScenes.h"
 #include "Menus/MainMenu.h"
 #include "Menus/StatsMenu.h"
-#include "General/AnimatedSprite.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -31,7 +31,7 @@ namespace menus {
 
 // A level that is nothing but its level frame.
 class StandInLevel : public eng::Layer {
-public:
+  public:
     static eng::RefPtr<eng::Scene> scene() {
         auto s = eng::Scene::create();
         eng::RefPtr<StandInLevel> level(new StandInLevel());
@@ -49,25 +49,27 @@ public:
 
 // Stand-in scenes for some levels, for as long as the test runs.
 class StandInLevels {
-public:
+  public:
     explicit StandInLevels(std::initializer_list<int> levels) {
-        for (int l : levels) m_saved.emplace_back(l, LevelScenes::replace(l, &StandInLevel::scene));
+        for (int l : levels)
+            m_saved.emplace_back(l, LevelScenes::replace(l, &StandInLevel::scene));
     }
     ~StandInLevels() {
-        for (auto& [l, f] : m_saved) LevelScenes::replace(l, f);
+        for (auto& [l, f] : m_saved)
+            LevelScenes::replace(l, f);
     }
 
-private:
+  private:
     std::vector<std::pair<int, LevelScenes::Factory>> m_saved;
 };
 
 // A data folder that outlives one run of the game, for tests that start it twice.
 class KeptDataDir {
-public:
+  public:
     KeptDataDir() {
         static int n = 0;
-        m_path = std::filesystem::temp_directory_path() / ("zintara-menus-" + std::to_string(::getpid()) + "-" +
-                                                            std::to_string(n++));
+        m_path = std::filesystem::temp_directory_path() /
+                 ("zintara-menus-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);
     }
@@ -77,7 +79,7 @@ public:
     }
     std::string str() const { return m_path.string(); }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 
@@ -89,21 +91,23 @@ struct ScriptedNetwork {
 };
 
 class MenuTest : public ::testing::Test {
-protected:
+  protected:
     // The record is set up (beforeStart) before the main menu is built.
     void start(const std::function<void(eng::KeyValueStore&)>& beforeStart = {}, std::string dataDir = {}) {
         test::GameDriver::Options o;
         o.dataDir = std::move(dataDir);
         game = std::make_unique<test::GameDriver>(o);
         // The launch scene is still fading in; the main menu reads the record later.
-        if (beforeStart) beforeStart(game->record());
+        if (beforeStart)
+            beforeStart(game->record());
     }
     // A returning player: the first-run notice was seen long ago.
     void startReturning(const std::function<void(eng::KeyValueStore&)>& more = {}, std::string dataDir = {}) {
         start(
             [&](eng::KeyValueStore& r) {
                 r.setBool("warningPresent", true);
-                if (more) more(r);
+                if (more)
+                    more(r);
             },
             std::move(dataDir));
     }
@@ -120,7 +124,8 @@ protected:
     // Waits until the button can be pressed, then taps it.
     void press(TouchableSprite* button, double maxSeconds = 4) {
         ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(game->runUntil([&] { return pressable(button); }, maxSeconds)) << "the button never came in";
+        ASSERT_TRUE(game->runUntil([&] { return pressable(button); }, maxSeconds))
+            << "the button never came in";
         game->tapNode(button);
     }
 

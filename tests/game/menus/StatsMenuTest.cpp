@@ -22,7 +22,8 @@ TEST_P(ProgressTest, BarAndPercentage) {
     const Progress& c = GetParam();
     startReturning([&](eng::KeyValueStore& r) {
         r.setInt("levelsCount", 20);
-        for (int level = 1; level <= c.starred; ++level) r.setInt(HostCalls::levelKey(HostCalls::kLevelStars, level), 1);
+        for (int level = 1; level <= c.starred; ++level)
+            r.setInt(HostCalls::levelKey(HostCalls::kLevelStars, level), 1);
     });
     openStats();
     eng::TextLabel* percent = stats()->percentageLabel();
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Starred, ProgressTest,
 TEST_F(StatsMenuTest, PercentageCountsUpWithTheBar) {
     startReturning([](eng::KeyValueStore& r) {
         r.setInt("levelsCount", 20);
-        for (int level = 1; level <= 10; ++level) r.setInt(HostCalls::levelKey(HostCalls::kLevelStars, level), 2);
+        for (int level = 1; level <= 10; ++level)
+            r.setInt(HostCalls::levelKey(HostCalls::kLevelStars, level), 2);
     });
     waitMainMenu();
     press(main()->buttonLabel(3));
@@ -58,7 +60,8 @@ TEST_F(StatsMenuTest, PercentageCountsUpWithTheBar) {
     eng::TextLabel* percent = stats()->percentageLabel();
     std::vector<std::string> seen;
     for (int i = 0; i < 300 && (seen.empty() || seen.back() != "50%"); ++i) {
-        if (seen.empty() || seen.back() != percent->text()) seen.push_back(percent->text());
+        if (seen.empty() || seen.back() != percent->text())
+            seen.push_back(percent->text());
         game->frames(1);
     }
     ASSERT_GE(seen.size(), 5u) << "the percentage runs, it does not jump";
