@@ -226,6 +226,19 @@ void SdlRenderDevice::drawTriangles(int texture, eng::BlendFunc blend, const eng
         indexCount = static_cast<int>(m_cutIndices.size());
     }
 
+    // With a source factor of one the vertex alpha never reaches the colour,
+    // so a fading additive sprite would not fade: fold the alpha into the
+    // colour, as the built-in modes of the software path do themselves.
+    if (m_customBlend && blend.src == eng::BlendFactor::One) {
+        m_fadedVertices.assign(vertices, vertices + vertexCount);
+        for (auto& v : m_fadedVertices) {
+            v.r = static_cast<uint8_t>(v.r * v.a / 255);
+            v.g = static_cast<uint8_t>(v.g * v.a / 255);
+            v.b = static_cast<uint8_t>(v.b * v.a / 255);
+        }
+        vertices = m_fadedVertices.data();
+    }
+
     // eng::Vertex keeps r, g, b, a bytes in SDL_Color's order, so the
     // vertices go to SDL as they are.
     static_assert(offsetof(eng::Vertex, g) == offsetof(eng::Vertex, r) + 1 &&

@@ -74,6 +74,7 @@ class SdlRenderDevice : public eng::RenderDevice {
     bool m_cutTriangles = false;
     std::optional<eng::Rect> m_clip;
     std::vector<eng::Vertex> m_cutVertices;
+    std::vector<eng::Vertex> m_fadedVertices;
     std::vector<int> m_cutIndices;
     std::unordered_map<int, SDL_Texture*> m_textures;
     // Solid batches are drawn with this 1 x 1 white texture: the software

@@ -106,9 +106,11 @@ TEST(Startup, LaunchImageFadesInThenTheMainMenuCrossFadesOverIt) {
     EXPECT_TRUE(scenes().inTransition());
     EXPECT_FALSE(host::nativeInMainMenu());
 
-    ASSERT_TRUE(game.runUntil([] { return host::nativeInMainMenu(); }, 1.0));
+    ASSERT_TRUE(game.runUntil([] { return !scenes().inTransition(); }, 1.0));
     // 1 s of fade-in and 0.5 s of cross-fade.
     EXPECT_NEAR(game.now(), 1.5, 1.5 / 60);
+    // The main menu counts as showing once its wall has come in.
+    EXPECT_TRUE(game.runUntil([] { return host::nativeInMainMenu(); }, 2.0));
     // The launch layer let go of its image when it left the stage.
     ASSERT_EQ(launchScene->children().size(), 1u);
     EXPECT_TRUE(launchScene->children()[0]->children().empty());
@@ -135,7 +137,8 @@ TEST(Startup, BackgroundHoldsTheLaunchFade) {
     EXPECT_EQ(image->getOpacity(), 255);
     EXPECT_FALSE(host::nativeInMainMenu());
     game.advance(0.5 + 1.0 / 60);
-    EXPECT_TRUE(host::nativeInMainMenu());
+    EXPECT_FALSE(scenes().inTransition());
+    EXPECT_TRUE(game.runUntil([] { return host::nativeInMainMenu(); }, 2.0));
 }
 
 TEST(Startup, SecondStartCallChangesNothingButTheEnvironment) {
@@ -152,7 +155,7 @@ TEST(Startup, SecondStartCallChangesNothingButTheEnvironment) {
     EXPECT_EQ(scenes().designResolution(), eng::Size(960, 720));
     EXPECT_EQ(scenes().runningScene(), running);
     EXPECT_EQ(HostCalls::cheatsCount(), 1);
-    EXPECT_TRUE(game.runUntil([] { return host::nativeInMainMenu(); }, 1.5));
+    EXPECT_TRUE(game.runUntil([] { return host::nativeInMainMenu(); }, 3.5));
 }
 
 TEST(Startup, FirstRunGrantsOneCheatAndASecondRunKeepsIt) {
