@@ -6,8 +6,9 @@
 namespace eng {
 
 SpriteFrameCache& SpriteFrameCache::instance() {
-    static SpriteFrameCache cache;
-    return cache;
+    // Never destroyed: what it holds may outlive other statics at exit.
+    static auto* cache = new SpriteFrameCache();
+    return *cache;
 }
 
 bool SpriteFrameCache::addSheet(const std::string& plistFile) {

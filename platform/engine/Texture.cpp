@@ -8,9 +8,10 @@
 namespace eng {
 
 namespace {
+// Never destroyed: cached textures are released by other statics at exit.
 std::vector<Texture*>& liveTextures() {
-    static std::vector<Texture*> all;
-    return all;
+    static auto* all = new std::vector<Texture*>();
+    return *all;
 }
 } // namespace
 

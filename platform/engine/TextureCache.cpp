@@ -5,8 +5,9 @@
 namespace eng {
 
 TextureCache& TextureCache::instance() {
-    static TextureCache cache;
-    return cache;
+    // Never destroyed: what it holds may outlive other statics at exit.
+    static auto* cache = new TextureCache();
+    return *cache;
 }
 
 RefPtr<Texture> TextureCache::get(const std::string& file) {

@@ -59,8 +59,11 @@ TEST(DesktopRun, WindowUnderXvfbRunsAScript) {
     desktoptest::ScratchDir dir;
     std::string shot = dir.file("window.png");
     // The dummy audio driver gives the mixer an output on a machine without sound.
+    // The X and GL client libraries keep allocations for the life of the
+    // process; under the leak checker those would fail the run, so leaks are
+    // checked on the headless run only.
     auto run = desktoptest::runProgram("--script " + scriptFor(dir, shot) + " " + commonArgs(dir),
-                                       "SDL_AUDIODRIVER=dummy xvfb-run -a");
+                                       "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a");
     EXPECT_EQ(run.status, 0) << run.output << readText(dir.file("log.txt"));
     EXPECT_EQ(pngSize(shot), std::pair(1136, 640));
 }
