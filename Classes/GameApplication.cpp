@@ -247,6 +247,8 @@ void GameApplication::shareAward(int kind, int level) {
             app->m_pendingAwardKind = kind;
         return;
     }
+    // Done: the user details that follow a login must not post it a second time.
+    willFBAction = kFBActionNone;
     postOnWall(awardMessage(level, kind, *app->m_user), settings::awardImageURL(kind));
     postScore(AwardScore::playerScore(), true);
 }

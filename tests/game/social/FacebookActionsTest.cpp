@@ -180,6 +180,19 @@ TEST_F(FacebookActions, AnAwardShareWithASessionAndAUserPostsAtOnce) {
     EXPECT_EQ(fb.last("postOnWall").args[4], settings::kAwardPictureLinks[1]);
 }
 
+TEST_F(FacebookActions, AnAwardSharedAfterTheSessionExpiredIsPostedOnce) {
+    toMainMenu();
+    signedIn();
+    fb.setSessionActive(false);
+    GameApplication::shareAward(3, 7);
+    fb.setSessionActive(true);
+    logIn();
+    // The player is known already: the login's retry posts, the details that follow do not post again.
+    fb.answerUserDetails(social::kUserDetailsFetched, kPlayer);
+    EXPECT_EQ(fb.count("postOnWall"), 1);
+    EXPECT_EQ(willFBAction, kFBActionNone);
+}
+
 TEST_F(FacebookActions, AnAwardOfNoKindIsForgotten) {
     toMainMenu();
     willFBAction = kFBActionInviteFriends;
