@@ -28,9 +28,13 @@ Vec2 openedTile2Point;
 // (columns, rows) of rounds 1..3.
 const Vec2 mapSizeOnLevel[3] = {{4, 3}, {5, 4}, {7, 4}};
 
-int cellIndex(int c, int r) { return c * PairLevel::kMaxRows + r; }
+int cellIndex(int c, int r) {
+    return c * PairLevel::kMaxRows + r;
+}
 
-bool tilesIsEqual(const Tile& a, const Tile& b) { return a.color == b.color && a.shape == b.shape; }
+bool tilesIsEqual(const Tile& a, const Tile& b) {
+    return a.color == b.color && a.shape == b.shape;
+}
 
 bool tileUsed(const Tile* list, int count, const Tile& tile) {
     for (int i = 0; i < count; ++i)
@@ -56,7 +60,9 @@ void sortArrays(int columns, int rows) {
     }
 }
 
-void playEffect(const char* file) { Audio::device().playEffect(file, false); }
+void playEffect(const char* file) {
+    Audio::device().playEffect(file, false);
+}
 } // namespace
 
 // --- creation ------------------------------------------------------------------------
@@ -179,8 +185,10 @@ void PairLevel::resetElementsState() {
         const char* image = tileImages[round];
         for (int c = 0; c < columns; ++c)
             for (int r = 0; r < rows; ++r) {
-                const Vec2 at(screenCenter.x - pitch * static_cast<float>(columns - 1) / 2 + static_cast<float>(c) * pitch,
-                              screenCenter.y - pitch * static_cast<float>(rows - 1) / 2 + static_cast<float>(r) * pitch);
+                const Vec2 at(screenCenter.x - pitch * static_cast<float>(columns - 1) / 2 +
+                                  static_cast<float>(c) * pitch,
+                              screenCenter.y - pitch * static_cast<float>(rows - 1) / 2 +
+                                  static_cast<float>(r) * pitch);
                 const int tag = 10 * r + c;
 
                 auto back = VVTouchableSprite::createFromFile(image, kBackTag + tag, false, 0, 0);
@@ -264,9 +272,13 @@ void PairLevel::timeIsUp() {
 
 // --- turning tiles ------------------------------------------------------------------------------
 
-void PairLevel::disableTouchedTile(VVTouchableSprite* back) { back->setEnable(false); }
+void PairLevel::disableTouchedTile(VVTouchableSprite* back) {
+    back->setEnable(false);
+}
 
-void PairLevel::enableTouchedTile(VVTouchableSprite* back) { back->setEnable(true); }
+void PairLevel::enableTouchedTile(VVTouchableSprite* back) {
+    back->setEnable(true);
+}
 
 void PairLevel::touchTile(VVTouchableSprite* back) {
     if (busy || !monitoring) {
@@ -309,9 +321,8 @@ void PairLevel::openBackTile(Node* face) {
 }
 
 void PairLevel::openFrontTile(VVTouchableSprite* back) {
-    back->runAction(Sequence::create({ScaleTo::create(0.1, 1), CallBack::create([this, back] {
-                                          enableTouchedTile(back);
-                                      })}));
+    back->runAction(Sequence::create(
+        {ScaleTo::create(0.1, 1), CallBack::create([this, back] { enableTouchedTile(back); })}));
 }
 
 void PairLevel::checkOpenedTiles() {
@@ -328,8 +339,9 @@ void PairLevel::checkOpenedTiles() {
             const int tag = 10 * r + c;
             if (Node* back = tilesLayer->getChildByTag(kBackTag + tag)) tilesLayer->removeChild(back, true);
             if (Node* face = tilesLayer->getChildByTag(kFaceTag + tag))
-                face->runAction(Sequence::create(
-                    {ScaleTo::create(0.2, 1.25f), Spawn::create({ScaleTo::create(1.0, 0), FadeOut::create(0.7)})}));
+                face->runAction(
+                    Sequence::create({ScaleTo::create(0.2, 1.25f),
+                                      Spawn::create({ScaleTo::create(1.0, 0), FadeOut::create(0.7)})}));
         }
         if (checkLevelPassed()) stopMonitoring();
     } else {

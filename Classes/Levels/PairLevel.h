@@ -38,10 +38,10 @@ public:
     static constexpr int tileSizeOnLevel[3] = {114, 102, 82};
     static constexpr const char* tileImages[3] = {"whitebox_114x114_s.png", "whitebox_102x102_s.png",
                                                   "whitebox_82x82_s.png"};
-    static constexpr eng::Color3 tileColors[7] = {{255, 0, 0},   {0, 198, 255}, {13, 184, 5},  {229, 115, 209},
+    static constexpr eng::Color3 tileColors[7] = {{255, 0, 0},   {0, 198, 255}, {13, 184, 5}, {229, 115, 209},
                                                   {0, 162, 152}, {253, 149, 1}, {33, 74, 253}};
-    static constexpr const char* tileNames[8] = {"circle_82x82.png", "cross_82x82.png",  "minus_82x82.png",
-                                                 "plus_82x82.png",   "rhomb_82x82.png",  "square_82x82.png",
+    static constexpr const char* tileNames[8] = {"circle_82x82.png", "cross_82x82.png",   "minus_82x82.png",
+                                                 "plus_82x82.png",   "rhomb_82x82.png",   "square_82x82.png",
                                                  "tick_82x82.png",   "triangle_82x82.png"};
 
     static eng::RefPtr<eng::Scene> scene();

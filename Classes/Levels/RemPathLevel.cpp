@@ -20,6 +20,9 @@ using namespace eng;
 namespace {
 constexpr const char* kEffects[] = {"red_dot.mp3", "beep1.mp3", "error.mp3"};
 constexpr int kWidgetPriority = 10;
+// The grid and the two boxes only take what no cell took, whatever order the
+// dispatcher gives widgets of one priority.
+constexpr int kBeneathPriority = kWidgetPriority + 1;
 // Above the board, beneath the level frame.
 constexpr int kTapMarkerZ = 4;
 
@@ -29,7 +32,8 @@ constexpr float kGridTop = 316;
 constexpr float kGridPitch = 106;
 
 RefPtr<Action> pulse(double a, double b, double c, double each) {
-    return Sequence::create({ScaleTo::create(each, static_cast<float>(a)), ScaleTo::create(each, static_cast<float>(b)),
+    return Sequence::create({ScaleTo::create(each, static_cast<float>(a)),
+                             ScaleTo::create(each, static_cast<float>(b)),
                              ScaleTo::create(each, static_cast<float>(c))});
 }
 
@@ -63,8 +67,8 @@ void RemPathLevel::initSceneGraphic() {
     winSize = SceneManager::instance().windowSize();
     screenCenter = Vec2(winSize.width / 2, winSize.height / 2);
 
-    auto background =
-        TouchableSprite::createWithFile("9x6_102_background.png", 0, 0, 0, true, true, kWidgetPriority, false);
+    auto background = TouchableSprite::createWithFile("9x6_102_background.png", 0, 0, 0, true, true,
+                                                      kBeneathPriority, false);
     background->setBeganAction(this, &RemPathLevel::wrongBlockPressed, background.get());
     background->setMovedAction(this, &RemPathLevel::wrongBlockMoved, background.get());
     background->setPosition(screenCenter);
@@ -93,7 +97,7 @@ void RemPathLevel::initSceneGraphic() {
 
 void RemPathLevel::createBlocks(int count) {
     auto box = [](const char* file) {
-        return TouchableSprite::createWithFile(file, 0, 0, 0, true, true, kWidgetPriority, true);
+        return TouchableSprite::createWithFile(file, 0, 0, 0, true, true, kBeneathPriority, true);
     };
     auto start = box("whitebox_102x102_s.png");
     auto end = box("whitebox_102x102_s.png");
@@ -121,8 +125,8 @@ void RemPathLevel::createBlocks(int count) {
 
     // One block more than the longest path: block indices run 0..count.
     for (int i = 0; i <= count; ++i) {
-        auto block =
-            TouchableSprite::createWithFile("left_arrow_white.png", 0, 8, 8, false, true, kWidgetPriority, true);
+        auto block = TouchableSprite::createWithFile("left_arrow_white.png", 0, 8, 8, false, true,
+                                                     kWidgetPriority, true);
         block->setBeganAction(this, &RemPathLevel::blockPressed, block.get());
         block->setMovedAction(this, &RemPathLevel::blockMoved, block.get());
         block->setVisible(false);
@@ -147,9 +151,8 @@ void RemPathLevel::createBlocks(int count) {
 void RemPathLevel::onEnter() {
     Layer::onEnter();
     for (const char* e : kEffects) Audio::device().preloadEffect(e);
-    // Before the cells and the grid (priority 10), so lastTouch is current
-    // whenever one of them reacts. The cells, added after the boxes and the
-    // grid, are asked before them.
+    // Before the cells and the grid, so lastTouch is current whenever one of
+    // them reacts.
     TouchDispatcher::instance().add(this, kTouchPriority, false);
 }
 
@@ -167,9 +170,13 @@ bool RemPathLevel::touchBegan(const Touch& touch) {
     return true;
 }
 
-void RemPathLevel::touchMoved(const Touch& touch) { lastTouch = touch; }
+void RemPathLevel::touchMoved(const Touch& touch) {
+    lastTouch = touch;
+}
 
-void RemPathLevel::touchEnded(const Touch& touch) { lastTouch = touch; }
+void RemPathLevel::touchEnded(const Touch& touch) {
+    lastTouch = touch;
+}
 
 // --- the path ------------------------------------------------------------------------------
 
@@ -224,7 +231,8 @@ Vec2 RemPathLevel::cellPosition(Cell cell) const {
 }
 
 Sprite* RemPathLevel::dot(int block, int j) const {
-    return static_cast<Sprite*>(blocks.at(static_cast<size_t>(block))->children()[static_cast<size_t>(j)].get());
+    return static_cast<Sprite*>(
+        blocks.at(static_cast<size_t>(block))->children()[static_cast<size_t>(j)].get());
 }
 
 Sprite* RemPathLevel::glow(int block) const {
@@ -322,11 +330,13 @@ void RemPathLevel::relocateBlocks() {
     first->setStatus(false);
     first->setVisible(false);
 
-    for (Node* node : {static_cast<Node*>(traceBox), static_cast<Node*>(wrongBox), wrongBox->children()[0].get()}) {
+    for (Node* node :
+         {static_cast<Node*>(traceBox), static_cast<Node*>(wrongBox), wrongBox->children()[0].get()}) {
         node->setOpacity(0);
         node->stopAllActions();
     }
-    for (Node* node : {static_cast<Node*>(startBox), static_cast<Node*>(endBox), static_cast<Node*>(hintLabel)})
+    for (Node* node :
+         {static_cast<Node*>(startBox), static_cast<Node*>(endBox), static_cast<Node*>(hintLabel)})
         node->stopAllActions();
 }
 
@@ -364,11 +374,12 @@ void RemPathLevel::showBlocks() {
     endBox->setColor(kEndGrey);
     endBox->runAction(FadeIn::create(0.5));
     // 0.1 s after the last dot.
-    endBox->runAction(Sequence::create({Delay::create(1 + 0.1 * (3 * n - 6)), sound("beep1.mp3"),
-                                        TintTo::create(0, kRed)}));
+    endBox->runAction(Sequence::create(
+        {Delay::create(1 + 0.1 * (3 * n - 6)), sound("beep1.mp3"), TintTo::create(0, kRed)}));
 
     stopAllActions();
-    runAction(Sequence::create({Delay::create(0.1 * (3 * n - 3) + 2.5), CallBack::create([this] { hideBlocks(); })}));
+    runAction(Sequence::create(
+        {Delay::create(0.1 * (3 * n - 3) + 2.5), CallBack::create([this] { hideBlocks(); })}));
     hintLabel->setOpacity(0);
 }
 
@@ -376,9 +387,11 @@ void RemPathLevel::hideBlocks() {
     const int n = blockCount;
     for (int i = 1; i <= n - 1; ++i)
         for (int j = 1; j <= 3; ++j)
-            dot(i, j)->runAction(Sequence::create({FadeOut::create(0.5), Hide::create(),
-                                                   CallBack::createWithNode([](Node* d) { d->setOpacity(255); })}));
-    for (Node* node : {static_cast<Node*>(traceBox), static_cast<Node*>(wrongBox), wrongBox->children()[0].get()})
+            dot(i, j)->runAction(
+                Sequence::create({FadeOut::create(0.5), Hide::create(),
+                                  CallBack::createWithNode([](Node* d) { d->setOpacity(255); })}));
+    for (Node* node :
+         {static_cast<Node*>(traceBox), static_cast<Node*>(wrongBox), wrongBox->children()[0].get()})
         node->runAction(FadeTo::create(0.5, 0));
 
     // The round runs in 0.5 s, without the go animation or its sound.
@@ -481,7 +494,9 @@ void RemPathLevel::wrongBlockPressed(Ref*) {
     failAt(Vec2(std::trunc(x), std::trunc(y)));
 }
 
-void RemPathLevel::wrongBlockMoved(Ref*) { log("Wrong block moved."); }
+void RemPathLevel::wrongBlockMoved(Ref*) {
+    log("Wrong block moved.");
+}
 
 void RemPathLevel::failAt(Vec2 position) {
     const std::string s = "error.mp3";

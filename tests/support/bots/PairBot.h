@@ -55,11 +55,12 @@ public:
     // After a second tile: waits until the pair has left or both tiles lie
     // face down again, ready to be tapped.
     bool waitPairSettled(eng::Vec2 a, eng::Vec2 b, double maxSeconds = 3);
-    // Clears the board; stops after `maxTries` tries when given.
+    // Clears the board, or stops once tries() reaches maxTries (when given);
+    // false if a tile would not turn or settle.
     bool clearBoard(int maxTries = -1);
-    // Waits for the board, clears it, and returns the seconds the clock
-    // counted for the round (via *used when given).
-    bool playRound(int* used = nullptr);
+    // Waits for the board and clears it; *clockAtEnd (when given) gets the
+    // seconds the clock shows as the last pair leaves.
+    bool playRound(int* clockAtEnd = nullptr);
     bool playLevel(double maxSeconds = 240);
     bool resultShown() const;
 

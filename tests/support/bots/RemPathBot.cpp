@@ -21,9 +21,13 @@ std::string imageOf(const eng::Node* node) {
     return sprite && sprite->frame() ? sprite->frame()->name : std::string();
 }
 
-bool isBox(const eng::Node* n) { return imageOf(n) == "whitebox_102x102_s.png"; }
+bool isBox(const eng::Node* n) {
+    return imageOf(n) == "whitebox_102x102_s.png";
+}
 
-bool near(eng::Vec2 a, eng::Vec2 b, float tolerance = 4) { return (a - b).length() <= tolerance; }
+bool near(eng::Vec2 a, eng::Vec2 b, float tolerance = 4) {
+    return (a - b).length() <= tolerance;
+}
 } // namespace
 
 // --- eyes ----------------------------------------------------------------------------------
@@ -39,7 +43,8 @@ eng::Node* RemPathBot::shownArrow() const {
 }
 
 eng::Node* RemPathBot::endBox() const {
-    const auto boxes = m_game.findAll([](eng::Node* n) { return isBox(n) && dynamic_cast<TouchableSprite*>(n); });
+    const auto boxes =
+        m_game.findAll([](eng::Node* n) { return isBox(n) && dynamic_cast<TouchableSprite*>(n); });
     const bool startKnown = !m_seen.cells.empty();
     for (eng::Node* box : boxes) {
         if (startKnown && !near(GameDriver::screenCentre(box), m_seen.cells.front())) return box;
@@ -50,18 +55,24 @@ eng::Node* RemPathBot::endBox() const {
 
 eng::Node* RemPathBot::shownWrongBox() const {
     return m_game.find([](eng::Node* n) {
-        return isBox(n) && !dynamic_cast<TouchableSprite*>(n) && n->getColor() == kWrongGrey && GameDriver::isShown(n);
+        return isBox(n) && !dynamic_cast<TouchableSprite*>(n) && n->getColor() == kWrongGrey &&
+               GameDriver::isShown(n);
     });
 }
 
 eng::Node* RemPathBot::shownTraceBox() const {
     return m_game.find([](eng::Node* n) {
-        return isBox(n) && !dynamic_cast<TouchableSprite*>(n) && n->getColor() == kTraceRed && GameDriver::isShown(n);
+        return isBox(n) && !dynamic_cast<TouchableSprite*>(n) && n->getColor() == kTraceRed &&
+               GameDriver::isShown(n);
     });
 }
 
-bool RemPathBot::isRed(const eng::Node* node) { return node && node->getColor() == kRed; }
-bool RemPathBot::isEndGrey(const eng::Node* node) { return node && node->getColor() == kEndGrey; }
+bool RemPathBot::isRed(const eng::Node* node) {
+    return node && node->getColor() == kRed;
+}
+bool RemPathBot::isEndGrey(const eng::Node* node) {
+    return node && node->getColor() == kEndGrey;
+}
 
 // --- moves ----------------------------------------------------------------------------------
 
@@ -74,7 +85,8 @@ bool RemPathBot::startWithTriangle(double maxSeconds) {
     bool rested = m_game.runUntil(
         [&] {
             eng::Vec2 now = GameDriver::screenCentre(triangle);
-            still = now == last && GameDriver::isShown(triangle) && triangle->getOpacity() == 255 ? still + 1 : 0;
+            still =
+                now == last && GameDriver::isShown(triangle) && triangle->getOpacity() == 255 ? still + 1 : 0;
             last = now;
             return still >= 6;
         },
@@ -125,8 +137,14 @@ bool RemPathBot::watchDemonstration(double maxSeconds) {
     if (!ok || !end_ || seen.cells.empty()) return false;
 
     // Every cell shows a dot towards the cell before it, one at its centre
-    // and one towards the cell after it: the centres are the second of each three.
-    for (size_t i = 1; i < seen.dots.size(); i += 3) seen.cells.push_back(seen.dots[i]);
+    // and one towards the cell after it: the centres are the second of each
+    // three, put on the grid of cells that the start box sits on.
+    const eng::Vec2 start = seen.cells.front();
+    const float pitch = endBox()->getContentSize().width + 4;
+    for (size_t i = 1; i < seen.dots.size(); i += 3) {
+        const eng::Vec2 d = seen.dots[i] - start;
+        seen.cells.push_back(start + eng::Vec2(std::round(d.x / pitch), std::round(d.y / pitch)) * pitch);
+    }
     seen.cells.push_back(GameDriver::screenCentre(end_));
     m_seen = seen;
     return seen.dots.size() % 3 == 0;
@@ -146,7 +164,9 @@ void RemPathBot::slide(int from, int to, int stepsPerCell, bool lift) {
     if (lift) m_game.release(cells[static_cast<size_t>(to)]);
 }
 
-void RemPathBot::tapCell(int index) { m_game.tap(m_seen.cells.at(static_cast<size_t>(index))); }
+void RemPathBot::tapCell(int index) {
+    m_game.tap(m_seen.cells.at(static_cast<size_t>(index)));
+}
 
 bool RemPathBot::waitRoundWon(double maxSeconds) {
     const size_t trail = m_seen.dots.size();
@@ -174,6 +194,8 @@ bool RemPathBot::playLevel(double maxSeconds) {
     return m_game.runUntil([&] { return resultShown(); }, std::max(1.0, end - m_game.now()));
 }
 
-bool RemPathBot::resultShown() const { return RemPosBot(m_game).resultShown(); }
+bool RemPathBot::resultShown() const {
+    return RemPosBot(m_game).resultShown();
+}
 
 } // namespace test
