@@ -6,10 +6,7 @@
 #include "engine/Sprite.h"
 
 eng::RefPtr<eng::Scene> LaunchScene::scene() {
-    eng::RefPtr<eng::Scene> s = eng::Scene::create();
-    if (auto layer = create())
-        s->addChild(layer);
-    return s;
+    return eng::Scene::createWith<LaunchScene>();
 }
 
 eng::RefPtr<LaunchScene> LaunchScene::create() {

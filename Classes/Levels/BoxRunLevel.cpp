@@ -27,17 +27,11 @@ uint32_t randomBelow(float range) {
 // --- creation ------------------------------------------------------------------------
 
 RefPtr<Scene> BoxRunLevel::scene() {
-    RefPtr<Scene> scene = Scene::create();
-    if (RefPtr<BoxRunLevel> layer = create())
-        scene->addChild(layer);
-    return scene;
+    return Scene::createWith<BoxRunLevel>();
 }
 
 RefPtr<BoxRunLevel> BoxRunLevel::create() {
-    RefPtr<BoxRunLevel> layer(new BoxRunLevel());
-    if (!layer->init())
-        return nullptr;
-    return layer;
+    return makeRef<BoxRunLevel>();
 }
 
 bool BoxRunLevel::init() {

@@ -35,17 +35,11 @@ uint32_t randomBelow(uint32_t modulus) {
 // --- creation ------------------------------------------------------------------------
 
 RefPtr<Scene> CalcLevel::scene() {
-    RefPtr<Scene> scene = Scene::create();
-    if (RefPtr<CalcLevel> layer = create())
-        scene->addChild(layer);
-    return scene;
+    return Scene::createWith<CalcLevel>();
 }
 
 RefPtr<CalcLevel> CalcLevel::create() {
-    RefPtr<CalcLevel> layer(new CalcLevel());
-    if (!layer->init())
-        return nullptr;
-    return layer;
+    return makeRef<CalcLevel>();
 }
 
 bool CalcLevel::init() {

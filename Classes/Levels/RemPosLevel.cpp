@@ -18,15 +18,11 @@ RefPtr<Action> tintAtOnce(Color3 colour) { return TintTo::create(0, colour); }
 // --- creation ------------------------------------------------------------------------
 
 RefPtr<Scene> RemPosLevel::scene() {
-    RefPtr<Scene> scene = Scene::create();
-    if (RefPtr<RemPosLevel> layer = create()) scene->addChild(layer);
-    return scene;
+    return Scene::createWith<RemPosLevel>();
 }
 
 RefPtr<RemPosLevel> RemPosLevel::create() {
-    RefPtr<RemPosLevel> layer(new RemPosLevel());
-    if (!layer->init()) return nullptr;
-    return layer;
+    return makeRef<RemPosLevel>();
 }
 
 bool RemPosLevel::init() {

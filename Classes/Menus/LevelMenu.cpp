@@ -4,13 +4,13 @@
 
 #include "GameApplication.h"
 #include "General/AnimatedSprite.h"
-#include "General/LabelTTF.h"
 #include "General/TouchableSprite.h"
 #include "HostCalls.h"
 #include "LevelFlow/DropMenu.h"
 #include "Menus/LevelScenes.h"
 #include "Menus/MainMenu.h"
 #include "Menus/MenuAnimation.h"
+#include "Menus/MenuWindow.h"
 #include "Menus/StatsMenu.h"
 #include "engine/Actions.h"
 #include "engine/Audio.h"
@@ -61,7 +61,6 @@ constexpr int kWindowPriority = 0;
 constexpr int kOnWindowPriority = kWindowPriority - 1;
 constexpr const char* kTapSound = "menu_tap.mp3";
 constexpr eng::Color3 kRed{255, 0, 0};
-constexpr eng::Color3 kBlack{0, 0, 0};
 constexpr int kPulseTag = 40;
 constexpr int kPointsIndex = 28; // in the display list, after the 20 blocks and 8 pieces
 constexpr int kFirstMarkIndex = 31;
@@ -115,14 +114,7 @@ std::string starsKey(int level) {
 // --- the shared instance -----------------------------------------------------------------
 
 LevelMenu* LevelMenu::sharedInstance() {
-    if (!m_sharedInstance) {
-        MainMenu* main = MainMenu::sharedInstance();
-        if (!main)
-            return nullptr;
-        if (auto menu = create())
-            main->addChild(menu, 2);
-    }
-    return m_sharedInstance;
+    return MainMenu::sharedScreen(m_sharedInstance, 2);
 }
 
 RefPtr<LevelMenu> LevelMenu::create() {
@@ -286,41 +278,31 @@ void LevelMenu::buildFrame() {
 
 TouchableSprite* LevelMenu::buildWindow(const char* title, float titleSize, const char* text, float lineGap,
                                         float textY) {
-    auto window =
-        TouchableSprite::createWithFile("connecting_window.png", 0, 0, 0, true, true, kWindowPriority, true);
-    window->setPosition(m_cx, m_cy - 5);
-    window->setOpacity(0);
-    const eng::Size ws = window->getContentSize();
-    auto caption = eng::TextLabel::create(title, "imagine_font.ttf", titleSize);
-    caption->setColor(kRed);
-    caption->setPosition(ws.width / 2, ws.height - 100);
-    caption->setOpacity(0);
-    window->addChild(caption);
-    auto body = LabelTTF::create(text, "avant_garde_book.ttf", 24, lineGap);
-    body->setColor(kBlack);
-    body->setPosition(ws.width / 2, ws.height / 2 + textY);
-    body->setOpacity(0);
-    window->addChild(body);
+    auto window = MenuWindow::create({m_cx, m_cy - 5}, kWindowPriority,
+                                     {.caption = title,
+                                      .captionSize = titleSize,
+                                      .captionBelowTop = 100,
+                                      .body = text,
+                                      .bodySize = 24,
+                                      .lineGap = lineGap,
+                                      .bodyAboveMiddle = textY});
     addChild(window, 5);
     return window.get();
 }
 
 void LevelMenu::buildWindows() {
     auto okButton = [this](TouchableSprite* window, void (LevelMenu::*fn)(eng::Ref*), eng::Ref* object) {
+        MenuWindow::addOkButton(window, 100, kOnWindowPriority)->setEndedAction(this, fn, object);
+    };
+    // The big red line under a window's text.
+    auto redLine = [](TouchableSprite* window, const char* text, float size) {
         const eng::Size ws = window->getContentSize();
-        auto plate = eng::Sprite::create("small_button.png");
-        plate->setColor(kRed);
-        plate->setPosition(ws.width / 2, 100);
-        plate->setOpacity(0);
-        window->addChild(plate);
-        auto ok =
-            TouchableSprite::createWithFile("t_small_ok0.png", 0, 0, 0, true, true, kOnWindowPriority, true);
-        ok->setLitFileTexture("t_small_ok1.png");
-        ok->setIsButton(true);
-        ok->setPosition(ws.width / 2, 100);
-        ok->setOpacity(0);
-        ok->setEndedAction(this, fn, object);
-        window->addChild(ok);
+        auto label = eng::TextLabel::create(text, "imagine_font.ttf", size);
+        label->setColor(kRed);
+        label->setPosition(ws.width / 2, ws.height / 2 - 40);
+        label->setOpacity(0);
+        window->addChild(label);
+        return label.get();
     };
 
     m_congWindow =
@@ -352,28 +334,11 @@ void LevelMenu::buildWindows() {
     m_requirementWindow = buildWindow(
         "CONGRATULATIONS!", 40,
         "YOU HAVE COMPLETED BEGINNER LEVELS,\nBUT YOUR RESULTS ARE NOT ENOUGH FOR PRO LEVELS.", 5, 80);
-    {
-        const eng::Size ws = m_requirementWindow->getContentSize();
-        auto points =
-            eng::TextLabel::create("YOU NEED TO GET 45 POINTS\nYOUR POINTS: 40", "imagine_font.ttf", 26);
-        points->setColor(kRed);
-        points->setPosition(ws.width / 2, ws.height / 2 - 40);
-        points->setOpacity(0);
-        m_requirementPoints = points.get();
-        m_requirementWindow->addChild(points);
-    }
+    m_requirementPoints = redLine(m_requirementWindow, "YOU NEED TO GET 45 POINTS\nYOUR POINTS: 40", 26);
     okButton(m_requirementWindow, &LevelMenu::buyProLevelsPressed, m_requirementWindow);
 
     m_shortageWindow = buildWindow("CHEATS!", 40, "NOT ENOUGH", 5, 40);
-    {
-        const eng::Size ws = m_shortageWindow->getContentSize();
-        auto missing = eng::TextLabel::create("0", "imagine_font.ttf", 72);
-        missing->setColor(kRed);
-        missing->setPosition(ws.width / 2, ws.height / 2 - 40);
-        missing->setOpacity(0);
-        m_shortageCount = missing.get();
-        m_shortageWindow->addChild(missing);
-    }
+    m_shortageCount = redLine(m_shortageWindow, "0", 72);
     okButton(m_shortageWindow, &LevelMenu::congOkPressed, m_shortageWindow);
 }
 

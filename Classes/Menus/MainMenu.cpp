@@ -8,6 +8,7 @@
 #include "HostCalls.h"
 #include "Menus/LevelMenu.h"
 #include "Menus/MenuAnimation.h"
+#include "Menus/MenuWindow.h"
 #include "Menus/StatsMenu.h"
 #include "Settings.h"
 #include "engine/Actions.h"
@@ -112,9 +113,7 @@ std::vector<std::string> frameNames(int first, int last) {
 
 eng::Scene* MainMenu::scene() {
     if (!m_sharedScene) {
-        RefPtr<eng::Scene> s = eng::Scene::create();
-        if (auto layer = create())
-            s->addChild(layer);
+        RefPtr<eng::Scene> s = eng::Scene::createWith<MainMenu>();
         // Held by a plain pointer with its own reference, so it outlives every
         // replacement and is never torn down during process exit.
         s->retain();
@@ -283,7 +282,7 @@ void MainMenu::initSceneGraphic() {
 
     // 3. The wall comes in once the launch cross-fade is over; the music starts now.
     lockButtons();
-    runAction(later(1.25, [this] {
+    runAction(later(1.25, [] {
         animateBlocksIn();
         playToLevelMusic();
     }));
@@ -303,39 +302,16 @@ void MainMenu::initSceneGraphic() {
 }
 
 void MainMenu::buildWarningWindow() {
-    auto window =
-        TouchableSprite::createWithFile("connecting_window.png", 0, 0, 0, true, true, kNoticePriority, true);
-    window->setPosition(m_cx, m_cy - 5);
-    window->setOpacity(0);
-    const eng::Size ws = window->getContentSize();
-
-    auto title = eng::TextLabel::create("WARNING!", "imagine_font.ttf", 40);
-    title->setColor(kRed);
-    title->setPosition(ws.width / 2, ws.height - 85);
-    title->setOpacity(0);
-    window->addChild(title);
-
-    auto text = LabelTTF::create(kWarningText, "avant_garde_book.ttf", 22, 6);
-    text->setColor(kBlack);
-    text->setPosition(ws.width / 2, ws.height / 2 + 115);
-    text->setOpacity(0);
-    window->addChild(text);
-
-    auto plate = eng::Sprite::create("small_button.png");
-    plate->setColor(kRed);
-    plate->setPosition(ws.width / 2, 78);
-    plate->setOpacity(0);
-    window->addChild(plate);
-
-    auto ok =
-        TouchableSprite::createWithFile("t_small_ok0.png", 0, 0, 0, true, true, kOnNoticePriority, true);
-    ok->setLitFileTexture("t_small_ok1.png");
-    ok->setIsButton(true);
-    ok->setPosition(ws.width / 2, 78);
-    ok->setOpacity(0);
-    ok->setEndedAction(this, &MainMenu::warningOkPressed, window.get());
-    window->addChild(ok);
-
+    auto window = MenuWindow::create({m_cx, m_cy - 5}, kNoticePriority,
+                                     {.caption = "WARNING!",
+                                      .captionSize = 40,
+                                      .captionBelowTop = 85,
+                                      .body = kWarningText,
+                                      .bodySize = 22,
+                                      .lineGap = 6,
+                                      .bodyAboveMiddle = 115});
+    MenuWindow::addOkButton(window.get(), 78, kOnNoticePriority)
+        ->setEndedAction(this, &MainMenu::warningOkPressed, window.get());
     m_warningWindow = window.get();
     addChild(window);
 }

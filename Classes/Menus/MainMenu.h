@@ -43,6 +43,21 @@ class MainMenu : public eng::Layer, public eng::TouchDelegate {
     static bool mainMenuIsVisible();
     // Drops the kept scene so the next scene() builds a new one (tests).
     static void dropSharedSceneForTests();
+    // A screen that lives inside the main menu (the level menu, the
+    // statistics screen): made by Screen::create(), whose init() sets
+    // `instance`, and added at z-order z on first use. Null while there is
+    // no main menu.
+    template <class Screen>
+    static Screen* sharedScreen(Screen* const& instance, int z) {
+        if (!instance) {
+            MainMenu* main = sharedInstance();
+            if (!main)
+                return nullptr;
+            if (auto screen = Screen::create())
+                main->addChild(screen, z);
+        }
+        return instance;
+    }
 
     bool init() override;
     ~MainMenu() override;

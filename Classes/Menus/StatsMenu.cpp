@@ -94,14 +94,7 @@ RefPtr<eng::TextLabel> text(const char* s, const char* font, float size, eng::Co
 // --- creation -------------------------------------------------------------------------------
 
 StatsMenu* StatsMenu::sharedInstance() {
-    if (!m_sharedInstance) {
-        MainMenu* main = MainMenu::sharedInstance();
-        if (!main)
-            return nullptr;
-        if (auto stats = create())
-            main->addChild(stats, 1);
-    }
-    return m_sharedInstance;
+    return MainMenu::sharedScreen(m_sharedInstance, 1);
 }
 
 RefPtr<StatsMenu> StatsMenu::create() {
@@ -109,10 +102,7 @@ RefPtr<StatsMenu> StatsMenu::create() {
 }
 
 RefPtr<eng::Scene> StatsMenu::scene() {
-    RefPtr<eng::Scene> s = eng::Scene::create();
-    if (auto layer = create())
-        s->addChild(layer);
-    return s;
+    return eng::Scene::createWith<StatsMenu>();
 }
 
 StatsMenu::~StatsMenu() {

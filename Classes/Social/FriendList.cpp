@@ -61,10 +61,7 @@ constexpr Color3 kBlack{0, 0, 0};
 } // namespace
 
 RefPtr<eng::Scene> FriendList::scene() {
-    RefPtr<eng::Scene> s = eng::Scene::create();
-    if (auto layer = create())
-        s->addChild(layer);
-    return s;
+    return eng::Scene::createWith<FriendList>();
 }
 
 RefPtr<FriendList> FriendList::create() {

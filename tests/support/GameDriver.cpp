@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <filesystem>
-
-#include <unistd.h>
 
 #include "engine/Audio.h"
 #include "engine/BitmapLabel.h"
@@ -22,21 +19,13 @@
 #include "host/HostConfig.h"
 #include "host/HostEntry.h"
 #include "OffscreenShot.h"
+#include "TempDir.h"
 
 namespace test {
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string freshDataDir() {
-    static std::atomic<int> counter{0};
-    fs::path dir = fs::temp_directory_path() /
-                   ("zintara-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir.string();
-}
-
 void collect(eng::Node* n, const std::function<bool(eng::Node*)>& pred, std::vector<eng::Node*>& out) {
     if (pred(n)) out.push_back(n);
     for (auto& c : n->children()) collect(c.get(), pred, out);
@@ -54,7 +43,7 @@ void GameDriver::setUp() {
     eng::Random::fixSeed(m_options.seed);
 
     if (m_options.dataDir.empty()) {
-        m_dataDir = freshDataDir();
+        m_dataDir = TempDir::fresh("test").string();
         m_ownsDataDir = true;
     } else {
         m_dataDir = m_options.dataDir;

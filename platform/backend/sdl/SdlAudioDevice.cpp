@@ -18,6 +18,26 @@ constexpr unsigned kChannelBits = 8;
 int mixerVolume(float v) {
     return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
+
+// Music and effects alike are loaded once per name; a missing or unreadable
+// file is remembered as null, so it is reported only the first time.
+template <class Sound, class Load>
+Sound* loadOnce(std::map<std::string, Sound*>& cache, eng::ResourcePath& res, const std::string& file,
+                Load load) {
+    auto it = cache.find(file);
+    if (it != cache.end())
+        return it->second;
+    Sound* sound = nullptr;
+    if (auto path = res.locate(file, "sound")) {
+        sound = load(path->c_str());
+        if (!sound) {
+            eng::logVerbose("SDL_mixer on \"%s\": %s", file.c_str(), Mix_GetError());
+            res.reportUnreadable(file, "sound");
+        }
+    }
+    cache.emplace(file, sound);
+    return sound;
+}
 } // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open() {
@@ -65,19 +85,7 @@ void SdlAudioDevice::allocateChannels(int count) {
 // --- music ------------------------------------------------------------------
 
 Mix_Music* SdlAudioDevice::music(const std::string& file) {
-    auto it = m_music.find(file);
-    if (it != m_music.end())
-        return it->second;
-    Mix_Music* m = nullptr;
-    if (auto path = m_resources.locate(file, "sound")) {
-        m = Mix_LoadMUS(path->c_str());
-        if (!m) {
-            eng::logVerbose("SDL_mixer on \"%s\": %s", file.c_str(), Mix_GetError());
-            m_resources.reportUnreadable(file, "sound");
-        }
-    }
-    m_music.emplace(file, m);
-    return m;
+    return loadOnce(m_music, m_resources, file, [](const char* path) { return Mix_LoadMUS(path); });
 }
 
 void SdlAudioDevice::preloadMusic(const std::string& file) {
@@ -116,19 +124,7 @@ void SdlAudioDevice::setMusicVolume(float volume) {
 // --- effects ----------------------------------------------------------------
 
 Mix_Chunk* SdlAudioDevice::chunk(const std::string& file) {
-    auto it = m_chunks.find(file);
-    if (it != m_chunks.end())
-        return it->second;
-    Mix_Chunk* c = nullptr;
-    if (auto path = m_resources.locate(file, "sound")) {
-        c = Mix_LoadWAV(path->c_str());
-        if (!c) {
-            eng::logVerbose("SDL_mixer on \"%s\": %s", file.c_str(), Mix_GetError());
-            m_resources.reportUnreadable(file, "sound");
-        }
-    }
-    m_chunks.emplace(file, c);
-    return c;
+    return loadOnce(m_chunks, m_resources, file, [](const char* path) { return Mix_LoadWAV(path); });
 }
 
 void SdlAudioDevice::preloadEffect(const std::string& file) {

@@ -145,13 +145,7 @@ std::optional<FntData> parseFnt(std::string_view text, std::string_view source) 
 }
 
 std::optional<FntData> loadFnt(std::string_view name, ResourcePath& res) {
-    std::optional<std::string> text = res.readText(name, "bitmap font");
-    if (!text)
-        return std::nullopt;
-    std::optional<FntData> font = parseFnt(*text, name);
-    if (!font)
-        res.reportUnreadable(name, "bitmap font");
-    return font;
+    return res.readParsed(name, "bitmap font", parseFnt);
 }
 
 } // namespace eng

@@ -115,13 +115,7 @@ std::optional<ParticleData> parseParticles(std::string_view xml, std::string_vie
 }
 
 std::optional<ParticleData> loadParticles(std::string_view name, ResourcePath& res) {
-    std::optional<std::string> text = res.readText(name, "particle file");
-    if (!text)
-        return std::nullopt;
-    std::optional<ParticleData> data = parseParticles(*text, name);
-    if (!data)
-        res.reportUnreadable(name, "particle file");
-    return data;
+    return res.readParsed(name, "particle file", parseParticles);
 }
 
 } // namespace eng

@@ -1,9 +1,10 @@
 #include "engine/resources/PlistValue.h"
 
 #include "engine/Log.h"
+#include "engine/TextNumber.h"
 
-#include <charconv>
 #include <memory>
+#include <optional>
 #include <rapidxml.hpp>
 
 namespace eng {
@@ -12,26 +13,6 @@ namespace {
 
 // Deeper nesting than this is not a file we wrote.
 constexpr int kMaxDepth = 64;
-
-std::string_view trim(std::string_view s) {
-    const char* space = " \t\r\n";
-    size_t b = s.find_first_not_of(space);
-    if (b == std::string_view::npos)
-        return {};
-    size_t e = s.find_last_not_of(space);
-    return s.substr(b, e - b + 1);
-}
-
-// Locale-independent, whole text must be the number.
-template <typename T> bool parseNumber(std::string_view s, T& out) {
-    s = trim(s);
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    if (s.empty())
-        return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
-}
 
 template <size_t N> std::optional<std::array<float, N>> parseNumbers(std::string_view text) {
     std::array<float, N> out{};
@@ -46,10 +27,12 @@ template <size_t N> std::optional<std::array<float, N>> parseNumbers(std::string
         for (char c : part)
             if (c != '{' && c != '}')
                 cleaned += c;
-        float v = 0;
-        if (count == N || !parseNumber(cleaned, v))
+        std::optional<float> v;
+        if (count < N)
+            v = wholeNumber<float>(cleaned);
+        if (!v)
             return std::nullopt;
-        out[count++] = v;
+        out[count++] = *v;
         start = end + 1;
     }
     if (count != N)
@@ -92,15 +75,15 @@ struct Reader {
         if (tag == "string" || tag == "date" || tag == "data") {
             out = PlistValue::makeString(std::string(textOf(node)));
         } else if (tag == "integer") {
-            long long v = 0;
-            if (!parseNumber(textOf(node), v))
+            std::optional<long long> v = wholeNumber<long long>(textOf(node));
+            if (!v)
                 return fail("bad integer \"" + std::string(textOf(node)) + "\"");
-            out = PlistValue::makeInteger(v);
+            out = PlistValue::makeInteger(*v);
         } else if (tag == "real") {
-            double v = 0;
-            if (!parseNumber(textOf(node), v))
+            std::optional<double> v = wholeNumber<double>(textOf(node));
+            if (!v)
                 return fail("bad real \"" + std::string(textOf(node)) + "\"");
-            out = PlistValue::makeReal(v);
+            out = PlistValue::makeReal(*v);
         } else if (tag == "true" || tag == "false") {
             out = PlistValue::makeBool(tag == "true");
         } else if (tag == "array") {

@@ -46,6 +46,17 @@ class ResourcePath {
     std::optional<std::vector<unsigned char>> readFile(std::string_view name, std::string_view kind);
     // The file as text, or nothing (reported).
     std::optional<std::string> readText(std::string_view name, std::string_view kind);
+    // The file as text handed to parse(text, name), which yields an optional;
+    // a file that does not parse is reported as unreadable.
+    template <class Parse>
+    auto readParsed(std::string_view name, std::string_view kind, Parse&& parse)
+        -> decltype(parse(std::string_view(), name)) {
+        std::optional<std::string> text = readText(name, kind);
+        if (!text) return std::nullopt;
+        auto parsed = parse(*text, name);
+        if (!parsed) reportUnreadable(name, kind);
+        return parsed;
+    }
 
     // For decoders: the file was read but is not a usable `kind` (reported).
     void reportUnreadable(std::string_view name, std::string_view kind);

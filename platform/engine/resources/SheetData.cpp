@@ -83,13 +83,7 @@ std::optional<SheetData> parseSheet(std::string_view xml, std::string_view sourc
 }
 
 std::optional<SheetData> loadSheet(std::string_view name, ResourcePath& res) {
-    std::optional<std::string> text = res.readText(name, "sprite sheet");
-    if (!text)
-        return std::nullopt;
-    std::optional<SheetData> sheet = parseSheet(*text, name);
-    if (!sheet)
-        res.reportUnreadable(name, "sprite sheet");
-    return sheet;
+    return res.readParsed(name, "sprite sheet", parseSheet);
 }
 
 } // namespace eng

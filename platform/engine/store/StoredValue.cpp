@@ -1,8 +1,9 @@
 #include "engine/store/StoredValue.h"
 
+#include "engine/TextNumber.h"
+
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -11,15 +12,6 @@
 namespace eng {
 
 namespace {
-
-std::string_view trimmed(std::string_view s) {
-    const char* space = " \t\r\n";
-    size_t begin = s.find_first_not_of(space);
-    if (begin == std::string_view::npos)
-        return {};
-    size_t end = s.find_last_not_of(space);
-    return s.substr(begin, end - begin + 1);
-}
 
 int clampToInt(long long v) {
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
@@ -35,25 +27,15 @@ std::optional<int> realToInt(double v) {
     return static_cast<int>(std::trunc(v));
 }
 
-template <typename T> std::optional<T> parseWhole(std::string_view s) {
-    T v{};
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size())
-        return std::nullopt;
-    return v;
-}
-
 // A number written as text: "12", " -3 ", "2.5", "1e3".
 std::optional<int> textToInt(std::string_view text) {
     std::string_view s = trimmed(text);
     if (s.empty())
         return std::nullopt;
-    if (auto whole = parseWhole<long long>(s))
+    if (auto whole = wholeNumber<long long>(s))
         return clampToInt(*whole);
     // Too long for 64 bits, or not a plain integer: try it as a real.
-    if (auto real = parseWhole<double>(s))
+    if (auto real = wholeNumber<double>(s))
         return realToInt(*real);
     return std::nullopt;
 }
@@ -106,7 +88,7 @@ bool StoredValue::toBool(bool defaultValue) const {
             return true;
         if (equalsIgnoringCase(t, "false") || equalsIgnoringCase(t, "no"))
             return false;
-        if (auto number = parseWhole<double>(t))
+        if (auto number = wholeNumber<double>(t))
             return std::isnan(*number) ? defaultValue : *number != 0.0;
         return defaultValue;
     }

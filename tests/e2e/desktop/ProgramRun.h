@@ -2,14 +2,12 @@
 // Runs the built desktop program as a child process, and a scratch folder
 // for what it writes.
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
+
+#include "support/TempDir.h"
 
 namespace desktoptest {
 
@@ -35,30 +33,14 @@ inline ProgramRun runProgram(const std::string& args, const std::string& prefix 
     return run;
 }
 
-class ScratchDir {
+class ScratchDir : public test::TempDir {
   public:
-    ScratchDir() {
-        static std::atomic<int> counter{0};
-        m_path = std::filesystem::temp_directory_path() /
-                 ("zintara-desktop-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
+    ScratchDir() : TempDir("desktop") {}
 
-    std::string file(const std::string& name) const { return (m_path / name).string(); }
     std::string write(const std::string& name, const std::string& text) const {
         std::ofstream(file(name)) << text;
         return file(name);
     }
-
-  private:
-    std::filesystem::path m_path;
 };
 
 } // namespace desktoptest

@@ -31,7 +31,6 @@ using eng::Color4;
 using eng::Rect;
 using eng::Vec2;
 
-constexpr const char* kShot = "/tmp/zintara-render-scene.png";
 constexpr Color3 kStage{30, 40, 50};
 constexpr Color3 kPanel{100, 100, 100}; // under the blend row
 constexpr Color3 kTint{120, 60, 140};   // the blend row's sprites
@@ -158,8 +157,11 @@ protected:
 
         eng::SceneManager::instance().runScene(scene);
         game.frames(6); // the burst is out, none has died yet
-        ASSERT_TRUE(game.screenshot(kShot));
-        auto loaded = Shot::load(kShot);
+        // One file per test: ctest runs them side by side.
+        const std::string file = std::string("/tmp/zintara-render-scene-") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
+        ASSERT_TRUE(game.screenshot(file));
+        auto loaded = Shot::load(file);
         ASSERT_TRUE(loaded);
         ASSERT_EQ(loaded->image.width, 1136);
         ASSERT_EQ(loaded->image.height, 640);

@@ -3,8 +3,8 @@
 // pointing at it, and the log lines written while it lives.
 #include "engine/Log.h"
 #include "engine/resources/ResourcePath.h"
+#include "support/TempDir.h"
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,17 +12,12 @@
 #include <system_error>
 #include <vector>
 
-#include <unistd.h>
-
 namespace restest {
 
 class ResourceTestDir {
   public:
     ResourceTestDir() {
-        static std::atomic<int> counter{0};
-        m_root = std::filesystem::temp_directory_path() /
-                 ("zintara-res-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(m_root);
+        m_root = test::TempDir::fresh("res");
         std::filesystem::create_directories(m_root / "iphonehd");
         res.setRoot(m_root.string());
         res.setSearchDir("iphonehd");

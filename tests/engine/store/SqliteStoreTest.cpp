@@ -1,7 +1,7 @@
 // The record file itself: what lands on disk, what survives a restart, what
 // happens to a file that is not a usable record, and two copies of the game
 // sharing one file.
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include "engine/Log.h"
 #include "engine/store/SqliteStore.h"
@@ -82,7 +82,7 @@ class SqliteStoreTest : public testing::Test {
         return found;
     }
 
-    storetest::TempDir m_dir;
+    test::TempDir m_dir{"store"};
     std::mutex m_logMutex;
     std::vector<std::string> m_log;
 };
@@ -140,6 +140,7 @@ struct BadFile {
     const char* name;
     std::function<void(const fs::path& file)> make;
     const char* logged; // what the log line says about the file
+    friend void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 };
 
 class SqliteStoreBadFileTest : public SqliteStoreTest, public testing::WithParamInterface<BadFile> {};

@@ -1,6 +1,6 @@
 // Typed reads and writes behave the same in both stores: round trips,
 // defaults for absent keys, and reads of a key stored with another type.
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
@@ -88,7 +88,7 @@ class StoreValuesTest : public testing::TestWithParam<const char*> {
             m_store = eng::SqliteStore::open(m_dir.str());
     }
 
-    storetest::TempDir m_dir;
+    test::TempDir m_dir{"store"};
     std::unique_ptr<eng::KeyValueStore> m_store;
 };
 

@@ -4,7 +4,6 @@
 // caches, and a render device that records what it is asked to draw.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -23,6 +22,7 @@
 #include "engine/TextureCache.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/ResourcePath.h"
+#include "support/TempDir.h"
 
 namespace visualtest {
 
@@ -79,10 +79,7 @@ private:
 class VisualTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        m_root = std::filesystem::temp_directory_path() /
-                 ("zintara-visual-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(m_root);
+        m_root = test::TempDir::fresh("visual");
         std::filesystem::create_directories(m_root / "iphonehd");
         auto& res = eng::ResourcePath::shared();
         m_oldRoot = res.root();

@@ -60,6 +60,7 @@ class TestLevel : public eng::Layer {
     }
 
   private:
+    using eng::Layer::init;
     bool init(const LevelSetup& setup) {
         eng::Layer::init();
         // Every level draws its own background under the overlay.
@@ -185,6 +186,15 @@ class LevelFlowTest : public ::testing::Test {
     void playNextRound() {
         ASSERT_TRUE(waitRoundStart());
         goNow();
+    }
+    // With the panel down at round 1: all three rounds completed without a mistake.
+    void playCleanAttempt() {
+        playRoundFromPanel();
+        DropMenu::roundComplete(0);
+        playNextRound();
+        DropMenu::roundComplete(0);
+        playNextRound();
+        DropMenu::roundComplete(0);
     }
     // A left attempt of the test level, as the frame saves it.
     void saveAttempt(int round, int result) {

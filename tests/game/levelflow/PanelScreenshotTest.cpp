@@ -45,12 +45,7 @@ TEST_F(ScreenshotTest, ThePanelsFaces) {
 TEST_F(ScreenshotTest, TheResultScreen) {
     open();
     ASSERT_TRUE(waitPanelDown());
-    playRoundFromPanel();
-    DropMenu::roundComplete(0);
-    playNextRound();
-    DropMenu::roundComplete(0);
-    playNextRound();
-    DropMenu::roundComplete(0);
+    playCleanAttempt();
     game.advance(9);
     EXPECT_TRUE(HostCalls::awardSavedForLevel(kLevel));
     EXPECT_TRUE(game.screenshot(shotPath("levelflow_result.png")));

@@ -58,12 +58,7 @@ class FinishedLevelTest : public LevelFlowTest {
   protected:
     void finish() {
         ASSERT_TRUE(waitPanelDown());
-        playRoundFromPanel();
-        DropMenu::roundComplete(0);
-        playNextRound();
-        DropMenu::roundComplete(0);
-        playNextRound();
-        DropMenu::roundComplete(0);
+        playCleanAttempt();
         ASSERT_TRUE(waitPanelDown());
         game.advance(5);
     }

@@ -23,6 +23,7 @@ struct LandingCase {
     const char* name;
     float boxLeft, boxRight; // the platform spans 500 .. 660
     BoxRunLevel::Landing landing;
+    friend void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BoxRunLandingTest : public ::testing::TestWithParam<LandingCase> {};
@@ -53,6 +54,7 @@ struct RoundCase {
     int round;
     float platformWidth; // 400 units scaled
     int heightDivisor;
+    friend void PrintTo(const RoundCase& c, std::ostream* os) { *os << "round " << c.round; }
 };
 
 class BoxRunRoundTest : public BoxRunTest, public ::testing::WithParamInterface<RoundCase> {};
@@ -172,6 +174,7 @@ TEST_F(BoxRunTest, AMissFallsOutOfTheScreenAndExplodesAtTheBottomEdge) {
 struct OverhangCase {
     const char* name;
     float side; // +1 right, -1 left
+    friend void PrintTo(const OverhangCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BoxRunOverhangTest : public BoxRunTest, public ::testing::WithParamInterface<OverhangCase> {};

@@ -1,8 +1,12 @@
 // Level 10's own rules: the fonts and the keypad, typing a number partly,
 // the tasks of each round, a box reaching the line, clearing a box, and
 // pausing a fall.
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "CalcFixture.h"
@@ -20,17 +24,12 @@ using test::GameDriver;
 constexpr eng::Color3 kGrey{160, 160, 160};
 constexpr eng::Color3 kFirstDigitRed{230, 0, 0};
 
-int leadingDigit(int v) {
-    while (v >= 10)
-        v /= 10;
-    return v;
-}
-
 // --- fonts and the keypad ----------------------------------------------------------
 
 struct FontCase {
     const char* font;
     const char* text;
+    friend void PrintTo(const FontCase& c, std::ostream* os) { *os << c.font << " with " << c.text; }
 };
 
 class CalcFontTest : public ::testing::TestWithParam<FontCase> {
@@ -57,10 +56,16 @@ TEST_P(CalcFontTest, FontHoldsEveryGlyphTheLevelShows) {
 
 INSTANTIATE_TEST_SUITE_P(Fonts, CalcFontTest,
                          ::testing::Values(FontCase{"Font_30pt.fnt", "0123456789+-*/"},
-                                           FontCase{"Font_63pt_white.fnt", "0123456789"}));
+                                           FontCase{"Font_63pt_white.fnt", "0123456789"}),
+                         [](const auto& info) {
+                             // The file name without its ending.
+                             const std::string font = info.param.font;
+                             return font.substr(0, font.find('.'));
+                         });
 
 struct WindowCase {
     int width, height;
+    friend void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 };
 
 class CalcKeypadTest : public ::testing::TestWithParam<WindowCase> {};
@@ -120,7 +125,7 @@ TEST_F(CalcTest, AFirstDigitLeadingABoxWaitsASecondForTheNext) {
         },
         20));
     const CalcBot::SeenBox box = bot.readableBoxes().front();
-    const int first = leadingDigit(box.answer);
+    const int first = CalcBot::leadingDigit(box.answer);
     const int second = box.answer % 10;
 
     bot.typeNumber(first);
@@ -280,6 +285,7 @@ struct RoundCase {
     int boxes;
     std::string operations;
     int largestOperand;
+    friend void PrintTo(const RoundCase& c, std::ostream* os) { *os << "round " << c.round; }
 };
 
 class CalcRoundTest : public CalcTest, public ::testing::WithParamInterface<RoundCase> {};
@@ -294,7 +300,7 @@ TEST_P(CalcRoundTest, TasksFollowTheRulesOfTheRound) {
         [&] {
             std::set<int> leads;
             for (const CalcBot::SeenBox& s : bot.readableBoxes())
-                leadsShared = leadsShared || !leads.insert(leadingDigit(s.answer)).second;
+                leadsShared = leadsShared || !leads.insert(CalcBot::leadingDigit(s.answer)).second;
             return DropMenu::getCurrentRound() != c.round;
         },
         200));
@@ -361,6 +367,7 @@ struct TaskCase {
     int first, second, operation;
     const char* text;
     int result, leading;
+    friend void PrintTo(const TaskCase& c, std::ostream* os) { *os << c.text; }
 };
 
 class CalcTaskTest : public CalcSpriteTest, public ::testing::WithParamInterface<TaskCase> {};
@@ -375,12 +382,25 @@ TEST_P(CalcTaskTest, ShowsTheTaskAndItsAnswer) {
     EXPECT_EQ(box->equationLabel()->getPosition(), eng::Vec2(57, 57));
 }
 
+// "9*11" is named "9Times11": test names take letters and digits only.
+std::string taskName(std::string_view task) {
+    static constexpr std::pair<char, const char*> kWords[] = {
+        {'+', "Plus"}, {'-', "Minus"}, {'*', "Times"}, {'/', "Over"}};
+    std::string name;
+    for (char c : task) {
+        auto word = std::find_if(std::begin(kWords), std::end(kWords), [c](auto& w) { return w.first == c; });
+        name += word != std::end(kWords) ? std::string(word->second) : std::string(1, c);
+    }
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Tasks, CalcTaskTest,
                          ::testing::Values(TaskCase{50, 50, CalcSprite::kAddition, "50+50", 100, 1},
                                            TaskCase{7, 7, CalcSprite::kSubtraction, "7-7", 0, 0},
                                            TaskCase{9, 11, CalcSprite::kMultiplication, "9*11", 99, 9},
                                            TaskCase{9, 3, CalcSprite::kDivision, "9/3", 3, 3},
-                                           TaskCase{48, 2, CalcSprite::kDivision, "48/2", 24, 2}));
+                                           TaskCase{48, 2, CalcSprite::kDivision, "48/2", 24, 2}),
+                         [](const auto& info) { return taskName(info.param.text); });
 
 } // namespace
 } // namespace calc

@@ -4,12 +4,6 @@
 namespace calc {
 namespace {
 
-int leadingDigit(int v) {
-    while (v >= 10)
-        v /= 10;
-    return v;
-}
-
 TEST_F(CalcTest, ScreenshotWithBoxesFallingAndANumberHalfTyped) {
     open(3);
     ASSERT_TRUE(test::startFromPanel(game));
@@ -22,9 +16,9 @@ TEST_F(CalcTest, ScreenshotWithBoxesFallingAndANumberHalfTyped) {
         20));
     ASSERT_TRUE(game.runUntil([&] { return bot.keysIdle(); }, 2));
     const test::CalcBot::SeenBox top = bot.readableBoxes().back();
-    bot.typeNumber(leadingDigit(top.answer));
+    bot.typeNumber(test::CalcBot::leadingDigit(top.answer));
     game.frames(6);
-    EXPECT_EQ(bot.key(leadingDigit(top.answer))->getColor(), eng::Color3(230, 0, 0));
+    EXPECT_EQ(bot.key(test::CalcBot::leadingDigit(top.answer))->getColor(), eng::Color3(230, 0, 0));
     EXPECT_TRUE(game.screenshot("/tmp/zintara-level10-typing.png"));
 }
 

@@ -12,6 +12,7 @@ namespace {
 struct JitterCase {
     int baseMs;
     double shortest, longest; // seconds
+    friend void PrintTo(const JitterCase& c, std::ostream* os) { *os << c.baseMs << " ms"; }
 };
 
 class JitteredTimeTest : public ::testing::TestWithParam<JitterCase> {

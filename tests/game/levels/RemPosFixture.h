@@ -1,28 +1,17 @@
 #pragma once
 // Level 14 opened on a fresh record (or on one a test prepares first), with
 // the bot's eyes and a few panel moves a player makes.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include "General/TouchableSprite.h"
-#include "LevelFlow/DropMenu.h"
-#include "support/GameDriver.h"
-#include "support/bots/LevelOpener.h"
+#include "LevelFixture.h"
 #include "support/bots/RemPosBot.h"
 
 namespace rempos {
 
-class RemPosTest : public ::testing::Test {
+class RemPosTest : public levels::LevelFixture<test::RemPosBot, 14> {
 protected:
-    test::GameDriver game;
-    test::RemPosBot bot{game};
-
-    void open() { ASSERT_TRUE(test::openLevel(game, 14)); }
-
-    static DropMenu& menu() { return *DropMenu::sharedInstance(); }
-
     // Every box of the level, shown or not.
     std::vector<TouchableSprite*> allBoxes() const {
         std::vector<TouchableSprite*> out;
@@ -34,30 +23,13 @@ protected:
     // Waits until a node is shown, fully opaque and still, as a player waits
     // for a button to come to rest.
     bool waitAtRest(const eng::Node* node, double maxSeconds = 6) {
-        eng::Vec2 last = test::GameDriver::screenCentre(node);
-        int still = 0;
-        return game.runUntil(
-            [&] {
-                eng::Vec2 now = test::GameDriver::screenCentre(node);
-                still = now == last && test::GameDriver::isShown(node) && node->getOpacity() == 255 ? still + 1 : 0;
-                last = now;
-                return still >= 6;
-            },
-            maxSeconds);
+        return test::waitAtRest(game, node, maxSeconds);
     }
 
-    bool pressButton(int index) {
-        TouchableSprite* button = menu().button(index);
-        if (!waitAtRest(button)) return false;
-        game.tapNode(button);
-        return true;
-    }
+    bool pressButton(int index) { return test::pressPanelButton(game, index, 6); }
 
     // Pulls the panel down with the red triangle and waits for it to rest.
-    bool pullPanelDown() {
-        game.tapNode(menu().triangle());
-        return waitAtRest(menu().button(DropMenu::kRestartButton));
-    }
+    bool pullPanelDown() { return test::pullPanelDown(game); }
 
     // "Block %d pressed." lines so far.
     int blockLogs() const {

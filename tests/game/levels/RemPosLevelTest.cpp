@@ -69,6 +69,7 @@ TEST_F(RemPosTest, RetappingGreenBoxesAndTapsAfterTheLastAreNoMistakes) {
 struct RoundCase {
     int round;
     std::vector<std::pair<int, int>> places; // offsets from the screen centre
+    friend void PrintTo(const RoundCase& c, std::ostream* os) { *os << "round " << c.round; }
 };
 
 class RemPosRoundTest : public RemPosTest, public ::testing::WithParamInterface<RoundCase> {};
@@ -76,11 +77,7 @@ class RemPosRoundTest : public RemPosTest, public ::testing::WithParamInterface<
 // Round 1 on a fresh record; rounds 2 and 3 by reopening a saved attempt.
 TEST_P(RemPosRoundTest, BoxesAndPlacesOfTheRound) {
     const RoundCase& c = GetParam();
-    if (c.round > 1) {
-        game.record().setBool("levels14-savePresent", true);
-        game.record().setInt("levels14-curRound", c.round);
-    }
-    open();
+    open(c.round);
     if (c.round > 1) {
         ASSERT_TRUE(waitAtRest(menu().button(DropMenu::kPlayButton)));
         EXPECT_NE(game.findText(eng::format("LEVEL 14 : ROUND %d", c.round)), nullptr);
@@ -200,6 +197,7 @@ TEST_F(RemPosTest, PausingTheDemonstrationKeepsItsSpacing) {
 struct RestartCase {
     const char* name;
     bool inAnswerPhase;
+    friend void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RemPosPauseRestartTest : public RemPosTest, public ::testing::WithParamInterface<RestartCase> {};

@@ -41,6 +41,7 @@ struct Finish {
     int stars;
     int times;
     int countAfter;
+    friend void PrintTo(const Finish& c, std::ostream* os) { *os << c.name; }
 };
 
 class UnlockTest : public MenuTest, public ::testing::WithParamInterface<Finish> {};
@@ -199,6 +200,7 @@ TEST_F(LevelMenuTest, FinishingTheLastLevelCongratulatesEveryRun) {
 struct StarLook {
     int stars;
     eng::Color3 colour;
+    friend void PrintTo(const StarLook& c, std::ostream* os) { *os << c.stars << " stars"; }
 };
 
 class StarLookTest : public MenuTest, public ::testing::WithParamInterface<StarLook> {};
@@ -240,6 +242,7 @@ TEST_F(LevelMenuTest, AwardMarksShowOnlyForWonAwardsOfOpenLevels) {
 struct Remembered {
     int count;
     int screenAfterwards;
+    friend void PrintTo(const Remembered& c, std::ostream* os) { *os << c.count << " open"; }
 };
 
 class RememberedScreenTest : public MenuTest, public ::testing::WithParamInterface<Remembered> {};

@@ -170,6 +170,7 @@ struct SocialPress {
     bool reachable;
     int aboutButton;   // 0..2 in the about window, -1: the Facebook cube
     const char* asked; // what the network is asked for
+    friend void PrintTo(const SocialPress& c, std::ostream* os) { *os << c.name; }
 };
 
 class SocialPressTest : public MenuTest, public ::testing::WithParamInterface<SocialPress> {};

@@ -4,6 +4,7 @@
 // Written to <build>/screenshots/.
 #include "MenuStage.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 

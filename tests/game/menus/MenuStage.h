@@ -5,12 +5,9 @@
 // the level frame does).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "General/AnimatedSprite.h"
 #include "General/TouchableSprite.h"
@@ -25,6 +22,7 @@
 #include "engine/SceneManager.h"
 #include "engine/TextLabel.h"
 #include "support/GameDriver.h"
+#include "support/TempDir.h"
 #include "support/social/ScriptedSocial.h"
 
 namespace menus {
@@ -64,23 +62,8 @@ class StandInLevels {
 };
 
 // A data folder that outlives one run of the game, for tests that start it twice.
-class KeptDataDir {
-  public:
-    KeptDataDir() {
-        static int n = 0;
-        m_path = std::filesystem::temp_directory_path() /
-                 ("zintara-menus-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~KeptDataDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    std::string str() const { return m_path.string(); }
-
-  private:
-    std::filesystem::path m_path;
+struct KeptDataDir : test::TempDir {
+    KeptDataDir() : TempDir("menus") {}
 };
 
 // A social network the test answers itself, installed before the start call.

@@ -14,6 +14,7 @@ struct Progress {
     int starred;
     const char* text;
     float barScale;
+    friend void PrintTo(const Progress& c, std::ostream* os) { *os << c.starred << " of 20"; }
 };
 
 class ProgressTest : public MenuTest, public ::testing::WithParamInterface<Progress> {};
@@ -72,6 +73,7 @@ TEST_F(StatsMenuTest, PercentageCountsUpWithTheBar) {
 struct Medals {
     const char* name;
     int eye, star, light;
+    friend void PrintTo(const Medals& c, std::ostream* os) { *os << c.name; }
 };
 
 class MedalTest : public MenuTest, public ::testing::WithParamInterface<Medals> {};

@@ -51,6 +51,7 @@ eng::Node* launchImage() {
 struct FrameCase {
     int w, h;
     float designW, designH;
+    friend void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.w << "x" << c.h; }
 };
 
 class DesignResolutionTest : public ::testing::TestWithParam<FrameCase> {};
@@ -72,7 +73,10 @@ INSTANTIATE_TEST_SUITE_P(FrameSizes, DesignResolutionTest,
                                            FrameCase{1024, 600, 1092.27f, 640},
                                            FrameCase{1280, 720, 1136, 640}, FrameCase{1280, 800, 1024, 640},
                                            FrameCase{1920, 1080, 1136, 640}, FrameCase{1024, 768, 960, 720},
-                                           FrameCase{2048, 1536, 960, 720}));
+                                           FrameCase{2048, 1536, 960, 720}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 TEST(Startup, LaunchSetsUpTheEngineAndShowsTheHiddenLaunchImage) {
     test::GameDriver game(frame());

@@ -115,6 +115,7 @@ struct RequestBox {
     int code;
     const char* title;
     const char* text;
+    friend void PrintTo(const RequestBox& c, std::ostream* os) { *os << c.code << " " << c.title; }
 };
 
 class RequestAnswers : public FacebookActions, public ::testing::WithParamInterface<RequestBox> {};
@@ -138,7 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  "There is error occured while challenging friends"},
                       RequestBox{28, "Challenge Request Cancelled", "User didn't challenge friends"},
                       RequestBox{29, "Challenge Request Success", "Challenge sent to friends successfully"},
-                      RequestBox{30, "Invite Request Error", "There is error occured while sending Invite"}));
+                      RequestBox{30, "Invite Request Error", "There is error occured while sending Invite"}),
+    [](const auto& info) {
+        // The box's title without its spaces.
+        std::string name = info.param.title;
+        std::erase(name, ' ');
+        return name;
+    });
 
 TEST_F(FacebookActions, ACancelledInviteShowsNothing) {
     toMainMenu();

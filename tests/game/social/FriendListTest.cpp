@@ -202,6 +202,7 @@ struct Failure {
     bool withList;
     const char* title;
     const char* text;
+    friend void PrintTo(const Failure& c, std::ostream* os) { *os << c.name; }
 };
 
 class RankingFailures : public FriendRanking, public ::testing::WithParamInterface<Failure> {};

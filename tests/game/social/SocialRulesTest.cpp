@@ -11,6 +11,9 @@ namespace {
 struct Packing {
     int eye, star, lightning;
     uint64_t score;
+    friend void PrintTo(const Packing& c, std::ostream* os) {
+        *os << "eye " << c.eye << ", star " << c.star << ", lightning " << c.lightning;
+    }
 };
 
 class PackedScore : public ::testing::TestWithParam<Packing> {};
@@ -25,7 +28,12 @@ INSTANTIATE_TEST_SUITE_P(Counts, PackedScore,
                                            Packing{6, 8, 6, 395270}, Packing{255, 255, 255, 16777215},
                                            // Past three bytes the score stays at the cap.
                                            Packing{256, 0, 0, 16777215},
-                                           Packing{1000, 1000, 1000, 16777215}));
+                                           Packing{1000, 1000, 1000, 16777215}),
+                         [](const auto& info) {
+                             const Packing& p = info.param;
+                             return "Eye" + std::to_string(p.eye) + "Star" + std::to_string(p.star) +
+                                    "Lightning" + std::to_string(p.lightning);
+                         });
 
 TEST(PackedScore, ReadsBackEachKindAndTheSortKey) {
     EXPECT_EQ(AwardScore::count(66051, 1), 1);
@@ -41,6 +49,9 @@ TEST(PackedScore, ReadsBackEachKindAndTheSortKey) {
 struct AwardText {
     int level, kind;
     const char* message;
+    friend void PrintTo(const AwardText& c, std::ostream* os) {
+        *os << "level " << c.level << ", award " << c.kind;
+    }
 };
 
 class AwardMessage : public ::testing::TestWithParam<AwardText> {};
@@ -67,13 +78,17 @@ INSTANTIATE_TEST_SUITE_P(
         AwardText{15, 3, "Robin Vale has incredible reaction speed! Award earned in Zintara game!"},
         AwardText{1, 2, "Robin Vale has strong memory! Earned award in Zintara! Try it too!"},
         AwardText{7, 3, "Robin Vale has very fast reaction! Earned award in Zintara! Try it too!"},
-        AwardText{4, 1, "Robin Vale has strong concentration! Earned award in Zintara! Try it too!"}));
+        AwardText{4, 1, "Robin Vale has strong concentration! Earned award in Zintara! Try it too!"}),
+    [](const auto& info) {
+        return "Level" + std::to_string(info.param.level) + "Award" + std::to_string(info.param.kind);
+    });
 
 struct Ordering {
     const char* name;
     std::vector<int> keys;
     // The original positions in their sorted order.
     std::vector<int> order;
+    friend void PrintTo(const Ordering& c, std::ostream* os) { *os << c.name; }
 };
 
 class FriendOrder : public ::testing::TestWithParam<Ordering> {};

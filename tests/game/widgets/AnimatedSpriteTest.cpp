@@ -6,10 +6,10 @@
 
 #include "General/AnimatedSprite.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
 #include "engine/SpriteFrameCache.h"
 #include "support/GameDriver.h"
+
+#include "WidgetStage.h"
 
 namespace {
 
@@ -20,15 +20,12 @@ AnimatedSprite::FrameArray framesOf(const char* pattern, int count) {
     return frames;
 }
 
-class AnimatedSpriteTest : public ::testing::Test {
+class AnimatedSpriteTest : public widgettest::WidgetStage {
 protected:
     AnimatedSpriteTest() {
         auto& cache = eng::SpriteFrameCache::instance();
         EXPECT_TRUE(cache.addSheet("go_big.plist"));
         EXPECT_TRUE(cache.addSheet("end_level_atlas.plist"));
-        scene = eng::Scene::create();
-        eng::SceneManager::instance().runScene(scene);
-        game.frames(1);
     }
     eng::RefPtr<AnimatedSprite> add(const char* pattern, int count) {
         auto s = AnimatedSprite::createWithFrames(framesOf(pattern, count), 0.033f);
@@ -37,13 +34,6 @@ protected:
         return s;
     }
     static std::string shown(const AnimatedSprite& s) { return s.frame() ? s.frame()->name : ""; }
-
-    test::GameDriver game{[] {
-        test::GameDriver::Options o;
-        o.boot = false; // an empty stage for our own scene
-        return o;
-    }()};
-    eng::RefPtr<eng::Scene> scene;
 };
 
 TEST_F(AnimatedSpriteTest, CountdownDurationAndDefaults) {

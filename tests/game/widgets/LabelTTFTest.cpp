@@ -6,29 +6,17 @@
 
 #include "General/LabelTTF.h"
 #include "engine/Actions.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
 #include "support/GameDriver.h"
+
+#include "WidgetStage.h"
 
 namespace {
 
-class LabelTTFTest : public ::testing::Test {
+class LabelTTFTest : public widgettest::WidgetStage {
 protected:
-    LabelTTFTest() {
-        scene = eng::Scene::create();
-        eng::SceneManager::instance().runScene(scene);
-        game.frames(1);
-    }
     static eng::TextLabel* line(const LabelTTF& l, size_t i) {
         return dynamic_cast<eng::TextLabel*>(l.children().at(i).get());
     }
-
-    test::GameDriver game{[] {
-        test::GameDriver::Options o;
-        o.boot = false; // an empty stage for our own scene
-        return o;
-    }()};
-    eng::RefPtr<eng::Scene> scene;
 };
 
 TEST_F(LabelTTFTest, TwoLinesHangDownWithTheSpacing) {

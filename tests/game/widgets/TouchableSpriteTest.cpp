@@ -6,10 +6,10 @@
 
 #include "General/TouchableSprite.h"
 #include "engine/Actions.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
 #include "engine/TouchDispatcher.h"
 #include "support/GameDriver.h"
+
+#include "WidgetStage.h"
 
 namespace {
 
@@ -22,16 +22,11 @@ struct Event {
     bool operator==(const Event&) const = default;
 };
 
-class TouchableSpriteTest : public ::testing::Test {
+class TouchableSpriteTest : public widgettest::WidgetStage {
 public:
-    TouchableSpriteTest() {
-        scene = eng::Scene::create();
-        layer = eng::Layer::create();
-        scene->addChild(layer);
-        eng::SceneManager::instance().runScene(scene);
-        game.frames(1);
-        box = addBox(layer.get(), true);
-    }
+    TouchableSpriteTest() { box = addBox(layer.get(), true); }
+    // The gate cases rearrange the stage from outside.
+    using WidgetStage::layer;
 
     // The game's usual arguments: no margins, opacity gate, swallowing, priority 10.
     eng::RefPtr<TouchableSprite> addBox(eng::Node* parent, bool hitTest) {
@@ -54,13 +49,6 @@ public:
     }
     std::string shown() const { return box->frame() ? box->frame()->name : ""; }
 
-    test::GameDriver game{[] {
-        test::GameDriver::Options o;
-        o.boot = false; // an empty stage for our own scene
-        return o;
-    }()};
-    eng::RefPtr<eng::Scene> scene;
-    eng::RefPtr<eng::Layer> layer;
     eng::RefPtr<TouchableSprite> box;
     std::vector<Event> events;
 };

@@ -6,10 +6,10 @@
 
 #include "General/TouchableSprite.h"
 #include "General/VVTouchableSprite.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
 #include "engine/SpriteFrameCache.h"
 #include "support/GameDriver.h"
+
+#include "WidgetStage.h"
 
 namespace {
 
@@ -18,14 +18,9 @@ constexpr float kHalf = 51; // whitebox_102x102_s.png
 
 using Names = std::vector<std::string>;
 
-class VVTouchableSpriteTest : public ::testing::Test {
+class VVTouchableSpriteTest : public widgettest::WidgetStage {
 protected:
     VVTouchableSpriteTest() {
-        scene = eng::Scene::create();
-        layer = eng::Layer::create();
-        scene->addChild(layer);
-        eng::SceneManager::instance().runScene(scene);
-        game.frames(1);
         tile = addTile(VVTouchableSprite::createFromFile("whitebox_102x102_s.png", 142, false, 0, 0));
     }
 
@@ -44,13 +39,6 @@ protected:
         };
     }
 
-    test::GameDriver game{[] {
-        test::GameDriver::Options o;
-        o.boot = false; // an empty stage for our own scene
-        return o;
-    }()};
-    eng::RefPtr<eng::Scene> scene;
-    eng::RefPtr<eng::Layer> layer;
     eng::RefPtr<VVTouchableSprite> tile;
     Names names;
     std::vector<int> tags;

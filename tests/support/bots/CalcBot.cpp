@@ -12,13 +12,13 @@ namespace test {
 namespace {
 constexpr eng::Color3 kRed{255, 0, 0};
 constexpr eng::Color3 kGrey{160, 160, 160};
-
-int leading(int value) {
-    while (value >= 10)
-        value /= 10;
-    return value;
-}
 } // namespace
+
+int CalcBot::leadingDigit(int answer) {
+    while (answer >= 10)
+        answer /= 10;
+    return answer;
+}
 
 bool CalcBot::isRed(const eng::Node* node) {
     return node->getColor() == kRed;
@@ -119,7 +119,7 @@ int CalcBot::wrongDigitFor(const std::vector<SeenBox>& seen) const {
     for (int d = 9; d >= 0; --d) {
         bool used = false;
         for (const SeenBox& s : seen)
-            used = used || leading(s.answer) == d;
+            used = used || leadingDigit(s.answer) == d;
         if (!used)
             return d;
     }

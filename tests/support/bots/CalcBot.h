@@ -35,6 +35,8 @@ class CalcBot {
     std::vector<SeenBox> readableBoxes() const;
     // "a+b", "a-b", "a*b", "a/b" → the answer; nothing for other text.
     static std::optional<int> solve(const std::string& task);
+    // The first digit of an answer, the one typed first.
+    static int leadingDigit(int answer);
     // The key showing this digit.
     eng::Node* key(int digit) const;
     // Every key is grey: no number is being typed.

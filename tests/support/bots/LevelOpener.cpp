@@ -8,8 +8,12 @@
 
 namespace test {
 
-bool openLevel(GameDriver& game, int level) {
+bool openLevel(GameDriver& game, int level, int round) {
     if (!LevelScenes::factory(level)) return false;
+    if (round > 1) {
+        game.record().setBool(HostCalls::levelKey(HostCalls::kLevelSavePresent, level), true);
+        game.record().setInt(HostCalls::levelKey(HostCalls::kLevelCurRound, level), round);
+    }
     if (!game.runUntil([] { return host::nativeInMainMenu(); }, 5)) return false;
     if (HostCalls::getLevelsCount() < level) HostCalls::setLevelsCount(level);
     LevelMenu* menu = LevelMenu::sharedInstance();

@@ -10,7 +10,9 @@
 namespace test {
 
 // false when the level has no scene yet or the level menu could not open it
-// (it must not have been loaded with fewer unlocked levels before).
-bool openLevel(GameDriver& game, int level);
+// (it must not have been loaded with fewer unlocked levels before). Round 2
+// or 3 comes from a saved attempt put in the record first, as a player
+// resumes one.
+bool openLevel(GameDriver& game, int level, int round = 1);
 
 } // namespace test

@@ -4,7 +4,7 @@
 
 #include "General/AnimatedSprite.h"
 #include "General/TouchableSprite.h"
-#include "LevelFlow/DropMenu.h"
+#include "support/bots/FrameMoves.h"
 
 namespace test {
 
@@ -29,28 +29,7 @@ bool RemPosBot::isRed(const eng::Node* box) { return box->getColor() == kRed; }
 bool RemPosBot::isGreen(const eng::Node* box) { return box->getColor() == kGreen; }
 bool RemPosBot::isWaitingGrey(const eng::Node* box) { return box->getColor() == kGrey; }
 
-bool RemPosBot::startFromPanel(double maxSeconds) {
-    DropMenu* menu = DropMenu::sharedInstance();
-    if (!menu) return false;
-    const eng::Node* panel = menu->panel();
-    const float top = m_game.windowSize().height;
-    // At rest on screen: the same place for a tenth of a second.
-    eng::Vec2 last = GameDriver::screenCentre(panel);
-    int still = 0;
-    bool rested = m_game.runUntil(
-        [&] {
-            eng::Vec2 now = GameDriver::screenCentre(panel);
-            still = now == last ? still + 1 : 0;
-            last = now;
-            return still >= 6 && GameDriver::screenRect(panel).minY() < top - 100;
-        },
-        maxSeconds);
-    if (!rested) return false;
-    const eng::Rect rect = GameDriver::screenRect(panel);
-    m_game.tap({m_game.windowSize().width / 2, std::max(10.0f, rect.minY() / 2)});
-    // The panel rises when the round begins.
-    return m_game.runUntil([&] { return GameDriver::screenCentre(panel).y > last.y; }, 1.0);
-}
+bool RemPosBot::startFromPanel(double maxSeconds) { return test::startFromPanel(m_game, maxSeconds); }
 
 bool RemPosBot::watchDemonstration(double maxSeconds, int untilRed) {
     m_order.clear();
@@ -117,9 +96,6 @@ bool RemPosBot::playLevel(double maxSeconds) {
     return m_game.runUntil([&] { return resultShown(); }, std::max(1.0, end - m_game.now()));
 }
 
-bool RemPosBot::resultShown() const {
-    const eng::Node* title = m_game.findText("LEVEL COMPLETE!");
-    return title && GameDriver::isShown(title);
-}
+bool RemPosBot::resultShown() const { return test::resultShown(m_game); }
 
 } // namespace test
