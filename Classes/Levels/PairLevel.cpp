@@ -68,15 +68,11 @@ void playEffect(const char* file) {
 // --- creation ------------------------------------------------------------------------
 
 RefPtr<Scene> PairLevel::scene() {
-    RefPtr<Scene> scene = Scene::create();
-    if (RefPtr<PairLevel> layer = create()) scene->addChild(layer);
-    return scene;
+    return Scene::createWith<PairLevel>();
 }
 
 RefPtr<PairLevel> PairLevel::create() {
-    RefPtr<PairLevel> layer(new PairLevel());
-    if (!layer->init()) return nullptr;
-    return layer;
+    return makeRef<PairLevel>();
 }
 
 bool PairLevel::init() {

@@ -46,15 +46,11 @@ RefPtr<Action> sound(const char* file) {
 // --- creation ------------------------------------------------------------------------
 
 RefPtr<Scene> RemPathLevel::scene() {
-    RefPtr<Scene> scene = Scene::create();
-    if (RefPtr<RemPathLevel> layer = create()) scene->addChild(layer);
-    return scene;
+    return Scene::createWith<RemPathLevel>();
 }
 
 RefPtr<RemPathLevel> RemPathLevel::create() {
-    RefPtr<RemPathLevel> layer(new RemPathLevel());
-    if (!layer->init()) return nullptr;
-    return layer;
+    return makeRef<RemPathLevel>();
 }
 
 bool RemPathLevel::init() {

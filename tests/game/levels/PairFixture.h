@@ -1,37 +1,24 @@
 #pragma once
 // Level 3 opened on a fresh record, with the bot's eyes and a few helpers
 // that read the board the way a test (not a player) may: faces still edge-on.
-#include <gtest/gtest.h>
-
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "General/TouchableSprite.h"
-#include "LevelFlow/DropMenu.h"
-#include "engine/Sprite.h"
-#include "support/GameDriver.h"
-#include "support/bots/LevelOpener.h"
+#include "LevelFixture.h"
 #include "support/bots/PairBot.h"
 
 namespace pairs {
 
 constexpr double kFrame = test::GameDriver::kFrame;
 
-class PairTest : public ::testing::Test {
+class PairTest : public levels::LevelFixture<test::PairBot, 3> {
 protected:
-    test::GameDriver game;
-    test::PairBot bot{game};
-
-    void open() { ASSERT_TRUE(test::openLevel(game, 3)); }
     void openAndStart() {
         open();
         ASSERT_TRUE(bot.startFromPanel());
         ASSERT_TRUE(bot.waitForBoard());
     }
-
-    static DropMenu& menu() { return *DropMenu::sharedInstance(); }
 
     std::vector<eng::Vec2> places() const {
         std::vector<eng::Vec2> out;
@@ -55,26 +42,8 @@ protected:
     }
     bool faceShown(eng::Vec2 p) const { return test::PairBot::faceShowing(bot.faceAt(p)); }
 
-    bool waitAtRest(const eng::Node* node, double maxSeconds = 6) {
-        eng::Vec2 last = test::GameDriver::screenCentre(node);
-        int still = 0;
-        return game.runUntil(
-            [&] {
-                eng::Vec2 now = test::GameDriver::screenCentre(node);
-                still = now == last && test::GameDriver::isShown(node) && node->getOpacity() == 255
-                            ? still + 1
-                            : 0;
-                last = now;
-                return still >= 6;
-            },
-            maxSeconds);
-    }
-    bool pressButton(int index) {
-        TouchableSprite* button = menu().button(index);
-        if (!waitAtRest(button)) return false;
-        game.tapNode(button);
-        return true;
-    }
+    // Waits for a panel button to come to rest and taps it.
+    bool pressButton(int index) { return test::pressPanelButton(game, index, 6); }
     // The letters the result-word holder shows, left to right.
     std::string resultWord() const {
         std::string word;

@@ -1,16 +1,11 @@
 #pragma once
 // Level 1 opened on a fresh record, with the bot's eyes and the panel moves a
 // player makes.
-#include <gtest/gtest.h>
-
-#include <string>
 #include <vector>
 
 #include "General/TouchableSprite.h"
-#include "LevelFlow/DropMenu.h"
+#include "LevelFixture.h"
 #include "engine/Sprite.h"
-#include "support/GameDriver.h"
-#include "support/bots/LevelOpener.h"
 #include "support/bots/RemPathBot.h"
 
 namespace rempath {
@@ -22,12 +17,8 @@ constexpr float kGridTop = 320 + 316;
 constexpr float kPitch = 106;
 constexpr double kFrame = test::GameDriver::kFrame;
 
-class RemPathTest : public ::testing::Test {
+class RemPathTest : public levels::LevelFixture<test::RemPathBot, 1> {
 protected:
-    test::GameDriver game;
-    test::RemPathBot bot{game};
-
-    void open() { ASSERT_TRUE(test::openLevel(game, 1)); }
     // Open, start round 1 and watch its demonstration to the end.
     void openAndWatch() {
         open();
@@ -36,30 +27,13 @@ protected:
         game.frames(1);
     }
 
-    static DropMenu& menu() { return *DropMenu::sharedInstance(); }
     const std::vector<eng::Vec2>& cells() const { return bot.seen().cells; }
 
     // Waits until a node is shown, fully opaque and still.
     bool waitAtRest(const eng::Node* node, double maxSeconds = 6) {
-        eng::Vec2 last = test::GameDriver::screenCentre(node);
-        int still = 0;
-        return game.runUntil(
-            [&] {
-                eng::Vec2 now = test::GameDriver::screenCentre(node);
-                still = now == last && test::GameDriver::isShown(node) && node->getOpacity() == 255
-                            ? still + 1
-                            : 0;
-                last = now;
-                return still >= 6;
-            },
-            maxSeconds);
+        return test::waitAtRest(game, node, maxSeconds);
     }
-    bool pressButton(int index) {
-        TouchableSprite* button = menu().button(index);
-        if (!waitAtRest(button)) return false;
-        game.tapNode(button);
-        return true;
-    }
+    bool pressButton(int index) { return test::pressPanelButton(game, index, 6); }
     // The wrong box has faded in over a cell and the panel offers Restart.
     bool failedAt(eng::Vec2 at) {
         if (!game.runUntil([&] { return bot.shownWrongBox() && bot.shownWrongBox()->getOpacity() == 255; },

@@ -5,7 +5,7 @@
 
 #include "General/VVTouchableSprite.h"
 #include "engine/Sprite.h"
-#include "support/bots/RemPosBot.h"
+#include "support/bots/FrameMoves.h"
 
 namespace test {
 
@@ -101,7 +101,7 @@ void PairBot::forget(eng::Vec2 place) {
 // --- moves ----------------------------------------------------------------------------------
 
 bool PairBot::startFromPanel(double maxSeconds) {
-    return RemPosBot(m_game).startFromPanel(maxSeconds);
+    return test::startFromPanel(m_game, maxSeconds);
 }
 
 bool PairBot::waitForBoard(double maxSeconds) {
@@ -206,7 +206,7 @@ bool PairBot::playLevel(double maxSeconds) {
 }
 
 bool PairBot::resultShown() const {
-    return RemPosBot(m_game).resultShown();
+    return test::resultShown(m_game);
 }
 
 } // namespace test

@@ -6,7 +6,7 @@
 #include "General/TouchableSprite.h"
 #include "LevelFlow/DropMenu.h"
 #include "engine/Sprite.h"
-#include "support/bots/RemPosBot.h"
+#include "support/bots/FrameMoves.h"
 
 namespace test {
 
@@ -80,21 +80,10 @@ bool RemPathBot::startWithTriangle(double maxSeconds) {
     DropMenu* menu = DropMenu::sharedInstance();
     if (!menu) return false;
     const eng::Node* triangle = menu->triangle();
-    eng::Vec2 last = GameDriver::screenCentre(triangle);
-    int still = 0;
-    bool rested = m_game.runUntil(
-        [&] {
-            eng::Vec2 now = GameDriver::screenCentre(triangle);
-            still =
-                now == last && GameDriver::isShown(triangle) && triangle->getOpacity() == 255 ? still + 1 : 0;
-            last = now;
-            return still >= 6;
-        },
-        maxSeconds);
-    if (!rested) return false;
+    if (!test::waitAtRest(m_game, triangle, maxSeconds)) return false;
     // The triangle drops the instruction panel; a tap below it starts round 1.
     m_game.tapNode(triangle);
-    return RemPosBot(m_game).startFromPanel(maxSeconds);
+    return test::startFromPanel(m_game, maxSeconds);
 }
 
 bool RemPathBot::watchDemonstration(double maxSeconds) {
@@ -195,7 +184,7 @@ bool RemPathBot::playLevel(double maxSeconds) {
 }
 
 bool RemPathBot::resultShown() const {
-    return RemPosBot(m_game).resultShown();
+    return test::resultShown(m_game);
 }
 
 } // namespace test
