@@ -84,6 +84,9 @@ class DropMenu : public eng::Layer {
     static void roundComplete(float delay);
     // 0 before the first round, 1..3, 4 once the level is finished.
     static int getCurrentRound();
+    // The round takes reports: its countdown has ended and the pause menu
+    // is not over it.
+    static bool isRoundRunning();
     static void setCurrentResult(int value);
     static int getCurrentResult();
     // Plays a sound effect once; the target of delayed call-back actions.
@@ -250,6 +253,8 @@ class DropMenu : public eng::Layer {
     bool clockActive = false;
     bool roundStarted = false;
     bool roundRunning = false;
+    // The level has been told to pause and not yet to resume.
+    bool levelPaused = false;
     bool roundOver = false;
     bool restartRequested = false;
     bool mistakeCounted = false;

@@ -167,6 +167,7 @@ void DropMenu::show() {
     unlockButtons();
     if (roundStarted) {
         callLevel(pauseDelegate);
+        levelPaused = true;
         pauseRoundNodes();
     }
     animatePanelDown();
@@ -184,6 +185,7 @@ void DropMenu::hide() {
     if (roundStarted && !restartRequested) {
         Delegate resume = resumeDelegate;
         after(a + kPanelTime, [this, resume] {
+            levelPaused = false;
             resumeRoundNodes();
             if (resume)
                 resume();

@@ -86,6 +86,7 @@ void DropMenu::startRound() {
 
     m_instructionLabel->runAction(Sequence::create({Delay::create(d), Show::create()}));
 
+    levelPaused = false;
     if (restartRequested) {
         if (!mistakeCounted)
             mistakeCount += 1;
@@ -121,6 +122,10 @@ void DropMenu::startRound() {
     m_tapCatcher->setStatus(false);
     roundStarted = true;
     mistakeCounted = false;
+}
+
+bool DropMenu::isRoundRunning() {
+    return m_sharedInstance && m_sharedInstance->roundRunning && !m_sharedInstance->levelPaused;
 }
 
 // --- countdowns ----------------------------------------------------------------------------
@@ -216,6 +221,7 @@ void DropMenu::roundComplete(float delay) {
 // What a failed round does to the panel (the first steps of a mistake).
 void DropMenu::failRoundPanel() {
     roundOver = true;
+    levelPaused = false;
     roundRunning = false;
     roundStarted = false;
     restartRequested = false;

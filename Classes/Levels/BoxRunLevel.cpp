@@ -6,14 +6,11 @@
 #include "LevelFlow/DropMenu.h"
 #include "Levels/BoxExplosion.h"
 #include "Levels/JitteredTime.h"
-#include "Levels/TapMarker.h"
 #include "engine/Actions.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/SceneManager.h"
 #include "engine/Sprite.h"
-#include "engine/TouchDispatcher.h"
 
 using namespace eng;
 
@@ -26,36 +23,12 @@ uint32_t randomBelow(float range) {
 
 // --- creation ------------------------------------------------------------------------
 
-RefPtr<Scene> BoxRunLevel::scene() {
-    return Scene::createWith<BoxRunLevel>();
-}
-
-RefPtr<BoxRunLevel> BoxRunLevel::create() {
-    return makeRef<BoxRunLevel>();
-}
-
-bool BoxRunLevel::init() {
-    if (!Layer::init())
-        return false;
-    initSceneGraphic();
-    return true;
-}
-
 void BoxRunLevel::initSceneGraphic() {
-    winSize = SceneManager::instance().windowSize();
-    screenCenter = Vec2(winSize.width * 0.5f, winSize.height * 0.5f);
     const float cx = screenCenter.x;
     const float cy = screenCenter.y;
 
-    auto background = Sprite::create("universal_game_background.png");
-    background->setPosition(screenCenter);
-    addChild(background, 0);
-
-    auto menu = DropMenu::create(
-        "Tap screen when red box is flying above the platform.", [this] { newTurn(); },
-        [this] { restartTurn(); }, [this] { pauseLevel(); }, [this] { resumeLevel(); },
-        [this] { changeDiff(); });
-    addChild(menu, 5);
+    addBackground();
+    addLevelFrame("Tap screen when red box is flying above the platform.");
 
     auto strip = Sprite::create("grey_strip.png");
     strip->setPosition(Vec2(cx + 200, cy - 150));
@@ -88,20 +61,16 @@ void BoxRunLevel::initSceneGraphic() {
     platformScaleX = scaleIncrease[0];
     platform->setScaleX(platformScaleX);
 
+    pauseWith({runBox, platform, platformArrow});
+    watchTouches(0.5f);
     DropMenu::openLastSave();
 }
 
-void BoxRunLevel::onEnter() {
-    Layer::onEnter();
-    TouchDispatcher::instance().add(this, 2, false);
-}
-
 void BoxRunLevel::onExit() {
-    TouchDispatcher::instance().remove(this);
     if (overhangSounding)
         Audio::device().stopEffect(overhangSoundId);
     overhangSounding = false;
-    Layer::onExit();
+    LevelLayer::onExit();
 }
 
 // --- rounds ------------------------------------------------------------------------------
@@ -124,17 +93,11 @@ void BoxRunLevel::restartTurn() {
 }
 
 void BoxRunLevel::prepareFlight(void (BoxRunLevel::*then)()) {
-    // A restart from the pause menu comes without a resume: nothing that
-    // pauseLevel paused may stay paused, nor may an old start be pending.
-    resume();
-    platform->stopAllActions();
-    platform->resume();
+    // The pause group has been cleared: no old start is pending.
     // A round restarted from the pause menu may have been flying: the
     // countdown takes no drop.
     tapAllowed = false;
 
-    platformArrow->stopAllActions();
-    platformArrow->resume();
     platformArrow->setOpacity(255);
     platformArrow->setPosition(Vec2(platformX, platformY + 70));
     platformArrow->runAction(RepeatForever::create(
@@ -143,8 +106,6 @@ void BoxRunLevel::prepareFlight(void (BoxRunLevel::*then)()) {
     landingGhost->stopAllActions();
     landingGhost->setVisible(false);
 
-    runBox->stopAllActions();
-    runBox->resume();
     runBox->setColor(kRed);
     runBox->setAnchorPoint(Vec2(0.5f, 0.5f));
     runBox->setScale(1.0f);
@@ -153,8 +114,7 @@ void BoxRunLevel::prepareFlight(void (BoxRunLevel::*then)()) {
     runBox->setVisible(true);
 
     const float t = DropMenu::go321(0.5);
-    platform->runAction(Sequence::create(
-        {Delay::create(t + 0.5 + 0.25), CallBack::create([this, then] { (this->*then)(); })}));
+    platform->runAction(delayedCall(t + 0.5 + 0.25, [this, then] { (this->*then)(); }));
     platformArrow->runAction(Sequence::create({Delay::create(t + 0.5), FadeTo::create(0.25, 0)}));
 }
 
@@ -194,7 +154,7 @@ BoxRunLevel::Landing BoxRunLevel::judgeLanding(float boxLeft, float boxRight, fl
     return Landing::Overhang;
 }
 
-bool BoxRunLevel::touchBegan(const Touch& touch) {
+bool BoxRunLevel::levelTouchBegan(const Touch&) {
     if (tapAllowed) {
         Audio::device().playEffect("game_menu_tap.mp3", false);
         tapAllowed = false;
@@ -215,15 +175,15 @@ bool BoxRunLevel::touchBegan(const Touch& touch) {
         case Landing::Whole:
             runBox->runAction(
                 Sequence::create({MoveTo::create(0.5, Vec2(x, landingY)), TintTo::create(0.5, kGreen)}));
-            playLater(runBox, 1.0, "beep1.mp3");
-            DropMenu::roundComplete(1.5);
+            runBox->runAction(Sequence::create({Delay::create(1.0), PlayEffect::create("beep1.mp3")}));
+            reportComplete(1.5);
             break;
         case Landing::Miss:
             runBox->runAction(
                 Sequence::create({MoveTo::create(0.5, Vec2(x, -b)),
                                   CallBack::create([this] { destroyBox(); }), TintTo::create(0.5, kGrey)}));
-            playLater(runBox, 0.5, "error.mp3");
-            DropMenu::mistake(1.0);
+            runBox->runAction(Sequence::create({Delay::create(0.5), PlayEffect::create("error.mp3")}));
+            reportMistake(1.0);
             break;
         case Landing::Overhang: {
             landingGhost->setPosition(Vec2(x, landingY));
@@ -245,18 +205,12 @@ bool BoxRunLevel::touchBegan(const Touch& touch) {
                                                 CallBack::create([this] { beginScaleWrongBlock(); }),
                                                 ScaleTo::create(0.5, remaining, 1.0f),
                                                 CallBack::create([this] { endScaleWrongBlock(); })}));
-            DropMenu::mistake(1.5);
+            reportMistake(1.5);
             break;
         }
         }
     }
-    showTap(touch);
     return false;
-}
-
-void BoxRunLevel::showTap(const Touch& touch) {
-    if (TapMarker* marker = TapMarker::showAt(this, touch.location))
-        marker->setScale(0.5f);
 }
 
 void BoxRunLevel::destroyBox() {
@@ -275,35 +229,12 @@ void BoxRunLevel::endScaleWrongBlock() {
     Audio::device().playEffect("error.mp3", false);
 }
 
-void BoxRunLevel::playLater(Node* node, double delay, const char* sound) {
-    const std::string file = sound;
-    node->runAction(Sequence::create(
-        {Delay::create(delay), CallBack::create([file] { DropMenu::playEffectAfterDelay(file); })}));
-}
-
-// --- pause and difficulty -----------------------------------------------------------------------
-
-void BoxRunLevel::pauseLevel() {
-    log("Pause BoxRunLevel");
-    pause();
-    runBox->pause();
-    platform->pause();
-    platformArrow->pause();
-}
-
-void BoxRunLevel::resumeLevel() {
-    log("Resume BoxRunLevel");
-    resume();
-    runBox->resume();
-    platform->resume();
-    platformArrow->resume();
-}
+// --- difficulty -----------------------------------------------------------------------------
 
 void BoxRunLevel::changeDiff() {
-    const int r = DropMenu::getCurrentRound();
-    if (r < 1 || r > 3)
+    if (!currentRound())
         return;
-    platformScaleX = scaleIncrease[r - 1];
-    flightTime = velocityIncrease[r - 1];
-    heightDivisor = heightIncrease[r - 1];
+    platformScaleX = perRound(scaleIncrease);
+    flightTime = perRound(velocityIncrease);
+    heightDivisor = perRound(heightIncrease);
 }

@@ -7,19 +7,15 @@
 //   eng::SceneManager::instance().replaceScene(BoxRunLevel::scene());
 #include <cstdint>
 
-#include "engine/Scene.h"
-#include "engine/Touch.h"
-#include "engine/Types.h"
+#include "Levels/LevelLayer.h"
 
 namespace eng {
 class Sprite;
 }
 
-class BoxRunLevel : public eng::Layer, public eng::TouchDelegate {
+class BoxRunLevel : public Level<BoxRunLevel> {
   public:
-    static eng::RefPtr<eng::Scene> scene();
-    static eng::RefPtr<BoxRunLevel> create();
-    bool init() override;
+    static constexpr const char* kName = "BoxRunLevel";
 
     // Per round: the platform's horizontal scale, the base time of one pass
     // and the divisor of the window height giving the platform's range.
@@ -38,35 +34,30 @@ class BoxRunLevel : public eng::Layer, public eng::TouchDelegate {
 
     // --- the level frame's call-backs -------------------------------------------
     // A fresh round: a new platform place and a new pass time, then 3-2-1-go.
-    void newTurn();
+    void newTurn() override;
     // The failed round again with the same platform and pass time.
-    void restartTurn();
-    void pauseLevel();
-    void resumeLevel();
-    void changeDiff();
-
-    // --- touches (priority 2, not swallowing; never claims) ------------------------
-    bool touchBegan(const eng::Touch& touch) override;
-    void onEnter() override;
+    void restartTurn() override;
+    void changeDiff() override;
     void onExit() override;
 
-    // The tap marker under every touch.
-    void showTap(const eng::Touch& touch);
     // The red burst under a box that fell past the platform.
     void destroyBox();
     // The looping sound while an overhang shrinks, and its end.
     void beginScaleWrongBlock();
     void endScaleWrongBlock();
 
+  protected:
+    void initSceneGraphic() override;
+    // Every touch drops a flying box.
+    bool levelTouchBegan(const eng::Touch& touch) override;
+
   private:
-    void initSceneGraphic();
     void startTurn();
     void reTurn();
     // The arrow bobs, the box waits at the left edge, the countdown runs and
     // `then` starts the flight.
     void prepareFlight(void (BoxRunLevel::*then)());
     void fly();
-    void playLater(eng::Node* node, double delay, const char* sound);
 
     float platformScaleX = 0.7f;
     float flightDuration = 0.75f;
@@ -77,8 +68,6 @@ class BoxRunLevel : public eng::Layer, public eng::TouchDelegate {
     eng::Sprite* platform = nullptr;
     eng::Sprite* platformArrow = nullptr;
     eng::Sprite* landingGhost = nullptr;
-    eng::Size winSize;
-    eng::Vec2 screenCenter;
     unsigned overhangSoundId = 0;
     bool overhangSounding = false;
     bool tapAllowed = false;

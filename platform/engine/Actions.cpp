@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Audio.h"
 #include "engine/Node.h"
 
 namespace eng {
@@ -193,6 +194,27 @@ double RepeatForever::advance(double dt) {
 void RepeatForever::stop() {
     if (m_inner) m_inner->stop();
     Action::stop();
+}
+
+RefPtr<Action> delayedCall(double delay, std::function<void()> fn) {
+    return Sequence::create({Delay::create(delay > 0 ? delay : 0), CallBack::create(std::move(fn))});
+}
+
+RefPtr<RemoveSelf> RemoveSelf::create() { return RefPtr<RemoveSelf>(new RemoveSelf()); }
+void RemoveSelf::perform() {
+    // The removal releases this action with its node: keep the node alive
+    // until the call returns.
+    RefPtr<Node> keep(m_target);
+    m_target->removeFromParent(true);
+}
+
+RefPtr<PlayEffect> PlayEffect::create(std::string file) {
+    RefPtr<PlayEffect> a(new PlayEffect());
+    a->m_file = std::move(file);
+    return a;
+}
+void PlayEffect::perform() {
+    if (!m_file.empty()) Audio::device().playEffect(m_file, false);
 }
 
 } // namespace eng

@@ -3,6 +3,7 @@
 // to Node::runAction.
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "engine/Action.h"
@@ -164,6 +165,29 @@ public:
     void stop() override;
 protected:
     RefPtr<Action> m_inner;
+};
+
+// --- shorthands the game writes again and again ------------------------------
+
+// Waits, then calls: Sequence{Delay, CallBack}. Stopping the node's actions
+// cancels the call; pausing the node holds it.
+RefPtr<Action> delayedCall(double delay, std::function<void()> fn);
+
+// Takes its target off its parent (with clean-up) when reached.
+class RemoveSelf : public InstantAction {
+public:
+    static RefPtr<RemoveSelf> create();
+protected:
+    void perform() override;
+};
+
+// Plays a sound effect once when reached.
+class PlayEffect : public InstantAction {
+public:
+    static RefPtr<PlayEffect> create(std::string file);
+protected:
+    void perform() override;
+    std::string m_file;
 };
 
 } // namespace eng

@@ -1,0 +1,196 @@
+#include "Levels/LevelLayer.h"
+
+#include <algorithm>
+
+#include "LevelFlow/DropMenu.h"
+#include "Levels/TapMarker.h"
+#include "TouchPriority.h"
+#include "engine/Actions.h"
+#include "engine/Audio.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/Sprite.h"
+#include "engine/TouchDispatcher.h"
+
+using namespace eng;
+
+namespace {
+constexpr const char* kHeldReportKey = "held-report";
+}
+
+bool LevelLayer::init() {
+    if (!Layer::init())
+        return false;
+    winSize = SceneManager::instance().windowSize();
+    screenCenter = Vec2(winSize.width * 0.5f, winSize.height * 0.5f);
+    m_pauseGroup.push_back(this);
+    initSceneGraphic();
+    return true;
+}
+
+void LevelLayer::onEnter() {
+    Layer::onEnter();
+    for (const std::string& e : m_effects)
+        Audio::device().preloadEffect(e);
+    if (m_watching)
+        TouchDispatcher::instance().add(this, TouchPriority::kLevelWatcher, false);
+}
+
+void LevelLayer::onExit() {
+    for (const std::string& e : m_effects)
+        Audio::device().unloadEffect(e);
+    TouchDispatcher::instance().remove(this);
+    Layer::onExit();
+}
+
+// --- building -------------------------------------------------------------------------
+
+Sprite* LevelLayer::addBackground(const char* image, bool fadeIn, int z) {
+    auto background = Sprite::create(image);
+    background->setPosition(screenCenter);
+    addChild(background, z);
+    if (fadeIn) {
+        background->setOpacity(0);
+        background->runAction(FadeIn::create(0.5));
+    }
+    return background.get();
+}
+
+DropMenu* LevelLayer::addLevelFrame(const std::string& instructionText) {
+    auto menu = DropMenu::create(
+        instructionText,
+        [this] {
+            beforeRound();
+            newTurn();
+        },
+        [this] {
+            beforeRound();
+            restartTurn();
+        },
+        [this] { pauseLevel(); }, [this] { resumeLevel(); }, [this] { changeDiff(); });
+    addChild(menu, kFrameZ);
+    return menu.get();
+}
+
+void LevelLayer::wantTimeIsUp() {
+    DropMenu::setTimeIsUpDelegate([this] { timeIsUp(); });
+}
+
+// --- rounds ------------------------------------------------------------------------------
+
+int LevelLayer::currentRound() {
+    const int r = DropMenu::getCurrentRound();
+    return r >= 1 && r <= 3 ? r : 0;
+}
+
+int LevelLayer::roundIndex() {
+    return std::clamp(DropMenu::getCurrentRound(), 1, 3) - 1;
+}
+
+void LevelLayer::beforeRound() {
+    // A round restarted from the pause menu comes without a resume, and
+    // nothing of the round before may still be pending.
+    clearPauseGroup();
+    m_held = nullptr;
+    unschedule(kHeldReportKey);
+}
+
+// --- pause group -------------------------------------------------------------------------
+
+void LevelLayer::pauseWith(Node* node) {
+    if (node && std::find(m_pauseGroup.begin(), m_pauseGroup.end(), node) == m_pauseGroup.end())
+        m_pauseGroup.push_back(node);
+}
+
+void LevelLayer::pauseWith(std::initializer_list<Node*> nodes) {
+    for (Node* n : nodes)
+        pauseWith(n);
+}
+
+void LevelLayer::pauseGroup() {
+    for (Node* n : m_pauseGroup)
+        n->pause();
+}
+
+void LevelLayer::resumeGroup() {
+    for (Node* n : m_pauseGroup)
+        n->resume();
+}
+
+void LevelLayer::clearPauseGroup() {
+    for (Node* n : m_pauseGroup) {
+        n->stopAllActions();
+        n->resume();
+    }
+}
+
+void LevelLayer::pauseLevel() {
+    log("Pause %s", m_name);
+    pauseGroup();
+}
+
+void LevelLayer::resumeLevel() {
+    log("Resume %s", m_name);
+    resumeGroup();
+}
+
+// --- touches ------------------------------------------------------------------------------
+
+void LevelLayer::watchTouches(float markerScale, int markerZ) {
+    m_markerScale = markerScale;
+    m_markerZ = markerZ;
+    if (!m_watching && isRunning())
+        TouchDispatcher::instance().add(this, TouchPriority::kLevelWatcher, false);
+    m_watching = true;
+}
+
+bool LevelLayer::touchBegan(const Touch& touch) {
+    const bool claim = levelTouchBegan(touch);
+    if (m_markerScale > 0)
+        if (TapMarker* marker = TapMarker::showAt(this, touch.location, m_markerZ))
+            marker->setScale(m_markerScale);
+    return claim;
+}
+
+void LevelLayer::useEffects(std::initializer_list<const char*> files) {
+    for (const char* f : files)
+        m_effects.emplace_back(f);
+}
+
+// --- reports ---------------------------------------------------------------------------------
+
+void LevelLayer::reportMistake(float delay) {
+    report([delay] { DropMenu::mistake(delay); });
+}
+
+void LevelLayer::reportComplete(float delay) {
+    report([delay] { DropMenu::roundComplete(delay); });
+}
+
+void LevelLayer::reportFailed(float delay) {
+    report([delay] { DropMenu::roundFailed(delay); });
+}
+
+void LevelLayer::report(std::function<void()> send) {
+    if (DropMenu::isRoundRunning() && !m_held) {
+        send();
+        return;
+    }
+    // The first report of a round counts; later ones wait behind it and are
+    // dropped, as the frame would drop them once the round is over.
+    if (m_held)
+        return;
+    m_held = std::move(send);
+    // A schedule of the layer: it stands still while the level is paused.
+    schedule(kHeldReportKey, 0, [this](float) { sendHeldReport(); });
+}
+
+void LevelLayer::sendHeldReport() {
+    if (!DropMenu::isRoundRunning())
+        return;
+    unschedule(kHeldReportKey);
+    auto send = std::move(m_held);
+    m_held = nullptr;
+    if (send)
+        send();
+}
