@@ -6,22 +6,17 @@
 // reports mistakes and completed rounds.
 //
 //   eng::SceneManager::instance().replaceScene(RemPosLevel::scene());
-#include <string>
-
-#include "engine/ObjectArray.h"
-#include "engine/Scene.h"
-#include "engine/Types.h"
+#include "Levels/BoxSet.h"
+#include "Levels/LevelLayer.h"
 
 namespace eng {
 class Sprite;
 }
 class TouchableSprite;
 
-class RemPosLevel : public eng::Layer {
+class RemPosLevel : public Level<RemPosLevel> {
 public:
-    static eng::RefPtr<eng::Scene> scene();
-    static eng::RefPtr<RemPosLevel> create();
-    bool init() override;
+    static constexpr const char* kName = "RemPosLevel";
 
     // Places (offsets from the screen centre) of rounds 1, 2 and 3.
     static constexpr int pos1[7][2] = {{-318, 53}, {-106, 53}, {106, 53}, {318, 53},
@@ -41,42 +36,26 @@ public:
 
     // --- the level frame's call-backs ----------------------------------------
     // A fresh round: new places, then the demonstration.
-    void newTurn();
+    void newTurn() override;
     // The failed round again: same places and order, then the demonstration.
-    void restartTurn();
-    void pauseLevel();
-    void resumeLevel();
+    void restartTurn() override;
     // The round number changed: take that round's number of boxes.
-    void changeDiff();
+    void changeDiff() override;
+
+protected:
+    void initSceneGraphic() override;
 
 private:
-    void initSceneGraphic();
-    void createBlocks(int count);
     void locateBlocks();
     void relocateBlocks();
     void showBlocks();
     void startMonitoringBlocks();
-    void lockAllBlocks();
-    void unlockAllBlocks();
     // Began action of every box; the argument is the tapped box.
     void blockPressed(TouchableSprite* box);
-    // Plays the named effect once; null plays nothing.
-    void playEffectAfterDelay(const std::string* fileName);
-
-    // A report to the level frame, held back while the go animation still
-    // plays (the frame ignores reports until the round runs).
-    enum class Report { None, Mistake, Complete };
-    void report(Report kind);
-    void answerPhaseRunning();
 
     int blockCount = 7;
-    eng::Size winSize;
-    eng::Vec2 screenCenter;
     // Index = the order in which the boxes turn red.
-    eng::ObjectArray<TouchableSprite> blocks;
+    BoxSet blocks;
     eng::Sprite* cross = nullptr;
     int pressedCount = 0;
-
-    bool answerRunning = false;
-    Report heldReport = Report::None;
 };
