@@ -99,14 +99,5 @@ bool BoxRunBot::playRound() {
     return waitForFlight() && dropAt(0) && waitForGreen();
 }
 
-bool BoxRunBot::playLevel(double maxSeconds) {
-    const double end = m_game.now() + maxSeconds;
-    if (!startFromPanel(m_game))
-        return false;
-    for (int round = 0; round < 3; ++round)
-        if (!playRound())
-            return false;
-    return m_game.runUntil([&] { return resultShown(m_game); }, std::max(1.0, end - m_game.now()));
-}
 
 } // namespace test

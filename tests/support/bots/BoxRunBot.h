@@ -11,13 +11,13 @@
 //   test::BoxRunBot bot(game);
 //   ASSERT_TRUE(bot.playLevel());
 #include "engine/Node.h"
-#include "support/GameDriver.h"
+#include "support/bots/LevelBot.h"
 
 namespace test {
 
-class BoxRunBot {
+class BoxRunBot : public LevelBot {
   public:
-    explicit BoxRunBot(GameDriver& game) : m_game(game) {}
+    using LevelBot::LevelBot;
 
     // --- the bot's eyes --------------------------------------------------------
     // The red box (a 102-unit box at full opacity), or null.
@@ -37,14 +37,12 @@ class BoxRunBot {
     // Waits until the dropped box has come to rest on the platform and turned green.
     bool waitForGreen(double maxSeconds = 3);
     // Flight, drop in the middle, green.
-    bool playRound();
-    bool playLevel(double maxSeconds = 120);
+    bool playRound() override;
 
     eng::Vec2 droppedAt() const { return m_droppedAt; }
     float speedPerFrame() const { return m_speed; }
 
   private:
-    GameDriver& m_game;
     eng::Vec2 m_droppedAt;
     float m_speed = 0;
 };

@@ -165,10 +165,9 @@ bool CalcBot::playUntil(const std::function<bool()>& done, double maxSeconds) {
     return true;
 }
 
-bool CalcBot::playLevel(double maxSeconds) {
-    if (!startFromPanel(m_game))
-        return false;
-    return playUntil([&] { return resultShown(m_game); }, maxSeconds);
+bool CalcBot::playRound() {
+    const int before = roundsWon();
+    return playUntil([&] { return roundsWon() > before; }, 200);
 }
 
 } // namespace test

@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "engine/Node.h"
-#include "support/GameDriver.h"
+#include "support/bots/LevelBot.h"
 
 namespace test {
 
-class CalcBot {
+class CalcBot : public LevelBot {
   public:
-    explicit CalcBot(GameDriver& game) : m_game(game) {}
+    using LevelBot::LevelBot;
 
     // --- the bot's eyes --------------------------------------------------------
     struct SeenBox {
@@ -51,8 +51,8 @@ class CalcBot {
     bool answerOne();
     // Answers boxes until `done` holds; false after maxSeconds.
     bool playUntil(const std::function<bool()>& done, double maxSeconds);
-    // From the instruction panel to the result screen, three rounds.
-    bool playLevel(double maxSeconds = 400);
+    // Answers boxes until the frame calls the round complete.
+    bool playRound() override;
 
     // --- mischief ---------------------------------------------------------------------
     // The n-th box it reads (from 0) is left to fall.
@@ -70,7 +70,6 @@ class CalcBot {
     std::vector<SeenBox> look();
     int wrongDigitFor(const std::vector<SeenBox>& seen) const;
 
-    GameDriver& m_game;
     // Boxes being read, with the order in which they were first read.
     std::vector<std::pair<eng::Node*, int>> m_reading;
     std::set<int> m_skipped;

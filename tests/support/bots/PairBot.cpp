@@ -197,13 +197,6 @@ bool PairBot::playRound(int* clockAtEnd) {
     return true;
 }
 
-bool PairBot::playLevel(double maxSeconds) {
-    const double end = m_game.now() + maxSeconds;
-    if (!startFromPanel()) return false;
-    for (int round = 0; round < 3; ++round)
-        if (!playRound()) return false;
-    return m_game.runUntil([&] { return resultShown(); }, std::max(1.0, end - m_game.now()));
-}
 
 bool PairBot::resultShown() const {
     return test::resultShown(m_game);

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "engine/Node.h"
-#include "support/GameDriver.h"
+#include "support/bots/LevelBot.h"
 
 namespace test {
 
-class PairBot {
+class PairBot : public LevelBot {
 public:
-    explicit PairBot(GameDriver& game) : m_game(game) {}
+    using LevelBot::LevelBot;
 
     // What a face shows: its colour and the name of its shape image.
     struct Face {
@@ -60,8 +60,8 @@ public:
     bool clearBoard(int maxTries = -1);
     // Waits for the board and clears it; *clockAtEnd (when given) gets the
     // seconds the clock shows as the last pair leaves.
-    bool playRound(int* clockAtEnd = nullptr);
-    bool playLevel(double maxSeconds = 240);
+    bool playRound(int* clockAtEnd);
+    bool playRound() override { return playRound(nullptr); }
     bool resultShown() const;
 
     // Every face seen on the current board, by place.
@@ -73,7 +73,6 @@ private:
     void remember(eng::Vec2 place, const Face& face);
     void forget(eng::Vec2 place);
 
-    GameDriver& m_game;
     std::vector<std::pair<eng::Vec2, Face>> m_memory;
     int m_tries = 0;
 };

@@ -175,13 +175,6 @@ bool RemPathBot::playRound() {
     return waitRoundWon();
 }
 
-bool RemPathBot::playLevel(double maxSeconds) {
-    const double end = m_game.now() + maxSeconds;
-    if (!startWithTriangle()) return false;
-    for (int round = 0; round < 3; ++round)
-        if (!playRound()) return false;
-    return m_game.runUntil([&] { return resultShown(); }, std::max(1.0, end - m_game.now()));
-}
 
 bool RemPathBot::resultShown() const {
     return test::resultShown(m_game);

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "engine/Node.h"
-#include "support/GameDriver.h"
+#include "support/bots/LevelBot.h"
 
 namespace test {
 
-class RemPathBot {
+class RemPathBot : public LevelBot {
 public:
-    explicit RemPathBot(GameDriver& game) : m_game(game) {}
+    using LevelBot::LevelBot;
 
     // --- the bot's eyes --------------------------------------------------------
     std::vector<eng::Node*> shownDots() const;
@@ -54,6 +54,8 @@ public:
     // Waits for the triangle to rest on screen and taps it, which brings the
     // instruction panel down, then taps below the panel to start round 1.
     bool startWithTriangle(double maxSeconds = 15);
+    // Level 1 is started with the triangle.
+    bool start() override { return startWithTriangle(); }
     // Waits for the board to clear of an earlier trail, then records a whole
     // demonstration until its dots have faded away.
     bool watchDemonstration(double maxSeconds = 25);
@@ -67,13 +69,10 @@ public:
     // box is red and the whole trail is back on screen, with no wrong box).
     bool waitRoundWon(double maxSeconds = 6);
     // Watches, slides and waits for the win.
-    bool playRound();
-    // From the triangle to the result screen, three rounds.
-    bool playLevel(double maxSeconds = 150);
+    bool playRound() override;
     bool resultShown() const;
 
 private:
-    GameDriver& m_game;
     Demonstration m_seen;
 };
 

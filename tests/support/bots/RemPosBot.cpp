@@ -88,13 +88,6 @@ bool RemPosBot::answer(int count) {
 
 bool RemPosBot::playRound() { return watchDemonstration() && waitForGo() && answer(); }
 
-bool RemPosBot::playLevel(double maxSeconds) {
-    const double end = m_game.now() + maxSeconds;
-    if (!startFromPanel()) return false;
-    for (int round = 0; round < 3; ++round)
-        if (!playRound()) return false;
-    return m_game.runUntil([&] { return resultShown(); }, std::max(1.0, end - m_game.now()));
-}
 
 bool RemPosBot::resultShown() const { return test::resultShown(m_game); }
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "engine/Node.h"
-#include "support/GameDriver.h"
+#include "support/bots/LevelBot.h"
 
 namespace test {
 
-class RemPosBot {
+class RemPosBot : public LevelBot {
 public:
-    explicit RemPosBot(GameDriver& game) : m_game(game) {}
+    using LevelBot::LevelBot;
 
     // The boxes a player can see now (faded in at least partly).
     std::vector<eng::Node*> shownBoxes() const;
@@ -46,14 +46,11 @@ public:
     // Taps one box, without waiting for the go sign.
     void tapBox(const eng::Node* box);
     // Watches, waits for go and answers one round.
-    bool playRound();
-    // From the instruction panel to the result screen, three rounds.
-    bool playLevel(double maxSeconds = 120);
+    bool playRound() override;
     // The result screen's title is showing.
     bool resultShown() const;
 
 private:
-    GameDriver& m_game;
     std::vector<eng::Node*> m_order;
     std::vector<eng::Vec2> m_places;
     std::vector<double> m_redTimes;

@@ -1,0 +1,173 @@
+// What every level owes the player, whatever its rules: its bot wins it with
+// five stars and the award; the pause menu freezes it; Restart from the pause
+// menu replays the round; leaving after round 1 or 2 and opening the level
+// again goes on with the next round.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+#include "HostCalls.h"
+#include "LevelContracts.h"
+#include "LevelFlow/DropMenu.h"
+#include "Levels/TapMarker.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "support/TempDir.h"
+#include "support/bots/FrameMoves.h"
+#include "support/bots/LevelOpener.h"
+
+namespace levels {
+namespace {
+
+using test::GameDriver;
+
+constexpr double kResultAnimation = 8;
+
+// What a node looks like on screen, for the pause snapshot.
+struct Look {
+    eng::Rect rect;
+    float rotation;
+    uint8_t opacity;
+    eng::Color3 colour;
+    bool visible;
+    std::string text;
+    const void* frame;
+    bool operator==(const Look&) const = default;
+};
+
+void collect(eng::Node* node, std::map<eng::Node*, Look>& out) {
+    for (const auto& child : node->children()) {
+        eng::Node* n = child.get();
+        // The frame runs its own panel; tap marks fade on their own.
+        if (dynamic_cast<DropMenu*>(n) || dynamic_cast<TapMarker*>(n))
+            continue;
+        auto* sprite = dynamic_cast<eng::Sprite*>(n);
+        out[n] = Look{GameDriver::screenRect(n), n->getRotation(), n->getOpacity(), n->getColor(),
+                      n->isVisible(), GameDriver::textOf(n), sprite ? sprite->frame() : nullptr};
+        collect(n, out);
+    }
+}
+
+std::map<eng::Node*, Look> snapshot(const GameDriver& game) {
+    std::map<eng::Node*, Look> looks;
+    // The level's layer is its scene's one child.
+    if (eng::Scene* scene = game.scene())
+        for (const auto& layer : scene->children())
+            collect(layer.get(), looks);
+    return looks;
+}
+
+class LevelContractTest : public ::testing::TestWithParam<LevelContract> {
+  protected:
+    std::optional<GameDriver> game;
+    std::unique_ptr<test::LevelBot> bot;
+
+    void boot(const std::string& dataDir = {}) {
+        bot.reset();
+        game.reset();
+        GameDriver::Options o;
+        o.dataDir = dataDir;
+        game.emplace(o);
+        bot = GetParam().makeBot(*game);
+    }
+    void open() { ASSERT_TRUE(test::openLevel(*game, GetParam().level)); }
+    int savedRound() {
+        const int level = GetParam().level;
+        if (!game->record().getBool(HostCalls::levelKey(HostCalls::kLevelSavePresent, level), false))
+            return 0;
+        return game->record().getInt(HostCalls::levelKey(HostCalls::kLevelCurRound, level), 0);
+    }
+    std::string roundTitle(int round) const {
+        return eng::format("LEVEL %d : ROUND %d", GetParam().level, round);
+    }
+};
+
+TEST_P(LevelContractTest, BotWinsFiveStarsAndTheAwardOnce) {
+    const LevelContract& c = GetParam();
+    boot();
+    open();
+    ASSERT_TRUE(bot->playLevel());
+    game->advance(kResultAnimation);
+    EXPECT_EQ(game->record().getInt(HostCalls::levelKey(HostCalls::kLevelStars, c.level), -1), 5);
+    EXPECT_TRUE(HostCalls::awardSavedForLevel(c.level));
+    EXPECT_EQ(HostCalls::awardsCount(c.awardKind), 1);
+    EXPECT_EQ(game->audio().effectCount("award.mp3"), 1);
+    EXPECT_EQ(bot->roundsWon(), 3);
+    EXPECT_EQ(savedRound(), 0) << "a finished level keeps no save";
+}
+
+TEST_P(LevelContractTest, PauseMenuFreezesEveryNodeOfTheLevel) {
+    boot();
+    open();
+    ASSERT_TRUE(bot->start());
+    game->advance(GetParam().pauseAt);
+    ASSERT_TRUE(test::pullPanelDown(*game));
+    // The pause reaches the level a frame after the panel starts down, and
+    // the last eased steps of what was moving settle before the panel rests.
+    const auto before = snapshot(*game);
+    ASSERT_FALSE(before.empty());
+    game->advance(3.0);
+    const auto after = snapshot(*game);
+    ASSERT_EQ(before.size(), after.size()) << "nodes came or went under the pause menu";
+    for (const auto& [node, look] : before) {
+        auto it = after.find(node);
+        ASSERT_NE(it, after.end());
+        EXPECT_EQ(it->second, look) << "a node of the level changed under the pause menu (tag "
+                                    << node->getTag() << ", text '" << look.text << "')";
+    }
+}
+
+TEST_P(LevelContractTest, RestartFromThePauseMenuReplaysTheRoundAndTheBotStillWins) {
+    boot();
+    open();
+    ASSERT_TRUE(bot->start());
+    game->advance(GetParam().pauseAt);
+    ASSERT_TRUE(test::pullPanelDown(*game));
+    ASSERT_TRUE(test::pressPanelButton(*game, DropMenu::kRestartButton));
+    ASSERT_TRUE(bot->finish(3));
+    game->advance(kResultAnimation);
+    EXPECT_EQ(bot->roundsWon(), 3);
+}
+
+
+TEST_P(LevelContractTest, LeavingAfterRoundsOneAndTwoReopensTheNextRound) {
+    const LevelContract& c = GetParam();
+    for (int played = 1; played <= 2; ++played) {
+        SCOPED_TRACE(eng::format("after %d round(s)", played));
+        test::TempDir dir("contract");
+        boot(dir.str());
+        open();
+        ASSERT_TRUE(bot->start());
+        for (int r = 1; r <= played; ++r) {
+            const int won = bot->roundsWon();
+            ASSERT_TRUE(bot->playRound()) << "round " << r;
+            ASSERT_TRUE(bot->waitForRoundWon(won));
+        }
+        ASSERT_TRUE(game->runUntil([&] { return savedRound() == played + 1; }, 5));
+        // The player quits mid-level and starts the game again.
+        boot(dir.str());
+        EXPECT_EQ(savedRound(), played + 1);
+        open();
+        ASSERT_TRUE(game->runUntil(
+            [&] {
+                const eng::Node* title = game->findText(roundTitle(played + 1));
+                return title && GameDriver::isShown(title);
+            },
+            5))
+            << "the panel should name round " << played + 1;
+        ASSERT_TRUE(bot->start());
+        ASSERT_TRUE(bot->finish(3 - played));
+        game->advance(kResultAnimation);
+        EXPECT_EQ(bot->roundsWon(), 3 - played);
+        EXPECT_GE(game->record().getInt(HostCalls::levelKey(HostCalls::kLevelStars, c.level), -1), 0);
+        bot.reset();
+        game.reset();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelContractTest, ::testing::ValuesIn(levelContracts()),
+                         [](const auto& info) { return eng::format("L%02d_%s", info.param.level, info.param.name); });
+
+} // namespace
+} // namespace levels

@@ -1,0 +1,24 @@
+#include "LevelContracts.h"
+
+#include "support/bots/BoxRunBot.h"
+#include "support/bots/CalcBot.h"
+#include "support/bots/PairBot.h"
+#include "support/bots/RemPathBot.h"
+#include "support/bots/RemPosBot.h"
+
+namespace levels {
+
+const std::vector<LevelContract>& levelContracts() {
+    using namespace test;
+    static const std::vector<LevelContract> rows = {
+        // level, name, bot, award kind, pause at
+        {1, "RemPath", botOf<RemPathBot>, 2, 4.0},
+        {3, "Pair", botOf<PairBot>, 2, 5.0},
+        {5, "BoxRun", botOf<BoxRunBot>, 3, 5.0},
+        {10, "Calc", botOf<CalcBot>, 2, 6.0},
+        {14, "RemPos", botOf<RemPosBot>, 2, 4.0},
+    };
+    return rows;
+}
+
+} // namespace levels
