@@ -113,8 +113,10 @@ TEST_P(LevelContractTest, PauseMenuFreezesEveryNodeOfTheLevel) {
     for (const auto& [node, look] : before) {
         auto it = after.find(node);
         ASSERT_NE(it, after.end());
-        EXPECT_EQ(it->second, look) << "a node of the level changed under the pause menu (tag "
-                                    << node->getTag() << ", text '" << look.text << "')";
+        auto* sprite = dynamic_cast<eng::Sprite*>(node);
+        EXPECT_EQ(it->second, look) << "a node of the level changed under the pause menu ("
+                                    << (sprite && sprite->frame() ? sprite->frame()->name : "text '" + look.text + "'")
+                                    << " at " << look.rect.origin.x << ", " << look.rect.origin.y << ")";
     }
 }
 

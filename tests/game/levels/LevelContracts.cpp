@@ -14,7 +14,7 @@ const std::vector<LevelContract>& levelContracts() {
         // level, name, bot, award kind, pause at
         {1, "RemPath", botOf<RemPathBot>, 2, 4.0},
         {3, "Pair", botOf<PairBot>, 2, 5.0},
-        {5, "BoxRun", botOf<BoxRunBot>, 3, 5.0},
+        {5, "BoxRun", botOf<BoxRunBot>, 3, 6.0},
         {10, "Calc", botOf<CalcBot>, 2, 6.0},
         {14, "RemPos", botOf<RemPosBot>, 2, 4.0},
     };
