@@ -14,7 +14,6 @@
 #include "engine/ColorLayer.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/SceneManager.h"
 #include "engine/Sprite.h"
 
 using namespace eng;
@@ -34,38 +33,13 @@ uint32_t randomBelow(uint32_t modulus) {
 
 // --- creation ------------------------------------------------------------------------
 
-RefPtr<Scene> CalcLevel::scene() {
-    return Scene::createWith<CalcLevel>();
-}
-
-RefPtr<CalcLevel> CalcLevel::create() {
-    return makeRef<CalcLevel>();
-}
-
-bool CalcLevel::init() {
-    if (!Layer::init())
-        return false;
-    initSceneGraphic();
-    return true;
-}
-
 void CalcLevel::initSceneGraphic() {
-    winSize = SceneManager::instance().windowSize();
-    screenCenter = Vec2(winSize.width * 0.5f, winSize.height * 0.5f);
     const float cx = screenCenter.x;
     const float cy = screenCenter.y;
 
-    auto background = Sprite::create("universal_game_background.png");
-    background->setPosition(screenCenter);
-    addChild(background);
-
-    auto menu = DropMenu::create(
-        "Solve math tasks in the red boxes\nbefore they touch red line at the bottom.\nEnter correct answers "
-        "by "
-        "using numeric keys\nat the edges of the screen.",
-        [this] { newTurn(); }, [this] { newTurn(); }, [this] { pauseLevel(); }, [this] { resumeLevel(); },
-        [this] { changeDiff(); });
-    addChild(menu, 5);
+    addBackground();
+    addLevelFrame("Solve math tasks in the red boxes\nbefore they touch red line at the bottom.\nEnter correct "
+                  "answers by using numeric keys\nat the edges of the screen.");
 
     auto line = Sprite::create("level_3_redstriples_h.png");
     line->setPosition(Vec2(cx, cy + 320 - 530 - 7));
@@ -80,6 +54,9 @@ void CalcLevel::initSceneGraphic() {
     addChild(cover);
     cover->runAction(Sequence::create({Delay::create(1.0), Hide::create()}));
 
+    pauseWith(redLine);
+    for (const auto& box : boxes)
+        pauseWith(box.get());
     keypad.resetNumber();
     DropMenu::openLastSave();
 }
@@ -103,20 +80,13 @@ void CalcLevel::createBlocks(int count) {
 
 void CalcLevel::newTurn() {
     roundActive = false;
-    // A restart from the pause menu comes without a resume: nothing that
-    // pauseLevel paused may stay paused.
-    resume();
-    redLine->stopAllActions();
-    redLine->resume();
     clearNumber();
     for (int i = 0; i < roundBoxCount; ++i) {
         CalcSprite* box = boxes.at(static_cast<size_t>(i));
         box->setEquation(0, 0, 0);
-        box->stopAllActions();
-        box->resume();
         box->setVisible(false);
     }
-    redLine->runAction(Sequence::create({Delay::create(0.5), CallBack::create([this] { startTurn(); })}));
+    redLine->runAction(delayedCall(0.5, [this] { startTurn(); }));
 }
 
 void CalcLevel::startTurn() {
@@ -173,10 +143,9 @@ void CalcLevel::drawTask(CalcSprite* box, int k) {
 }
 
 void CalcLevel::locateBlock() {
-    const int r = DropMenu::getCurrentRound();
-    if (r < 1 || r > 3)
+    if (!currentRound())
         return;
-    const int k = r - 1;
+    const int k = roundIndex();
     if (launchedCount >= kBoxCount)
         return;
 
@@ -202,8 +171,7 @@ void CalcLevel::locateBlock() {
     launchedCount += 1;
     if (launchedCount < diffIncrease[k]) {
         const double wait = jitteredTime(stepIncrease[k]);
-        redLine->runAction(
-            Sequence::create({Delay::create(wait), CallBack::create([this] { locateBlock(); })}));
+        redLine->runAction(delayedCall(wait, [this] { locateBlock(); }));
     }
 }
 
@@ -216,7 +184,7 @@ void CalcLevel::blockOutLine(CalcSprite* box) {
     BoxExplosion::explode(this, Vec2(box->getPosition().x, box->getPosition().y - bounds.size.height * 0.5f),
                           1.5f);
     Audio::device().playEffect("error.mp3", false);
-    DropMenu::mistake(1.0);
+    reportMistake(1.0);
 
     roundActive = false;
     redLine->stopAllActions();
@@ -272,7 +240,7 @@ void CalcLevel::numberFadeOut(TouchableSprite* key) {
     }
 
     if (solvedCount == roundBoxCount)
-        DropMenu::roundComplete(1.5);
+        reportComplete(1.5);
     keypad.holdKey(key, Color3(NumericKeypad::shade(keypad.typedDigits()), 0, 0), hold,
                    [this] { clearNumber(); });
 }
@@ -281,30 +249,17 @@ void CalcLevel::clearNumber() {
     keypad.clearNumber();
 }
 
-// --- pause and difficulty ----------------------------------------------------------------------
-
-void CalcLevel::pauseLevel() {
-    log("Pause CalcLevel");
-    pause();
-    for (int i = 0; i < roundBoxCount; ++i)
-        boxes.at(static_cast<size_t>(i))->pause();
-    redLine->pause();
-}
+// --- resume and difficulty ----------------------------------------------------------------------
 
 void CalcLevel::resumeLevel() {
-    log("Resume CalcLevel");
-    resume();
-    for (int i = 0; i < roundBoxCount; ++i)
-        boxes.at(static_cast<size_t>(i))->resume();
-    redLine->resume();
+    LevelLayer::resumeLevel();
     clearNumber();
 }
 
 void CalcLevel::changeDiff() {
-    const int r = DropMenu::getCurrentRound();
-    if (r < 1 || r > 3)
+    if (!currentRound())
         return;
-    roundBoxCount = diffIncrease[r - 1];
+    roundBoxCount = perRound(diffIncrease);
     for (int i = roundBoxCount; i < kBoxCount; ++i) {
         CalcSprite* box = boxes.at(static_cast<size_t>(i));
         box->stopAllActions();

@@ -7,22 +7,19 @@
 //   eng::SceneManager::instance().replaceScene(CalcLevel::scene());
 #include <cstdint>
 
+#include "Levels/CalcSprite.h"
+#include "Levels/LevelLayer.h"
 #include "Levels/NumericKeypad.h"
 #include "engine/ObjectArray.h"
-#include "engine/Scene.h"
-#include "engine/Types.h"
 
 namespace eng {
 class Sprite;
 }
-class CalcSprite;
 class TouchableSprite;
 
-class CalcLevel : public eng::Layer {
+class CalcLevel : public Level<CalcLevel> {
   public:
-    static eng::RefPtr<eng::Scene> scene();
-    static eng::RefPtr<CalcLevel> create();
-    bool init() override;
+    static constexpr const char* kName = "CalcLevel";
 
     // Per round: boxes, operations in use (+, -, *, / in this order), the
     // largest operand, the base fall time and the base time between launches.
@@ -35,19 +32,22 @@ class CalcLevel : public eng::Layer {
     static constexpr float kKeyEdgeOffset = 55;
 
     // --- the level frame's call-backs ------------------------------------------
-    // Play and restart: the boxes go back, the first launches 0.5 s later.
-    void newTurn();
-    void pauseLevel();
-    void resumeLevel();
-    void changeDiff();
+    // Play and restart (the default restartTurn): the boxes go back, the
+    // first launches 0.5 s later.
+    void newTurn() override;
+    // Also drops a number half typed before the pause.
+    void resumeLevel() override;
+    void changeDiff() override;
 
     // --- the keys -----------------------------------------------------------------
     void numberPressed(TouchableSprite* key);
     void numberFadeOut(TouchableSprite* key);
     void clearNumber();
 
+  protected:
+    void initSceneGraphic() override;
+
   private:
-    void initSceneGraphic();
     void createCalculator();
     void createBlocks(int count);
     void startTurn();
@@ -64,7 +64,5 @@ class CalcLevel : public eng::Layer {
     NumericKeypad keypad;
     int launchedCount = 0;
     int solvedCount = 0;
-    eng::Size winSize;
-    eng::Vec2 screenCenter;
     bool roundActive = false;
 };
