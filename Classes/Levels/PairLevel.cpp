@@ -8,7 +8,6 @@
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/SceneManager.h"
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
 
@@ -67,28 +66,9 @@ void playEffect(const char* file) {
 
 // --- creation ------------------------------------------------------------------------
 
-RefPtr<Scene> PairLevel::scene() {
-    return Scene::createWith<PairLevel>();
-}
-
-RefPtr<PairLevel> PairLevel::create() {
-    return makeRef<PairLevel>();
-}
-
-bool PairLevel::init() {
-    if (!Layer::init()) return false;
-    newBoard = true;
-    initSceneGraphic();
-    return true;
-}
-
 void PairLevel::initSceneGraphic() {
-    winSize = SceneManager::instance().windowSize();
-    screenCenter = Vec2(winSize.width / 2, winSize.height / 2);
-
-    auto background = Sprite::create("universal_game_background.png");
-    background->setPosition(screenCenter);
-    addChild(background, 1, kBackgroundTag);
+    newBoard = true;
+    addBackground(kBackground, false, 1)->setTag(kBackgroundTag);
 
     auto tiles = Node::create();
     tiles->setAnchorPoint(Vec2(0, 0));
@@ -111,30 +91,21 @@ void PairLevel::initSceneGraphic() {
     addChild(hint, 5);
     hintLabel = hint.get();
 
-    auto menu = DropMenu::create(
-        "Find all pairs as soon as possible.", [this] { newTurn(); }, [this] { restartTurn(); },
-        [this] { pauseLevel(); }, [this] { resumeLevel(); }, [this] { changeDiff(); });
-    addChild(menu, 5);
+    addLevelFrame("Find all pairs as soon as possible.");
+    pauseWith({hintLabel, cover});
 
     DropMenu::setTimeType(roundTimes, Vec2(screenCenter.x, winSize.height - 50), 40, Color3(0, 0, 0), false);
-    DropMenu::setTimeIsUpDelegate([this] { timeIsUp(); });
+    wantTimeIsUp();
     // The score of a round is the time it took.
     static constexpr int ratings[3][5] = {{25, 20, 30, 2, 1}, {50, 40, 60, 2, 1}, {85, 60, 120, 2, 1}};
     DropMenu::setRatings(ratings, true);
     static constexpr int totalRatings[5] = {120, 125, 130, 135, 140};
     DropMenu::setTotalRatings(totalRatings);
+    useEffects({"beep1.mp3"});
     DropMenu::openLastSave();
 }
 
-void PairLevel::onEnter() {
-    Layer::onEnter();
-    Audio::device().preloadEffect("beep1.mp3");
-}
 
-void PairLevel::onExit() {
-    Audio::device().unloadEffect("beep1.mp3");
-    Layer::onExit();
-}
 
 // --- dealing -------------------------------------------------------------------------------
 
@@ -220,17 +191,13 @@ void PairLevel::cleanTileActions() {
 void PairLevel::newTurn() {
     log("newTurn...");
     timeUp = false;
-    for (Node* node : {static_cast<Node*>(this), static_cast<Node*>(hintLabel), static_cast<Node*>(cover)}) {
-        node->resume();
-        node->stopAllActions();
-    }
     resetElementsState();
 
     // The clock starts when the countdown ends, at 0.5 + d.
     const float d = DropMenu::go321(0.5);
     cover->setOpacity(255);
     cover->runAction(Sequence::create({Delay::create(d + 0.75), FadeTo::create(0.25, 0)}));
-    runAction(Sequence::create({Delay::create(d + 1.0), CallBack::create([this] { startMonitoring(); })}));
+    runAction(delayedCall(d + 1.0, [this] { startMonitoring(); }));
 
     if (difficulty == 1) {
         hintLabel->setOpacity(0);
@@ -257,7 +224,7 @@ void PairLevel::stopMonitoring() {
 
 void PairLevel::stopMonitoringPassed() {
     newBoard = true;
-    DropMenu::roundComplete(2.0);
+    reportComplete(2.0);
 }
 
 void PairLevel::timeIsUp() {
@@ -366,21 +333,6 @@ bool PairLevel::checkLevelPassed() const {
 
 // --- the level frame's other call-backs -------------------------------------------------------------
 
-void PairLevel::pauseLevel() {
-    log("Pause PairLevel");
-    pause();
-    hintLabel->pause();
-    cover->pause();
-}
-
-void PairLevel::resumeLevel() {
-    log("Resume PairLevel");
-    resume();
-    hintLabel->resume();
-    cover->resume();
-}
-
 void PairLevel::changeDiff() {
-    const int r = DropMenu::getCurrentRound();
-    difficulty = r >= 1 && r <= 3 ? r : 1;
+    difficulty = roundIndex() + 1;
 }

@@ -7,8 +7,7 @@
 // seconds it took.
 //
 //   eng::SceneManager::instance().replaceScene(PairLevel::scene());
-#include "engine/Scene.h"
-#include "engine/Types.h"
+#include "Levels/LevelLayer.h"
 
 namespace eng {
 class Sprite;
@@ -16,8 +15,10 @@ class TextLabel;
 } // namespace eng
 class VVTouchableSprite;
 
-class PairLevel : public eng::Layer {
+class PairLevel : public Level<PairLevel> {
 public:
+    static constexpr const char* kName = "PairLevel";
+
     // One face: colour index 0..6 and shape index 0..7.
     struct _plTile {
         int color = 7;
@@ -44,25 +45,20 @@ public:
                                                  "plus_82x82.png",   "rhomb_82x82.png",   "square_82x82.png",
                                                  "tick_82x82.png",   "triangle_82x82.png"};
 
-    static eng::RefPtr<eng::Scene> scene();
-    static eng::RefPtr<PairLevel> create();
-    bool init() override;
-    void onEnter() override;
-    void onExit() override;
 
     // --- the level frame's call-backs ----------------------------------------
     // A round: deal the board if a new one is due, count down, then accept taps.
-    void newTurn();
+    void newTurn() override;
     // Always a newly dealt board.
-    void restartTurn();
-    void pauseLevel();
-    void resumeLevel();
-    void changeDiff();
+    void restartTurn() override;
+    void changeDiff() override;
     // The round has ended (clock out or complete): taps only sound an error.
-    void timeIsUp();
+    void timeIsUp() override;
+
+protected:
+    void initSceneGraphic() override;
 
 private:
-    void initSceneGraphic();
     void resetElementsState();
     void startMonitoring();
     void stopMonitoring();
@@ -79,8 +75,6 @@ private:
 
     eng::Sprite* cover = nullptr;
     eng::TextLabel* hintLabel = nullptr;
-    eng::Size winSize;
-    eng::Vec2 screenCenter;
     int difficulty = 1;
     bool monitoring = false;
     bool newBoard = true;
