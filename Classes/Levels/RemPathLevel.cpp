@@ -5,24 +5,21 @@
 
 #include "General/TouchableSprite.h"
 #include "LevelFlow/DropMenu.h"
-#include "Levels/TapMarker.h"
+#include "TouchPriority.h"
 #include "engine/Actions.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/SceneManager.h"
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
-#include "engine/TouchDispatcher.h"
 
 using namespace eng;
 
 namespace {
-constexpr const char* kEffects[] = {"red_dot.mp3", "beep1.mp3", "error.mp3"};
-constexpr int kWidgetPriority = 10;
+constexpr int kWidgetPriority = TouchPriority::kWidget;
 // The grid and the two boxes only take what no cell took, whatever order the
 // dispatcher gives widgets of one priority.
-constexpr int kBeneathPriority = kWidgetPriority + 1;
+constexpr int kBeneathPriority = TouchPriority::kBeneathWidget;
 // Above the board, beneath the level frame.
 constexpr int kTapMarkerZ = 4;
 
@@ -45,24 +42,7 @@ RefPtr<Action> sound(const char* file) {
 
 // --- creation ------------------------------------------------------------------------
 
-RefPtr<Scene> RemPathLevel::scene() {
-    return Scene::createWith<RemPathLevel>();
-}
-
-RefPtr<RemPathLevel> RemPathLevel::create() {
-    return makeRef<RemPathLevel>();
-}
-
-bool RemPathLevel::init() {
-    if (!Layer::init()) return false;
-    initSceneGraphic();
-    return true;
-}
-
 void RemPathLevel::initSceneGraphic() {
-    winSize = SceneManager::instance().windowSize();
-    screenCenter = Vec2(winSize.width / 2, winSize.height / 2);
-
     auto background = TouchableSprite::createWithFile("9x6_102_background.png", 0, 0, 0, true, true,
                                                       kBeneathPriority, false);
     background->setBeganAction(this, &RemPathLevel::wrongBlockPressed, background.get());
@@ -73,10 +53,7 @@ void RemPathLevel::initSceneGraphic() {
     background->runAction(FadeIn::create(0.5));
     grid = background.get();
 
-    auto menu = DropMenu::create(
-        "Repeat path after dots disappear.", [this] { newTurn(); }, [this] { restartTurn(); },
-        [this] { pauseLevel(); }, [this] { resumeLevel(); }, [this] { changeDiff(); });
-    addChild(menu, 5);
+    addLevelFrame("Repeat path after dots disappear.");
 
     auto hint = TextLabel::create("REPEAT PATH!", "imagine_font.ttf", 50);
     hint->setColor(kRed);
@@ -87,7 +64,17 @@ void RemPathLevel::initSceneGraphic() {
     active = false;
     blockCount = diffIncrease[0];
     createBlocks(kMaxBlocks - 1);
+    for (const auto& block : blocks) {
+        pauseWith(block.get());
+        for (int j = 1; j <= 3; ++j) pauseWith(dot(blocks.indexOf(block.get()), j));
+    }
+    pauseWith({startBox, endBox, hintLabel});
     locateBlocks();
+
+    useEffects({"red_dot.mp3", "beep1.mp3", "error.mp3"});
+    // Before the cells and the grid, so lastTouch is current whenever one of
+    // them reacts.
+    watchTouches(1.0f, kTapMarkerZ);
     DropMenu::openLastSave();
 }
 
@@ -144,24 +131,9 @@ void RemPathLevel::createBlocks(int count) {
 
 // --- stage and touches ------------------------------------------------------------------
 
-void RemPathLevel::onEnter() {
-    Layer::onEnter();
-    for (const char* e : kEffects) Audio::device().preloadEffect(e);
-    // Before the cells and the grid, so lastTouch is current whenever one of
-    // them reacts.
-    TouchDispatcher::instance().add(this, kTouchPriority, false);
-}
-
-void RemPathLevel::onExit() {
-    for (const char* e : kEffects) Audio::device().unloadEffect(e);
-    TouchDispatcher::instance().remove(this);
-    Layer::onExit();
-}
-
-bool RemPathLevel::touchBegan(const Touch& touch) {
+bool RemPathLevel::levelTouchBegan(const Touch& touch) {
     log("RemPathLevel touch at (%.0f, %.0f).", touch.location.x, touch.location.y);
     lastTouch = touch;
-    TapMarker::showAt(this, touch.location, kTapMarkerZ);
     // Claimed, so that moves and the lift are seen here too; not swallowed.
     return true;
 }
@@ -312,13 +284,8 @@ void RemPathLevel::resetBlock(int i, uint8_t opacity) {
 
 void RemPathLevel::relocateBlocks() {
     const int n = blockCount;
-    stopAllActions();
-    // Everything pauseLevel paused has its actions stopped, which also ends
-    // the pause, before the demonstration runs again.
-    for (int i = 0; i < n; ++i) {
-        blocks.at(static_cast<size_t>(i))->stopAllActions();
-        for (int j = 1; j <= 3; ++j) dot(i, j)->stopAllActions();
-    }
+    // The pause group (the layer, the cells and their dots, the start and
+    // end boxes and the hint) has been cleared before this.
     for (int i = 1; i <= n - 2; ++i) resetBlock(i, 255);
 
     TouchableSprite* first = blocks.at(0);
@@ -331,9 +298,6 @@ void RemPathLevel::relocateBlocks() {
         node->setOpacity(0);
         node->stopAllActions();
     }
-    for (Node* node :
-         {static_cast<Node*>(startBox), static_cast<Node*>(endBox), static_cast<Node*>(hintLabel)})
-        node->stopAllActions();
 }
 
 // --- the demonstration -------------------------------------------------------------------------
@@ -374,8 +338,7 @@ void RemPathLevel::showBlocks() {
         {Delay::create(1 + 0.1 * (3 * n - 6)), sound("beep1.mp3"), TintTo::create(0, kRed)}));
 
     stopAllActions();
-    runAction(Sequence::create(
-        {Delay::create(0.1 * (3 * n - 3) + 2.5), CallBack::create([this] { hideBlocks(); })}));
+    runAction(delayedCall(0.1 * (3 * n - 3) + 2.5, [this] { hideBlocks(); }));
     hintLabel->setOpacity(0);
 }
 
@@ -392,7 +355,7 @@ void RemPathLevel::hideBlocks() {
 
     // The round runs in 0.5 s, without the go animation or its sound.
     DropMenu::go(0.5, false);
-    runAction(Sequence::create({Delay::create(0.5), CallBack::create([this] { startMonitoringBlocks(); })}));
+    runAction(delayedCall(0.5, [this] { startMonitoringBlocks(); }));
     if (DropMenu::getCurrentRound() == 1)
         hintLabel->runAction(Sequence::create({FadeIn::create(0.3), Delay::create(3), FadeOut::create(0.3)}));
 }
@@ -503,7 +466,7 @@ void RemPathLevel::failAt(Vec2 position) {
     wrongBox->setPosition(position);
     wrongBox->runAction(FadeIn::create(0.5));
     cross->runAction(FadeIn::create(0.5));
-    DropMenu::mistake(1.0);
+    reportMistake(1.0);
     active = false;
     lockAllBlocks();
 }
@@ -533,7 +496,7 @@ void RemPathLevel::oneBlockAnimEnded() {
             }
         runAction(Sequence::create({Delay::create(1), sound("beep1.mp3")}));
         active = false;
-        DropMenu::roundComplete(1.7);
+        reportComplete(1.7);
         return;
     }
 
@@ -568,33 +531,8 @@ void RemPathLevel::restartTurn() {
     showBlocks();
 }
 
-void RemPathLevel::pauseLevel() {
-    log("Pause RemPathLevel");
-    pause();
-    for (int i = 0; i < blockCount; ++i) {
-        blocks.at(static_cast<size_t>(i))->pause();
-        for (int j = 1; j <= 3; ++j) dot(i, j)->pause();
-    }
-    startBox->pause();
-    endBox->pause();
-    hintLabel->pause();
-}
-
-void RemPathLevel::resumeLevel() {
-    log("Resume RemPathLevel");
-    resume();
-    for (int i = 0; i < blockCount; ++i) {
-        blocks.at(static_cast<size_t>(i))->resume();
-        for (int j = 1; j <= 3; ++j) dot(i, j)->resume();
-    }
-    startBox->resume();
-    endBox->resume();
-    hintLabel->resume();
-}
-
 void RemPathLevel::changeDiff() {
-    const int r = DropMenu::getCurrentRound();
-    if (r < 1 || r > 3) return;
-    blockCount = diffIncrease[r - 1];
+    if (!currentRound()) return;
+    blockCount = perRound(diffIncrease);
     for (int i = blockCount; i < kMaxBlocks - 1; ++i) resetBlock(i, 255);
 }

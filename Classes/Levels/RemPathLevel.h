@@ -14,10 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "Levels/LevelLayer.h"
 #include "engine/ObjectArray.h"
-#include "engine/Scene.h"
-#include "engine/Touch.h"
-#include "engine/Types.h"
 
 namespace eng {
 class Sprite;
@@ -25,18 +23,15 @@ class TextLabel;
 } // namespace eng
 class TouchableSprite;
 
-class RemPathLevel : public eng::Layer, public eng::TouchDelegate {
+class RemPathLevel : public Level<RemPathLevel> {
 public:
-    static eng::RefPtr<eng::Scene> scene();
-    static eng::RefPtr<RemPathLevel> create();
-    bool init() override;
+    static constexpr const char* kName = "RemPathLevel";
 
     // Cells in the path (start and end included) in rounds 1, 2 and 3.
     static constexpr int diffIncrease[3] = {10, 15, 19};
     static constexpr int kMaxBlocks = 20;
     static constexpr int kColumns = 9;
     static constexpr int kRows = 4;
-    static constexpr int kTouchPriority = 2;
     // Marks the dot pulses that re-show the trail behind the player.
     static constexpr int kRevealTag = 28;
     static constexpr int kGlowTag = 37;
@@ -56,23 +51,21 @@ public:
 
     // --- the level frame's call-backs ----------------------------------------
     // A fresh round: a new path, then the demonstration.
-    void newTurn();
+    void newTurn() override;
     // The failed round again: the same path, then the demonstration.
-    void restartTurn();
-    void pauseLevel();
-    void resumeLevel();
+    void restartTurn() override;
     // The round number changed: take that round's path length.
-    void changeDiff();
+    void changeDiff() override;
 
-    // --- stage and the layer's own touch handler -------------------------------
-    void onEnter() override;
-    void onExit() override;
-    bool touchBegan(const eng::Touch& touch) override;
+    // --- the layer's own touch watcher: where the finger is ---------------------
     void touchMoved(const eng::Touch& touch) override;
     void touchEnded(const eng::Touch& touch) override;
 
+protected:
+    void initSceneGraphic() override;
+    bool levelTouchBegan(const eng::Touch& touch) override;
+
 private:
-    void initSceneGraphic();
     void createBlocks(int count);
     void locateBlocks();
     void relocateBlocks();
@@ -101,8 +94,6 @@ private:
     void failAt(eng::Vec2 position);
     void resetBlock(int i, uint8_t opacity);
 
-    eng::Size winSize;
-    eng::Vec2 screenCenter;
     TouchableSprite* startBox = nullptr;
     TouchableSprite* endBox = nullptr;
     TouchableSprite* grid = nullptr;
