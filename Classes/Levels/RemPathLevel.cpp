@@ -402,15 +402,13 @@ void RemPathLevel::blockPressed(TouchableSprite* block) {
             oneBlockAnimEnded();
         }
         if (k >= 1 && nextIndex < blockCount) {
-            const std::string s = "red_dot.mp3";
-            playEffectAfterDelay(&s);
+            Audio::device().playEffect("red_dot.mp3", false);
             traceBox->stopAllActions();
             traceBox->setPosition(block->getPosition());
             traceBox->runAction(FadeIn::create(0.3));
         }
         if (nextIndex == blockCount) {
-            const std::string s = "red_dot.mp3";
-            playEffectAfterDelay(&s);
+            Audio::device().playEffect("red_dot.mp3", false);
             endBox->setColor(kRed);
             lockAllBlocks();
             traceBox->stopAllActions();
@@ -458,8 +456,7 @@ void RemPathLevel::wrongBlockMoved(Ref*) {
 }
 
 void RemPathLevel::failAt(Vec2 position) {
-    const std::string s = "error.mp3";
-    playEffectAfterDelay(&s);
+    Audio::device().playEffect("error.mp3", false);
     Node* cross = wrongBox->children()[0].get();
     wrongBox->stopAllActions();
     cross->stopAllActions();
@@ -512,11 +509,6 @@ void RemPathLevel::oneBlockAnimEnded() {
     int m = 0;
     for (int b = from; b <= p - 2; ++b)
         for (int j = 1; j <= 3; ++j) revealDot(dot(b, j), 0.1 * m++);
-}
-
-void RemPathLevel::playEffectAfterDelay(const std::string* fileName) {
-    if (!fileName) return;
-    Audio::device().playEffect(*fileName, false);
 }
 
 // --- the level frame's call-backs ---------------------------------------------------------

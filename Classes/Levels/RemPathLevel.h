@@ -81,8 +81,6 @@ private:
     void wrongBlockPressed(eng::Ref* object);
     void wrongBlockMoved(eng::Ref* object);
     void oneBlockAnimEnded();
-    // Plays the named effect once; null plays nothing.
-    void playEffectAfterDelay(const std::string* fileName);
 
     eng::Vec2 cellPosition(Cell cell) const;
     // Dot j (1..3) of block i.

@@ -40,7 +40,6 @@ const Vec2 LevelMenu::starsDelta[kLevelCount] = {
     {1, -2}, {2, -1}, {0, -2}, {2, -2}, {-1, -66}, {1, -1}, {1, -3}, {1, -1}, {2, -1}, {5, 1},
     {0, -2}, {0, -2}, {0, -2}, {0, -1}, {0, -2},   {0, -2}, {0, -2}, {0, -2}, {0, -2}, {0, -2},
 };
-const int LevelMenu::awardsList2[kLevelCount] = {2, 1, 2, 1, 3, 1, 3, 2, 1, 2, 2, 2, 3, 2, 3, 3, 1, 3, 2, 1};
 
 const LevelMenu::LevelEntry LevelMenu::levelCallback[kLevelCount] = {
     &LevelMenu::rememberPath,     &LevelMenu::watchThimbles,     &LevelMenu::removeSameBoxes,
@@ -199,9 +198,7 @@ void LevelMenu::buildLevels() {
         m_numberButtons.add(number);
         addChild(number);
 
-        static constexpr const char* kMarks[3] = {"miniaward_eye.png", "miniaward_star.png",
-                                                  "miniaward_lightning.png"};
-        auto mark = eng::Sprite::create(kMarks[awardsList2[n - 1] - 1]);
+        auto mark = eng::Sprite::create(miniAwardFileNames[awardsList2[n - 1] - 1]);
         mark->setPosition(at.x + bs.width / 2 - 20, at.y + bs.height / 2 - 20);
         mark->setOpacity(0);
         mark->setVisible(false);

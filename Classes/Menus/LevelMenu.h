@@ -12,6 +12,7 @@
 #include <string>
 
 #include "General/TouchableSprite.h"
+#include "LevelFlow/Awards.h"
 #include "engine/ObjectArray.h"
 #include "engine/Scene.h"
 #include "engine/Touch.h"
@@ -36,8 +37,9 @@ class LevelMenu : public eng::Layer, public eng::TouchDelegate {
     static const eng::Vec2 levelPositions[kLevelCount];
     static const int numberBlockColor[kLevelCount];
     static const eng::Vec2 starsDelta[kLevelCount];
-    // The award kind of each level, for the small marks.
-    static const int awardsList2[kLevelCount];
+    // The award kind of each level, for its small award icon (the level
+    // frame's table).
+    static constexpr const int (&awardsList2)[kLevelCount] = awardsList;
 
     // One entry per level, in level order: opens the level's scene.
     using LevelEntry = void (LevelMenu::*)();
