@@ -190,6 +190,10 @@ void DropMenu::startLevelIntro() {
 
 void DropMenu::onEnter() {
     Layer::onEnter();
+    schedule("playedTime", 0, [this](float dt) {
+        if (roundRunning && !levelPaused)
+            playedSeconds += dt;
+    });
     Audio::device().stopMusic();
     startLevelMusic();
     for (const char* effect : kLevelEffects)

@@ -222,6 +222,7 @@ class DropMenu : public eng::Layer {
     void leaveToMenu();
     void goToNextLevelScene();
     void saveStarsAndUnlock(int stars);
+    void recordAttempt(int stars, bool award);
     void showStatsBadge();
     int cheatsBalance() const;
     void spendCheats(int n);
@@ -255,6 +256,8 @@ class DropMenu : public eng::Layer {
     bool roundRunning = false;
     // The level has been told to pause and not yet to resume.
     bool levelPaused = false;
+    // Seconds the rounds of this attempt have run (not paused, not between rounds).
+    double playedSeconds = 0;
     bool roundOver = false;
     bool restartRequested = false;
     bool mistakeCounted = false;

@@ -8,6 +8,7 @@
 #include "General/TouchableSprite.h"
 #include "HostCalls.h"
 #include "LevelFlow/Awards.h"
+#include "History/LevelHistory.h"
 #include "LevelFlow/DropMenu.h"
 #include "engine/Actions.h"
 #include "engine/BitmapLabel.h"
@@ -140,6 +141,20 @@ void DropMenu::buildResults() {
 }
 
 // --- rating model ------------------------------------------------------------------------------
+
+void DropMenu::recordAttempt(int stars, bool award) {
+    eng::Attempt a;
+    a.level = levelNumber;
+    a.result = finishResult;
+    const ResultKind kind = resultKind();
+    a.kind = kind == ResultKind::Mistakes ? "mistakes" : kind == ResultKind::Time ? "seconds" : "score";
+    a.lowerIsBetter = lowerIsBetter();
+    a.stars = stars;
+    a.award = award;
+    a.skipped = skipped;
+    a.secondsPlayed = static_cast<int>(playedSeconds + 0.5);
+    LevelHistory::recordFinished(a);
+}
 
 DropMenu::ResultKind DropMenu::resultKind() const {
     if (mistakeResult)
@@ -336,6 +351,8 @@ void DropMenu::levelComplete(float t0) {
         }
         messageAt = T + 4 * d;
     }
+
+    recordAttempt(stars, award);
 
     if (stars > 0) {
         float y = 0, size = 26;

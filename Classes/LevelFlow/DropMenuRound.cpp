@@ -112,6 +112,7 @@ void DropMenu::startRound() {
             m_resultGroup->setVisible(false);
             finishResult = 0;
             skipped = false;
+            playedSeconds = 0;
         }
         callLevel(playDelegate, t);
     }

@@ -15,6 +15,7 @@
 #include "engine/TextLabel.h"
 #include "engine/TextureCache.h"
 #include "engine/resources/ResourcePath.h"
+#include "engine/store/SqliteAttemptLog.h"
 #include "engine/store/SqliteStore.h"
 #include "host/HostConfig.h"
 #include "host/HostEntry.h"
@@ -48,8 +49,15 @@ void GameDriver::setUp() {
     } else {
         m_dataDir = m_options.dataDir;
     }
-    m_store = eng::SqliteStore::open(m_dataDir);
+    {
+        auto store = eng::SqliteStore::open(m_dataDir);
+        // Finished attempts go into a table of the same file.
+        if (store && store->isPersistent())
+            m_attempts = eng::SqliteAttemptLog::open(store->path());
+        m_store = std::move(store);
+    }
     eng::KeyValueStore::setShared(m_store.get());
+    eng::AttemptLog::setShared(m_attempts.get());
     eng::Audio::setDevice(&m_audio);
     eng::Host::setServices(&m_host);
 
@@ -80,7 +88,9 @@ GameDriver::~GameDriver() {
     eng::Audio::setDevice(nullptr);
     eng::Host::setServices(nullptr);
     eng::KeyValueStore::setShared(nullptr);
+    eng::AttemptLog::setShared(nullptr);
     m_store.reset();
+    m_attempts.reset();
     eng::Log::setSink(nullptr);
     eng::Random::unfixSeed();
     if (m_ownsDataDir && !::testing::Test::HasFailure()) {

@@ -15,6 +15,7 @@
 
 #include "backend/headless/RecordingAudio.h"
 #include "backend/headless/RecordingHost.h"
+#include "engine/AttemptLog.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -118,6 +119,7 @@ private:
     std::string m_dataDir;
     bool m_ownsDataDir = false;
     std::unique_ptr<eng::KeyValueStore> m_store;
+    std::unique_ptr<eng::AttemptLog> m_attempts;
     eng::RecordingAudio m_audio;
     eng::RecordingHost m_host;
     std::vector<std::string> m_log;

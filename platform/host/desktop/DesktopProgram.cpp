@@ -18,6 +18,7 @@
 #include "engine/SceneManager.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/ResourcePath.h"
+#include "engine/store/SqliteAttemptLog.h"
 #include "engine/store/SqliteStore.h"
 #include "host/HostConfig.h"
 #include "host/HostEntry.h"
@@ -79,8 +80,15 @@ int DesktopProgram::setUp() {
 
     // The offline social profile is kept beside the record.
     m_dataDir = m_options.dataDir.empty() ? eng::SqliteStore::defaultDataDir() : m_options.dataDir;
-    m_store = eng::SqliteStore::open(m_dataDir);
+    {
+        auto store = eng::SqliteStore::open(m_dataDir);
+        // Finished attempts go into a table of the same file.
+        if (store && store->isPersistent())
+            m_attempts = eng::SqliteAttemptLog::open(store->path());
+        m_store = std::move(store);
+    }
     eng::KeyValueStore::setShared(m_store.get());
+    eng::AttemptLog::setShared(m_attempts.get());
     host::setDataDir(m_dataDir);
 
     if (m_options.headless) {
@@ -139,6 +147,10 @@ void DesktopProgram::tearDown() {
     if (m_store) {
         eng::KeyValueStore::setShared(nullptr);
         m_store.reset();
+    }
+    if (m_attempts) {
+        eng::AttemptLog::setShared(nullptr);
+        m_attempts.reset();
     }
     if (m_window) {
         SDL_DestroyWindow(m_window);

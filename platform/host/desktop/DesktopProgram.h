@@ -21,6 +21,7 @@ struct SDL_Window;
 
 namespace eng {
 class HostServices;
+class AttemptLog;
 class KeyValueStore;
 class Renderer;
 } // namespace eng
@@ -77,6 +78,7 @@ class DesktopProgram : private ScriptTarget {
     std::string m_dataDir;
 
     std::unique_ptr<eng::KeyValueStore> m_store;
+    std::unique_ptr<eng::AttemptLog> m_attempts;
     std::unique_ptr<eng::HostServices> m_services;
     SDL_Window* m_window = nullptr;
     bool m_sdlVideo = false;
