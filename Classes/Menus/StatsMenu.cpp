@@ -4,6 +4,7 @@
 #include "General/AnimatedSprite.h"
 #include "General/TouchableSprite.h"
 #include "HostCalls.h"
+#include "Menus/HistoryMenu.h"
 #include "Menus/LevelMenu.h"
 #include "Menus/MainMenu.h"
 #include "Menus/MenuAnimation.h"
@@ -154,6 +155,8 @@ void StatsMenu::initSceneGraphic() {
         b->setOpacity(0);
         if (i < 2)
             b->setColor(kRed);
+        else if (i == kHistoryBlock)
+            b->setColor(kRed);
         else if (i < 13)
             b->setColor(grey(numberBlockColor[i]));
         else if (i < 16)
@@ -195,6 +198,13 @@ void StatsMenu::initSceneGraphic() {
         glow->setRestoreFirstSprite(true);
         glow->setBlendFunc(eng::BlendFunc::additive());
         m_glows[m] = decorate(b, glow, {0, 0});
+    }
+    {
+        auto history = static_cast<TouchableSprite*>(m_blocks[kHistoryBlock]);
+        history->setIsButton(true);
+        history->setEndedAction(this, &StatsMenu::historyPressed, history);
+        decorate(kHistoryBlock, text("HISTORY", "imagine_font.ttf", 30, kWhite, {0.5f, 0.5f}, eng::TextAlign::Center),
+                 {0, 0});
     }
     decorate(10, touchable("t_memory.png"), {0, 0});
     decorate(10, touchable("result_marker.png"), {105, -64}, -90);
@@ -433,6 +443,13 @@ void StatsMenu::rankFriendsPressed(eng::Ref* sender) {
     runAction(later(1.2, [this] { goToRankFriendsScene(); }));
 }
 
+void StatsMenu::historyPressed(eng::Ref* sender) {
+    eng::log("StatsMenu.cpp: historyPressed");
+    playEffect(kTapSound);
+    animateBlocksOut(sender);
+    runAction(later(0.8, [] { HistoryMenu::animateBlocksIn(); }));
+}
+
 void StatsMenu::shareAward(eng::Ref*) {
     playEffect(kTapSound);
     GameApplication::postAwardCountOnFacebookWall();
@@ -448,12 +465,14 @@ void StatsMenu::lockButtons() {
     eng::log("StatsMenu: Lock buttons.");
     for (TouchableSprite* b : m_buttons)
         b->setStatus(false);
+    historyButton()->setStatus(false);
 }
 
 void StatsMenu::unlockButtons() {
     eng::log("StatsMenu: Unlock buttons.");
     for (TouchableSprite* b : m_buttons)
         b->setStatus(true);
+    historyButton()->setStatus(true);
 }
 
 void StatsMenu::destroyTap(eng::Node* node) {

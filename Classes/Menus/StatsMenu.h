@@ -21,6 +21,7 @@ class StatsMenu : public eng::Layer {
     static constexpr int kMedalBlocks[3] = {13, 14, 15};
     // Award kind shown by medal block 13, 14, 15.
     static constexpr int kMedalKinds[3] = {1, 3, 2};
+    static constexpr int kHistoryBlock = 5;
     // Grey levels of blocks 0..12 (0 and 1 colour the copies behind the two buttons).
     static const int numberBlockColor[13];
 
@@ -42,6 +43,8 @@ class StatsMenu : public eng::Layer {
 
     void menuPressed(eng::Ref* sender);
     void rankFriendsPressed(eng::Ref* sender);
+    // The top-right block: the history screen.
+    void historyPressed(eng::Ref* sender);
     void shareAward(eng::Ref* sender);
     void goToRankFriendsScene();
     void lockButtons();
@@ -52,6 +55,7 @@ class StatsMenu : public eng::Layer {
     eng::Sprite* block(int index) const { return m_blocks[index]; }
     TouchableSprite* menuButton() const { return m_buttons[0]; }
     TouchableSprite* rankButton() const { return m_buttons[1]; }
+    TouchableSprite* historyButton() const { return static_cast<TouchableSprite*>(m_blocks[kHistoryBlock]); }
     eng::Sprite* medal(int i, bool lit) const { return lit ? m_medalLit[i] : m_medalOff[i]; }
     AnimatedSprite* glow(int i) const { return m_glows[i]; }
     eng::Sprite* progressBar() const { return m_bar; }

@@ -22,6 +22,10 @@ struct DesktopOptions {
     std::string script;
     std::string logFile;
     bool verbose = false;
+    // Print the per-level history table, or write every attempt as CSV, and
+    // exit without opening a window.
+    bool history = false;
+    std::string exportHistory;
 
     struct Parsed;
     // Help and version are written to `out`, errors (naming the option) to `err`.

@@ -3,12 +3,15 @@
 
 #include "host/desktop/DesktopOptions.h"
 #include "host/desktop/DesktopProgram.h"
+#include "host/desktop/HistoryReport.h"
 #include "host/desktop/ScriptParser.h"
 
 int main(int argc, char** argv) {
     auto parsed = desktop::DesktopOptions::parse(argc, argv, std::cout, std::cerr);
     if (parsed.exitStatus)
         return *parsed.exitStatus;
+    if (parsed.options.history || !parsed.options.exportHistory.empty())
+        return desktop::HistoryReport::run(parsed.options, std::cout, std::cerr);
 
     // A bad script stops the program before anything starts.
     std::optional<desktop::Script> script;

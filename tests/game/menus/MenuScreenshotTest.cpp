@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "Menus/HistoryMenu.h"
+#include "engine/AttemptLog.h"
 #include "engine/resources/Image.h"
 
 namespace menus {
@@ -117,6 +119,41 @@ TEST_F(MenuScreenshotTest, StatisticsAfterTheBarHasGrown) {
     const float top = r.minY() + r.size.height * (0.2f + 0.8f * 0.65f);
     EXPECT_TRUE(reddish(at({r.midX(), top - 20})));
     EXPECT_FALSE(reddish(at({r.midX(), top + 20})));
+}
+
+TEST_F(MenuScreenshotTest, HistoryWithSeveralLevelsPlayed) {
+    startReturning([](eng::KeyValueStore& r) {
+        r.setInt("levelsCount", 9);
+        for (int l = 1; l <= 8; ++l)
+            r.setInt(HostCalls::levelKey(HostCalls::kLevelStars, l), 1 + l % 5);
+    });
+    // Level 1 getting better, 3 steady, 5 worse, 9 a score going up.
+    const std::vector<std::pair<int, std::vector<int>>> played = {
+        {1, {6, 5, 5, 4, 3, 2, 2, 1, 0, 0, 1, 0}}, {2, {2}},     {3, {40, 41, 40, 39, 40, 40}},
+        {4, {3, 1, 2}},                           {5, {0, 0, 1, 2, 3}}, {8, {2, 1}},
+        {9, {60, 75, 80, 95, 110}}};
+    for (const auto& [level, results] : played)
+        for (int v : results)
+            eng::AttemptLog::shared().append(eng::Attempt{.level = level,
+                                                          .finishedAt = 1766000000,
+                                                          .result = v,
+                                                          .kind = level == 3 ? "seconds" : level == 9 ? "score" : "mistakes",
+                                                          .lowerIsBetter = level != 9,
+                                                          .stars = 3});
+    openStats();
+    press(stats()->historyButton(), 6);
+    ASSERT_TRUE(game->runUntil(
+        [&] { return HistoryMenu::sharedInstance() && pressable(HistoryMenu::sharedInstance()->backButton()); }, 4));
+    game->advance(1.5);
+    shoot("menus_history.png");
+    HistoryMenu* h = HistoryMenu::sharedInstance();
+    EXPECT_EQ(h->trendText(1), "BETTER");
+    EXPECT_EQ(h->trendText(3), "STEADY");
+    EXPECT_EQ(h->trendText(5), "WORSE");
+    EXPECT_EQ(h->trendText(9), "BETTER");
+    EXPECT_EQ(h->bars(1).size(), 10u);
+    // The newest bar of a row is red.
+    EXPECT_TRUE(reddish(at(centreOf(h->bars(1).back()))));
 }
 
 } // namespace
