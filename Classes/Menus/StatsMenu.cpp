@@ -203,7 +203,7 @@ void StatsMenu::initSceneGraphic() {
         auto history = static_cast<TouchableSprite*>(m_blocks[kHistoryBlock]);
         history->setIsButton(true);
         history->setEndedAction(this, &StatsMenu::historyPressed, history);
-        decorate(kHistoryBlock, text("HISTORY", "imagine_font.ttf", 30, kWhite, {0.5f, 0.5f}, eng::TextAlign::Center),
+        decorate(kHistoryBlock, text("HISTORY", "imagine_font.ttf", 22, kWhite, {0.5f, 0.5f}, eng::TextAlign::Center),
                  {0, 0});
     }
     decorate(10, touchable("t_memory.png"), {0, 0});
