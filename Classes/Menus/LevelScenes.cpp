@@ -4,6 +4,7 @@
 
 #include "Levels/BoxRunLevel.h"
 #include "Levels/CalcLevel.h"
+#include "Levels/FindNumLevel.h"
 #include "Levels/PairLevel.h"
 #include "Levels/RemPathLevel.h"
 #include "Levels/RemPosLevel.h"
@@ -17,7 +18,7 @@ std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
         PairLevel::scene,    //  3 PairLevel
         nullptr,             //  4 CalcColorLevel
         BoxRunLevel::scene,  //  5 BoxRunLevel
-        nullptr,             //  6 FindNumLevel
+        FindNumLevel::scene, //  6 FindNumLevel
         nullptr,             //  7 CatchSquareLevel
         nullptr,             //  8 ChoiseColorLevel
         nullptr,             //  9 TowerLevel
