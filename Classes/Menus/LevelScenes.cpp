@@ -4,6 +4,7 @@
 
 #include "Levels/BoxRunLevel.h"
 #include "Levels/CalcLevel.h"
+#include "Levels/ChoiseColorLevel.h"
 #include "Levels/FindNumLevel.h"
 #include "Levels/PairLevel.h"
 #include "Levels/RemPathLevel.h"
@@ -20,7 +21,7 @@ std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
         BoxRunLevel::scene,  //  5 BoxRunLevel
         FindNumLevel::scene, //  6 FindNumLevel
         nullptr,             //  7 CatchSquareLevel
-        nullptr,             //  8 ChoiseColorLevel
+        ChoiseColorLevel::scene, //  8 ChoiseColorLevel
         nullptr,             //  9 TowerLevel
         CalcLevel::scene,    // 10 CalcLevel
         nullptr,             // 11 RemSeqLevel

@@ -1,26 +1,13 @@
 // Whole attempts of level 6 played by the bot through the real level frame.
-#include <cstdio>
 #include <string>
 
 #include "FindNumFixture.h"
 #include "HostCalls.h"
-#include "engine/TextLabel.h"
 
 namespace findnum {
 namespace {
 
 constexpr double kResultAnimation = 8;
-
-// The number the result screen's caption shows ("TIME: %d sec."), or -1.
-int resultSeconds(const test::GameDriver& game) {
-    int seconds = -1;
-    game.find([&](eng::Node* n) {
-        auto* label = dynamic_cast<eng::TextLabel*>(n);
-        return label && test::GameDriver::isShown(label) &&
-               std::sscanf(label->text().c_str(), "TIME: %d sec.", &seconds) == 1;
-    });
-    return seconds;
-}
 
 // Round 2 stalls at number 10 until the clock runs out; the player spends
 // the one cheat to skip it. The skipped round counts its rating's seconds,
@@ -47,7 +34,7 @@ TEST_F(FindNumTest, ATimedOutRoundSkippedForACheatCountsItsRatingAndWinsNoAward)
     ASSERT_TRUE(bot.finish(1));
     game.advance(kResultAnimation);
 
-    const int seconds = resultSeconds(game);
+    const int seconds = test::resultCaptionValue(game);
     // Round 1 and 3 take the bot a second or two each.
     EXPECT_GE(seconds, first + FindNumLevel::ratings[1][1]);
     EXPECT_LE(seconds, first + FindNumLevel::ratings[1][1] + 3);

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "General/AnimatedSprite.h"
-#include "LevelFlow/DropMenu.h"
 #include "engine/BitmapLabel.h"
+#include "support/bots/FrameMoves.h"
 
 namespace test {
 
@@ -20,12 +20,6 @@ bool isWholeNumber(const std::string& text) {
     });
 }
 
-bool underLevelFrame(const eng::Node* node) {
-    for (const eng::Node* n = node; n; n = n->parent())
-        if (dynamic_cast<const DropMenu*>(n))
-            return true;
-    return false;
-}
 } // namespace
 
 std::map<int, eng::Node*> FindNumBot::shownNumbers() const {
@@ -33,7 +27,7 @@ std::map<int, eng::Node*> FindNumBot::shownNumbers() const {
     for (eng::Node* n : m_game.findAll([](eng::Node* n) {
              auto* label = dynamic_cast<eng::BitmapLabel*>(n);
              return label && isWholeNumber(label->text()) && GameDriver::isShown(label) &&
-                    !underLevelFrame(label);
+                    !inLevelFrame(label);
          }))
         out[std::stoi(GameDriver::textOf(n))] = n;
     return out;
