@@ -11,7 +11,6 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
-#include "engine/TextLabel.h"
 
 using namespace eng;
 
@@ -21,7 +20,6 @@ constexpr int kRedLayerTag = 11;
 constexpr int kWordTag = 12;
 constexpr int kLevelZ = 1;
 constexpr int kFlashZ = 3;
-constexpr Color3 kTargetGrey{120, 120, 120};
 constexpr float kWordScale = 2;
 constexpr double kFlip = 0.1;
 } // namespace
@@ -67,19 +65,8 @@ void ChoiseColorLevel::initSceneGraphic() {
     addChild(flash, kFlashZ, kRedLayerTag);
     redLayer = flash.get();
 
-    auto targetText = TextLabel::create(format(" / %d min", target), "imagine_font.ttf", 40, TextAlign::Left);
-    targetText->setColor(kTargetGrey);
-    targetText->setAnchorPoint(Vec2(0, 0.5f));
-    targetText->setPosition(winSize.width - 250, winSize.height - 55);
-    addChild(targetText, kLevelZ);
-    targetLabel = targetText.get();
-
-    auto count = TextLabel::create("0", "imagine_font.ttf", 60);
-    count->setColor(kCountRed);
-    count->setAnchorPoint(Vec2(1, 0.5f));
-    count->setPosition(winSize.width - 250, winSize.height - 50);
-    addChild(count, kLevelZ);
-    countLabel = count.get();
+    counter.create(this, winSize, kLevelZ);
+    counter.reset(target);
 
     pauseWith({word, redLayer});
     for (VVTouchableSprite* b : boxes)
@@ -136,12 +123,10 @@ void ChoiseColorLevel::resetElementsState() {
 void ChoiseColorLevel::newTurn() {
     log("newTurn...");
     resetElementsState();
-    countLabel->setColor(kCountRed);
-    countLabel->setText("0");
     // A replay keeps the frame's score of the attempt before; an attempt
     // with no right answer must not inherit it.
     DropMenu::setCurrentResult(0);
-    targetLabel->setText(format(" / %d min", target));
+    counter.reset(target);
     const float d = DropMenu::go(0.9f, true);
     runAction(delayedCall(d + 1.0, [this] { startMonitoring(); }));
 }
@@ -231,9 +216,7 @@ void ChoiseColorLevel::showResult(bool correct) {
     redLayer->setOpacity(0);
     correctCount += 1;
     DropMenu::setCurrentResult(correctCount);
-    countLabel->setText(format("%d", correctCount));
-    if (correctCount >= target)
-        countLabel->setColor(kCountGreen);
+    counter.show(correctCount);
 }
 
 // --- the level frame's call-backs ---------------------------------------------------------

@@ -8,11 +8,11 @@
 //
 //   eng::SceneManager::instance().replaceScene(ChoiseColorLevel::scene());
 #include "Levels/LevelLayer.h"
+#include "Levels/ScoreCounter.h"
 
 namespace eng {
 class BitmapLabel;
 class ColorLayer;
-class TextLabel;
 } // namespace eng
 class VVTouchableSprite;
 
@@ -35,9 +35,6 @@ class ChoiseColorLevel : public Level<ChoiseColorLevel> {
     // The first value of a row is also the round's target.
     static constexpr int ratings[3][5] = {{15, 16, 5, 2, 1}, {30, 32, 10, 2, 1}, {60, 62, 20, 2, 1}};
     static constexpr int totalRatings[5] = {110, 105, 100, 95, 90};
-
-    static constexpr eng::Color3 kCountRed{255, 0, 0};
-    static constexpr eng::Color3 kCountGreen{0, 200, 0};
 
     // Where box i of n stands, as an offset of x from the screen centre.
     static float boxOffset(int i, int n, float boxWidth);
@@ -66,8 +63,7 @@ class ChoiseColorLevel : public Level<ChoiseColorLevel> {
     void showResult(bool correct);
     VVTouchableSprite* box(int i) const { return boxes[i]; }
 
-    eng::TextLabel* targetLabel = nullptr;
-    eng::TextLabel* countLabel = nullptr;
+    ScoreCounter counter;
     int target = ratings[0][0];
     int difficulty = 1;
     bool monitoring = false;

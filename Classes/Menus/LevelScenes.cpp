@@ -6,6 +6,7 @@
 #include "Levels/CalcLevel.h"
 #include "Levels/ChoiseColorLevel.h"
 #include "Levels/FindNumLevel.h"
+#include "Levels/MatchShapeLevel.h"
 #include "Levels/PairLevel.h"
 #include "Levels/RemPathLevel.h"
 #include "Levels/RemPosLevel.h"
@@ -32,7 +33,7 @@ std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
         nullptr,             // 16 BlinkPyramidLevel
         nullptr,             // 17 VGradientLevel
         nullptr,             // 18 PushBoxLevel
-        nullptr,             // 19 MatchShapeLevel
+        MatchShapeLevel::scene, // 19 MatchShapeLevel
         nullptr,             // 20 DisappearedLevel
     };
     return scenes;

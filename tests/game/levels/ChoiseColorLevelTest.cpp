@@ -141,9 +141,9 @@ TEST_F(ChoiseColorTest, TheCountTurnsGreenAtTheTargetAndTheRoundGoesOnToTheClock
         ASSERT_TRUE(bot.answerOne());
     const eng::Node* count = game.findText("14");
     ASSERT_NE(count, nullptr);
-    EXPECT_EQ(count->getColor(), ChoiseColorLevel::kCountRed);
+    EXPECT_EQ(count->getColor(), ScoreCounter::kBelowTarget);
     ASSERT_TRUE(bot.answerOne());
-    EXPECT_EQ(count->getColor(), ChoiseColorLevel::kCountGreen);
+    EXPECT_EQ(count->getColor(), ScoreCounter::kAtTarget);
     EXPECT_FALSE(game.played("perfect.mp3"));
     ASSERT_TRUE(bot.answerOne());
     EXPECT_EQ(bot.countShown(), 16);

@@ -28,9 +28,7 @@ TEST_F(FindNumTest, ATimedOutRoundSkippedForACheatCountsItsRatingAndWinsNoAward)
     EXPECT_TRUE(game.played("mistake.mp3"));
     EXPECT_EQ(bot.roundsWon(), 1);
 
-    ASSERT_TRUE(test::pressPanelButton(game, DropMenu::kSkipButton));
-    ASSERT_TRUE(test::waitAtRest(game, menu().skipRoundButton()));
-    game.tapNode(menu().skipRoundButton());
+    ASSERT_TRUE(test::skipRoundForACheat(game));
     ASSERT_TRUE(bot.finish(1));
     game.advance(kResultAnimation);
 

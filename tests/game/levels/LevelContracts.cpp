@@ -4,6 +4,7 @@
 #include "support/bots/CalcBot.h"
 #include "support/bots/ChoiseColorBot.h"
 #include "support/bots/FindNumBot.h"
+#include "support/bots/MatchShapeBot.h"
 #include "support/bots/PairBot.h"
 #include "support/bots/RemPathBot.h"
 #include "support/bots/RemPosBot.h"
@@ -21,6 +22,7 @@ const std::vector<LevelContract>& levelContracts() {
         {8, "ChoiseColor", botOf<ChoiseColorBot>, 2, 2.9},
         {10, "Calc", botOf<CalcBot>, 2, 6.0},
         {14, "RemPos", botOf<RemPosBot>, 2, 4.0},
+        {19, "MatchShape", botOf<MatchShapeBot>, 2, 3.0},
     };
     return rows;
 }

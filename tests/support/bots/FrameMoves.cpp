@@ -80,6 +80,23 @@ bool resultShown(const GameDriver& game) {
     return title && GameDriver::isShown(title);
 }
 
+bool skipRoundForACheat(GameDriver& game) {
+    DropMenu* menu = DropMenu::sharedInstance();
+    if (!menu || !pressPanelButton(game, DropMenu::kSkipButton) || !waitAtRest(game, menu->skipRoundButton()))
+        return false;
+    game.tapNode(menu->skipRoundButton());
+    return true;
+}
+
+bool waitForRoundWord(GameDriver& game, double maxSeconds) {
+    DropMenu* menu = DropMenu::sharedInstance();
+    if (!menu)
+        return false;
+    const eng::Node* holder = menu->roundWordHolder();
+    return game.runUntil([&] { return holder->getScale() > 0; }, maxSeconds) &&
+           game.runUntil([&] { return holder->getScale() == 0; }, maxSeconds);
+}
+
 int resultCaptionValue(const GameDriver& game) {
     int value = -1;
     game.find([&](eng::Node* n) {

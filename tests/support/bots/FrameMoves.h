@@ -27,6 +27,12 @@ bool pullPanelDown(GameDriver& game);
 bool waitForRoundFailed(GameDriver& game, double maxSeconds = 8);
 // The result screen's title is showing.
 bool resultShown(const GameDriver& game);
+// On the round-failed panel: presses Skip and, once the offer rests, the
+// button that skips the round for a cheat.
+bool skipRoundForACheat(GameDriver& game);
+// Waits until the word "ROUND %d" of a round starting has been shown and
+// has gone: the level has then set the round up.
+bool waitForRoundWord(GameDriver& game, double maxSeconds = 10);
 // The value in the result screen's caption ("MISTAKES: %d", "TIME: %d sec.",
 // "SCORE: %d"), or -1 while none is shown.
 int resultCaptionValue(const GameDriver& game);
