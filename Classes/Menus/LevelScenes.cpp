@@ -4,6 +4,9 @@
 
 #include "Levels/BoxRunLevel.h"
 #include "Levels/CalcLevel.h"
+#include "Levels/ChoiseColorLevel.h"
+#include "Levels/FindNumLevel.h"
+#include "Levels/MatchShapeLevel.h"
 #include "Levels/PairLevel.h"
 #include "Levels/RemPathLevel.h"
 #include "Levels/RemPosLevel.h"
@@ -17,9 +20,9 @@ std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
         PairLevel::scene,    //  3 PairLevel
         nullptr,             //  4 CalcColorLevel
         BoxRunLevel::scene,  //  5 BoxRunLevel
-        nullptr,             //  6 FindNumLevel
+        FindNumLevel::scene, //  6 FindNumLevel
         nullptr,             //  7 CatchSquareLevel
-        nullptr,             //  8 ChoiseColorLevel
+        ChoiseColorLevel::scene, //  8 ChoiseColorLevel
         nullptr,             //  9 TowerLevel
         CalcLevel::scene,    // 10 CalcLevel
         nullptr,             // 11 RemSeqLevel
@@ -30,7 +33,7 @@ std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
         nullptr,             // 16 BlinkPyramidLevel
         nullptr,             // 17 VGradientLevel
         nullptr,             // 18 PushBoxLevel
-        nullptr,             // 19 MatchShapeLevel
+        MatchShapeLevel::scene, // 19 MatchShapeLevel
         nullptr,             // 20 DisappearedLevel
     };
     return scenes;

@@ -2,6 +2,9 @@
 
 #include "support/bots/BoxRunBot.h"
 #include "support/bots/CalcBot.h"
+#include "support/bots/ChoiseColorBot.h"
+#include "support/bots/FindNumBot.h"
+#include "support/bots/MatchShapeBot.h"
 #include "support/bots/PairBot.h"
 #include "support/bots/RemPathBot.h"
 #include "support/bots/RemPosBot.h"
@@ -15,8 +18,11 @@ const std::vector<LevelContract>& levelContracts() {
         {1, "RemPath", botOf<RemPathBot>, 2, 4.0},
         {3, "Pair", botOf<PairBot>, 2, 5.0},
         {5, "BoxRun", botOf<BoxRunBot>, 3, 6.0},
+        {6, "FindNum", botOf<FindNumBot>, 1, 3.2},
+        {8, "ChoiseColor", botOf<ChoiseColorBot>, 2, 2.9},
         {10, "Calc", botOf<CalcBot>, 2, 6.0},
         {14, "RemPos", botOf<RemPosBot>, 2, 4.0},
+        {19, "MatchShape", botOf<MatchShapeBot>, 2, 3.0},
     };
     return rows;
 }

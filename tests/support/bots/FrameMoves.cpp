@@ -1,6 +1,7 @@
 #include "support/bots/FrameMoves.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "General/TouchableSprite.h"
 #include "LevelFlow/DropMenu.h"
@@ -77,6 +78,53 @@ bool waitForRoundFailed(GameDriver& game, double maxSeconds) {
 bool resultShown(const GameDriver& game) {
     const eng::Node* title = game.findText("LEVEL COMPLETE!");
     return title && GameDriver::isShown(title);
+}
+
+bool skipRoundForACheat(GameDriver& game) {
+    DropMenu* menu = DropMenu::sharedInstance();
+    if (!menu || !pressPanelButton(game, DropMenu::kSkipButton) || !waitAtRest(game, menu->skipRoundButton()))
+        return false;
+    game.tapNode(menu->skipRoundButton());
+    return true;
+}
+
+bool waitForRoundWord(GameDriver& game, double maxSeconds) {
+    DropMenu* menu = DropMenu::sharedInstance();
+    if (!menu)
+        return false;
+    const eng::Node* holder = menu->roundWordHolder();
+    return game.runUntil([&] { return holder->getScale() > 0; }, maxSeconds) &&
+           game.runUntil([&] { return holder->getScale() == 0; }, maxSeconds);
+}
+
+int resultCaptionValue(const GameDriver& game) {
+    int value = -1;
+    game.find([&](eng::Node* n) {
+        if (!inLevelFrame(n) || !GameDriver::isShown(n))
+            return false;
+        const std::string t = GameDriver::textOf(n);
+        return std::sscanf(t.c_str(), "MISTAKES: %d", &value) == 1 ||
+               std::sscanf(t.c_str(), "TIME: %d sec.", &value) == 1 ||
+               std::sscanf(t.c_str(), "SCORE: %d", &value) == 1;
+    });
+    return value;
+}
+
+bool inLevelFrame(const eng::Node* node) {
+    for (const eng::Node* n = node; n; n = n->parent())
+        if (dynamic_cast<const DropMenu*>(n))
+            return true;
+    return false;
+}
+
+std::string clockShown(const GameDriver& game) {
+    const eng::Node* clock = game.find([](eng::Node* n) {
+        const std::string t = GameDriver::textOf(n);
+        int m = 0, s = 0;
+        return t.size() == 5 && std::sscanf(t.c_str(), "%2d:%2d", &m, &s) == 2 && inLevelFrame(n) &&
+               GameDriver::isShown(n);
+    });
+    return clock ? GameDriver::textOf(clock) : std::string();
 }
 
 } // namespace test

@@ -8,6 +8,8 @@
 //   ...                                  // a mistake
 //   test::waitForRoundFailed(game);
 //   test::pressPanelButton(game, DropMenu::kRestartButton);
+#include <string>
+
 #include "support/GameDriver.h"
 
 namespace test {
@@ -25,5 +27,18 @@ bool pullPanelDown(GameDriver& game);
 bool waitForRoundFailed(GameDriver& game, double maxSeconds = 8);
 // The result screen's title is showing.
 bool resultShown(const GameDriver& game);
+// On the round-failed panel: presses Skip and, once the offer rests, the
+// button that skips the round for a cheat.
+bool skipRoundForACheat(GameDriver& game);
+// Waits until the word "ROUND %d" of a round starting has been shown and
+// has gone: the level has then set the round up.
+bool waitForRoundWord(GameDriver& game, double maxSeconds = 10);
+// The value in the result screen's caption ("MISTAKES: %d", "TIME: %d sec.",
+// "SCORE: %d"), or -1 while none is shown.
+int resultCaptionValue(const GameDriver& game);
+// The node is part of the level frame (its panel, clock, words), not of the level.
+bool inLevelFrame(const eng::Node* node);
+// "MM:SS" the level frame's clock shows, or "" while it is not shown.
+std::string clockShown(const GameDriver& game);
 
 } // namespace test
