@@ -7,6 +7,7 @@
 #include "Levels/PairLevel.h"
 #include "Levels/RemPathLevel.h"
 #include "Levels/RemPosLevel.h"
+#include "Levels/TowerLevel.h"
 
 namespace {
 // In level order; the comment names the level's class.
@@ -20,7 +21,7 @@ std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
         nullptr,             //  6 FindNumLevel
         nullptr,             //  7 CatchSquareLevel
         nullptr,             //  8 ChoiseColorLevel
-        nullptr,             //  9 TowerLevel
+        TowerLevel::scene,   //  9 TowerLevel
         CalcLevel::scene,    // 10 CalcLevel
         nullptr,             // 11 RemSeqLevel
         nullptr,             // 12 BlinkColorLevel

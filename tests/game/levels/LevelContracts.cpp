@@ -5,6 +5,7 @@
 #include "support/bots/PairBot.h"
 #include "support/bots/RemPathBot.h"
 #include "support/bots/RemPosBot.h"
+#include "support/bots/TowerBot.h"
 
 namespace levels {
 
@@ -15,6 +16,7 @@ const std::vector<LevelContract>& levelContracts() {
         {1, "RemPath", botOf<RemPathBot>, 2, 4.0},
         {3, "Pair", botOf<PairBot>, 2, 5.0},
         {5, "BoxRun", botOf<BoxRunBot>, 3, 6.0},
+        {9, "Tower", botOf<TowerBot>, 1, 6.0},
         {10, "Calc", botOf<CalcBot>, 2, 6.0},
         {14, "RemPos", botOf<RemPosBot>, 2, 4.0},
     };
