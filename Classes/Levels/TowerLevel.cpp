@@ -4,6 +4,7 @@
 
 #include "LevelFlow/DropMenu.h"
 #include "Levels/JitteredTime.h"
+#include "Levels/ScoreLabels.h"
 #include "engine/Actions.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -16,7 +17,6 @@ using namespace eng;
 namespace {
 constexpr const char* kBlockImage = "whitebox_82x82_s.png";
 constexpr const char* kPlatformImage = "whiteplatform_s.png";
-constexpr const char* kFont = "imagine_font.ttf";
 // A block that fell off its row; it leaves with the next tidy.
 constexpr int kFallenTag = 7;
 constexpr double kDropTime = 0.25;
@@ -25,30 +25,17 @@ constexpr double kDropTime = 0.25;
 // --- creation ------------------------------------------------------------------------
 
 void TowerLevel::initSceneGraphic() {
-    const float w = winSize.width;
-    const float h = winSize.height;
-
     addBackground();
     addLevelFrame("Try to build tower of as many red blocks as you can.");
-    DropMenu::setTimeType(roundTimes, Vec2(screenCenter.x, h - 50), 40, Color3{0, 0, 0}, false);
+    DropMenu::setTimeType(roundTimes, Vec2(screenCenter.x, winSize.height - 50), 40, Color3{0, 0, 0}, false);
     wantTimeIsUp();
     DropMenu::setRatings(timeRating, false);
     DropMenu::setTotalRatings(totalRatings);
 
     // Placeholders: the frame's cover hides them until the first round sets them.
-    auto target = TextLabel::create(" / 10 min", kFont, 40, TextAlign::Left);
-    target->setColor(kLabelGrey);
-    target->setAnchorPoint(Vec2(0, 0.5f));
-    target->setPosition(Vec2(w - 250, h - 55));
-    addChild(target);
-    targetLabel = target.get();
-
-    auto scoreText = TextLabel::create("5", kFont, 60, TextAlign::Left);
-    scoreText->setColor(kRed);
-    scoreText->setAnchorPoint(Vec2(1, 0.5f));
-    scoreText->setPosition(Vec2(w - 250, h - 50));
-    addChild(scoreText);
-    scoreLabel = scoreText.get();
+    const ScoreLabels labels = ScoreLabels::addTo(this, winSize, "5", " / 10 min");
+    targetLabel = labels.mark;
+    scoreLabel = labels.number;
 
     tapAllowed = false;
     sweepTime = velocityIncrease[0];

@@ -39,7 +39,6 @@ class TowerLevel : public Level<TowerLevel> {
     static constexpr eng::Color3 kRed{255, 0, 0};
     static constexpr eng::Color3 kGreen{0, 200, 0};
     static constexpr eng::Color3 kGrey{160, 160, 160};
-    static constexpr eng::Color3 kLabelGrey{120, 120, 120};
 
     // The span [left, right] a row covers on screen.
     struct Span {

@@ -4,6 +4,7 @@
 
 #include "Levels/BoxRunLevel.h"
 #include "Levels/CalcLevel.h"
+#include "Levels/DistanceLevel.h"
 #include "Levels/PairLevel.h"
 #include "Levels/RemPathLevel.h"
 #include "Levels/RemPosLevel.h"
@@ -25,7 +26,7 @@ std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
         CalcLevel::scene,    // 10 CalcLevel
         nullptr,             // 11 RemSeqLevel
         nullptr,             // 12 BlinkColorLevel
-        nullptr,             // 13 DistanceLevel
+        DistanceLevel::scene, // 13 DistanceLevel
         RemPosLevel::scene,  // 14 RemPosLevel
         nullptr,             // 15 LineRunLevel
         nullptr,             // 16 BlinkPyramidLevel

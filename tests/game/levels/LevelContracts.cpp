@@ -2,6 +2,7 @@
 
 #include "support/bots/BoxRunBot.h"
 #include "support/bots/CalcBot.h"
+#include "support/bots/DistanceBot.h"
 #include "support/bots/PairBot.h"
 #include "support/bots/RemPathBot.h"
 #include "support/bots/RemPosBot.h"
@@ -18,6 +19,7 @@ const std::vector<LevelContract>& levelContracts() {
         {5, "BoxRun", botOf<BoxRunBot>, 3, 6.0},
         {9, "Tower", botOf<TowerBot>, 1, 6.0},
         {10, "Calc", botOf<CalcBot>, 2, 6.0},
+        {13, "Distance", botOf<DistanceBot>, 3, 6.0},
         {14, "RemPos", botOf<RemPosBot>, 2, 4.0},
     };
     return rows;
