@@ -81,7 +81,6 @@ void TowerLevel::newTurn() {
     base->setPosition(Vec2(x, kBaseY));
     base->addChild(platform);
     addChild(base);
-    basePlatform = platform.get();
     baseRow = base.get();
     rows.push_back(baseRow);
     towerTopY = kBaseY;
@@ -273,10 +272,8 @@ void TowerLevel::tidyTower() {
         for (Node* block : gone)
             row->removeChild(block, true);
         if (row->children().empty()) {
-            if (row == baseRow) {
+            if (row == baseRow)
                 baseRow = nullptr;
-                basePlatform = nullptr;
-            }
             row->removeFromParent(true);
             it = rows.erase(it);
         } else {
@@ -298,7 +295,6 @@ void TowerLevel::removeAllRows() {
         removeRow(movingRow);
     movingRow = nullptr;
     baseRow = nullptr;
-    basePlatform = nullptr;
 }
 
 // --- pause -----------------------------------------------------------------------------------------

@@ -14,7 +14,6 @@
 #include "Levels/LevelLayer.h"
 
 namespace eng {
-class Sprite;
 class TextLabel;
 } // namespace eng
 
@@ -101,7 +100,6 @@ class TowerLevel : public Level<TowerLevel> {
     std::vector<eng::Node*> rows;
     eng::Node* movingRow = nullptr;
     eng::Node* baseRow = nullptr;
-    eng::Sprite* basePlatform = nullptr;
     // The height the top row rests at once the tower has stepped down: a row
     // dropped while the tower still steps lands where it will stand.
     float towerTopY = kBaseY;

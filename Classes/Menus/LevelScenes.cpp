@@ -5,6 +5,7 @@
 #include "Levels/BoxRunLevel.h"
 #include "Levels/CalcLevel.h"
 #include "Levels/DistanceLevel.h"
+#include "Levels/LineRunLevel.h"
 #include "Levels/PairLevel.h"
 #include "Levels/RemPathLevel.h"
 #include "Levels/RemPosLevel.h"
@@ -28,7 +29,7 @@ std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
         nullptr,             // 12 BlinkColorLevel
         DistanceLevel::scene, // 13 DistanceLevel
         RemPosLevel::scene,  // 14 RemPosLevel
-        nullptr,             // 15 LineRunLevel
+        LineRunLevel::scene, // 15 LineRunLevel
         nullptr,             // 16 BlinkPyramidLevel
         nullptr,             // 17 VGradientLevel
         nullptr,             // 18 PushBoxLevel

@@ -3,6 +3,7 @@
 #include "support/bots/BoxRunBot.h"
 #include "support/bots/CalcBot.h"
 #include "support/bots/DistanceBot.h"
+#include "support/bots/LineRunBot.h"
 #include "support/bots/PairBot.h"
 #include "support/bots/RemPathBot.h"
 #include "support/bots/RemPosBot.h"
@@ -21,6 +22,7 @@ const std::vector<LevelContract>& levelContracts() {
         {10, "Calc", botOf<CalcBot>, 2, 6.0},
         {13, "Distance", botOf<DistanceBot>, 3, 6.0},
         {14, "RemPos", botOf<RemPosBot>, 2, 4.0},
+        {15, "LineRun", botOf<LineRunBot>, 3, 5.8},
     };
     return rows;
 }
