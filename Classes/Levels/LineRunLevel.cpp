@@ -49,6 +49,8 @@ void LineRunLevel::initSceneGraphic() {
     greenBand->setScaleY(bandScale);
 
     pauseWith({redBar, greenBar});
+    // Touches only leave the tap marker; the buttons take them as well.
+    watchTouches(0.5f);
     DropMenu::openLastSave();
 }
 

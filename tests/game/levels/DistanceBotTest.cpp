@@ -2,6 +2,7 @@
 // level frame.
 #include "DistanceFixture.h"
 #include "HostCalls.h"
+#include "Levels/RemPosLevel.h"
 #include "engine/Log.h"
 
 namespace distance {
@@ -37,6 +38,10 @@ TEST_F(DistanceTest, ABoxReachingTheLineInRoundTwoFailsItAndRestartStartsItsTota
     EXPECT_LT(first + second + third, DistanceLevel::totalRatings[0]);
     EXPECT_EQ(game.record().getInt("levels13-stars-count", -1), 5);
     EXPECT_TRUE(HostCalls::awardSavedForLevel(13));
+
+    // Next leads on to level 14.
+    ASSERT_TRUE(test::pressPanelButton(game, DropMenu::kNextButton));
+    EXPECT_TRUE(game.runUntil([&] { return game.findType<RemPosLevel>() != nullptr; }, 5));
 }
 
 } // namespace

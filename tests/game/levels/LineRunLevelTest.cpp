@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "LineRunFixture.h"
+#include "engine/Sprite.h"
 
 namespace linerun {
 namespace {
@@ -141,6 +142,14 @@ TEST_P(LineRunReachTest, AButtonTakesTouchesUpTo125UnitsBeyondItsImage) {
     pressButton(Bar::kRed, GetParam().offset);
     game.frames(2);
     EXPECT_EQ(game.logged("button Pressed"), GetParam().presses);
+    // Every touch leaves the tap marker where it came down.
+    const eng::Node* marker = game.find([](eng::Node* n) {
+        auto* s = dynamic_cast<eng::Sprite*>(n);
+        return s && s->frame() && s->frame()->name == "universal_tap.png" && GameDriver::isShown(s);
+    });
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(GameDriver::screenCentre(marker),
+              GameDriver::screenCentre(bot.button(Bar::kRed)) + GetParam().offset);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, LineRunReachTest,

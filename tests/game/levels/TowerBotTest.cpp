@@ -2,6 +2,7 @@
 // frame and its clock.
 #include "General/TouchableSprite.h"
 #include "HostCalls.h"
+#include "Levels/CalcLevel.h"
 #include "TowerFixture.h"
 #include "engine/Log.h"
 
@@ -35,6 +36,10 @@ TEST_F(TowerTest, BotStacksEveryBlockAndTheLevelScoresTheThreeTowers) {
     EXPECT_NE(game.findText(eng::format("SCORE: %d", total)), nullptr);
     EXPECT_EQ(game.record().getInt("levels9-stars-count", -1), 5);
     EXPECT_TRUE(HostCalls::awardSavedForLevel(9));
+
+    // Next leads on to level 10.
+    ASSERT_TRUE(test::pressPanelButton(game, DropMenu::kNextButton));
+    EXPECT_TRUE(game.runUntil([&] { return game.findType<CalcLevel>() != nullptr; }, 5));
 }
 
 // Round 2 built of nothing but misses runs out of time; the player spends
