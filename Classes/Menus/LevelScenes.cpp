@@ -5,11 +5,14 @@
 #include "Levels/BoxRunLevel.h"
 #include "Levels/CalcLevel.h"
 #include "Levels/ChoiseColorLevel.h"
+#include "Levels/DistanceLevel.h"
 #include "Levels/FindNumLevel.h"
+#include "Levels/LineRunLevel.h"
 #include "Levels/MatchShapeLevel.h"
 #include "Levels/PairLevel.h"
 #include "Levels/RemPathLevel.h"
 #include "Levels/RemPosLevel.h"
+#include "Levels/TowerLevel.h"
 
 namespace {
 // In level order; the comment names the level's class.
@@ -23,13 +26,13 @@ std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
         FindNumLevel::scene, //  6 FindNumLevel
         nullptr,             //  7 CatchSquareLevel
         ChoiseColorLevel::scene, //  8 ChoiseColorLevel
-        nullptr,             //  9 TowerLevel
+        TowerLevel::scene,   //  9 TowerLevel
         CalcLevel::scene,    // 10 CalcLevel
         nullptr,             // 11 RemSeqLevel
         nullptr,             // 12 BlinkColorLevel
-        nullptr,             // 13 DistanceLevel
+        DistanceLevel::scene, // 13 DistanceLevel
         RemPosLevel::scene,  // 14 RemPosLevel
-        nullptr,             // 15 LineRunLevel
+        LineRunLevel::scene, // 15 LineRunLevel
         nullptr,             // 16 BlinkPyramidLevel
         nullptr,             // 17 VGradientLevel
         nullptr,             // 18 PushBoxLevel

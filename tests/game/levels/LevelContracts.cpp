@@ -3,11 +3,14 @@
 #include "support/bots/BoxRunBot.h"
 #include "support/bots/CalcBot.h"
 #include "support/bots/ChoiseColorBot.h"
+#include "support/bots/DistanceBot.h"
 #include "support/bots/FindNumBot.h"
+#include "support/bots/LineRunBot.h"
 #include "support/bots/MatchShapeBot.h"
 #include "support/bots/PairBot.h"
 #include "support/bots/RemPathBot.h"
 #include "support/bots/RemPosBot.h"
+#include "support/bots/TowerBot.h"
 
 namespace levels {
 
@@ -20,8 +23,11 @@ const std::vector<LevelContract>& levelContracts() {
         {5, "BoxRun", botOf<BoxRunBot>, 3, 6.0},
         {6, "FindNum", botOf<FindNumBot>, 1, 3.2},
         {8, "ChoiseColor", botOf<ChoiseColorBot>, 2, 2.9},
+        {9, "Tower", botOf<TowerBot>, 1, 6.0},
         {10, "Calc", botOf<CalcBot>, 2, 6.0},
+        {13, "Distance", botOf<DistanceBot>, 3, 6.0},
         {14, "RemPos", botOf<RemPosBot>, 2, 4.0},
+        {15, "LineRun", botOf<LineRunBot>, 3, 5.8},
         {19, "MatchShape", botOf<MatchShapeBot>, 2, 3.0},
     };
     return rows;
