@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "Levels/BlinkPyramidLevel.h"
 #include "Levels/BoxRunLevel.h"
 #include "Levels/CalcLevel.h"
 #include "Levels/PairLevel.h"
@@ -27,7 +28,7 @@ std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
         nullptr,             // 13 DistanceLevel
         RemPosLevel::scene,  // 14 RemPosLevel
         nullptr,             // 15 LineRunLevel
-        nullptr,             // 16 BlinkPyramidLevel
+        BlinkPyramidLevel::scene, // 16 BlinkPyramidLevel
         nullptr,             // 17 VGradientLevel
         nullptr,             // 18 PushBoxLevel
         nullptr,             // 19 MatchShapeLevel

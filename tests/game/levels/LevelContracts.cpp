@@ -1,5 +1,6 @@
 #include "LevelContracts.h"
 
+#include "support/bots/BlinkPyramidBot.h"
 #include "support/bots/BoxRunBot.h"
 #include "support/bots/CalcBot.h"
 #include "support/bots/PairBot.h"
@@ -17,6 +18,7 @@ const std::vector<LevelContract>& levelContracts() {
         {5, "BoxRun", botOf<BoxRunBot>, 3, 6.0},
         {10, "Calc", botOf<CalcBot>, 2, 6.0},
         {14, "RemPos", botOf<RemPosBot>, 2, 4.0},
+        {16, "BlinkPyramid", botOf<BlinkPyramidBot>, 3, 4.0},
     };
     return rows;
 }
