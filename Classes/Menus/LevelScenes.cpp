@@ -8,6 +8,7 @@
 #include "Levels/PairLevel.h"
 #include "Levels/RemPathLevel.h"
 #include "Levels/RemPosLevel.h"
+#include "Levels/VGradientLevel.h"
 
 namespace {
 // In level order; the comment names the level's class.
@@ -29,7 +30,7 @@ std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
         RemPosLevel::scene,  // 14 RemPosLevel
         nullptr,             // 15 LineRunLevel
         BlinkPyramidLevel::scene, // 16 BlinkPyramidLevel
-        nullptr,             // 17 VGradientLevel
+        VGradientLevel::scene, // 17 VGradientLevel
         nullptr,             // 18 PushBoxLevel
         nullptr,             // 19 MatchShapeLevel
         nullptr,             // 20 DisappearedLevel

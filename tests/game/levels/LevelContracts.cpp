@@ -6,6 +6,7 @@
 #include "support/bots/PairBot.h"
 #include "support/bots/RemPathBot.h"
 #include "support/bots/RemPosBot.h"
+#include "support/bots/VGradientBot.h"
 
 namespace levels {
 
@@ -19,6 +20,7 @@ const std::vector<LevelContract>& levelContracts() {
         {10, "Calc", botOf<CalcBot>, 2, 6.0},
         {14, "RemPos", botOf<RemPosBot>, 2, 4.0},
         {16, "BlinkPyramid", botOf<BlinkPyramidBot>, 3, 4.0},
+        {17, "VGradient", botOf<VGradientBot>, 1, 4.0},
     };
     return rows;
 }
