@@ -6,6 +6,7 @@
 #include "Levels/BoxRunLevel.h"
 #include "Levels/CalcLevel.h"
 #include "Levels/PairLevel.h"
+#include "Levels/PushBoxLevel.h"
 #include "Levels/RemPathLevel.h"
 #include "Levels/RemPosLevel.h"
 #include "Levels/VGradientLevel.h"
@@ -31,7 +32,7 @@ std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
         nullptr,             // 15 LineRunLevel
         BlinkPyramidLevel::scene, // 16 BlinkPyramidLevel
         VGradientLevel::scene, // 17 VGradientLevel
-        nullptr,             // 18 PushBoxLevel
+        PushBoxLevel::scene, // 18 PushBoxLevel
         nullptr,             // 19 MatchShapeLevel
         nullptr,             // 20 DisappearedLevel
     };

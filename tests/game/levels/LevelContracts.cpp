@@ -4,6 +4,7 @@
 #include "support/bots/BoxRunBot.h"
 #include "support/bots/CalcBot.h"
 #include "support/bots/PairBot.h"
+#include "support/bots/PushBoxBot.h"
 #include "support/bots/RemPathBot.h"
 #include "support/bots/RemPosBot.h"
 #include "support/bots/VGradientBot.h"
@@ -21,6 +22,7 @@ const std::vector<LevelContract>& levelContracts() {
         {14, "RemPos", botOf<RemPosBot>, 2, 4.0},
         {16, "BlinkPyramid", botOf<BlinkPyramidBot>, 3, 4.0},
         {17, "VGradient", botOf<VGradientBot>, 1, 4.0},
+        {18, "PushBox", botOf<PushBoxBot>, 3, 4.0},
     };
     return rows;
 }
