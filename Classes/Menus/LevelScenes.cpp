@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "Levels/BlinkPyramidLevel.h"
 #include "Levels/BoxRunLevel.h"
 #include "Levels/CalcLevel.h"
 #include "Levels/ChoiseColorLevel.h"
@@ -10,9 +11,11 @@
 #include "Levels/LineRunLevel.h"
 #include "Levels/MatchShapeLevel.h"
 #include "Levels/PairLevel.h"
+#include "Levels/PushBoxLevel.h"
 #include "Levels/RemPathLevel.h"
 #include "Levels/RemPosLevel.h"
 #include "Levels/TowerLevel.h"
+#include "Levels/VGradientLevel.h"
 
 namespace {
 // In level order; the comment names the level's class.
@@ -33,9 +36,9 @@ std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
         DistanceLevel::scene, // 13 DistanceLevel
         RemPosLevel::scene,  // 14 RemPosLevel
         LineRunLevel::scene, // 15 LineRunLevel
-        nullptr,             // 16 BlinkPyramidLevel
-        nullptr,             // 17 VGradientLevel
-        nullptr,             // 18 PushBoxLevel
+        BlinkPyramidLevel::scene, // 16 BlinkPyramidLevel
+        VGradientLevel::scene, // 17 VGradientLevel
+        PushBoxLevel::scene, // 18 PushBoxLevel
         MatchShapeLevel::scene, // 19 MatchShapeLevel
         nullptr,             // 20 DisappearedLevel
     };

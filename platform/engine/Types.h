@@ -69,6 +69,8 @@ struct BlendFunc {
     static constexpr BlendFunc additive() { return {BlendFactor::One, BlendFactor::One}; }
     static constexpr BlendFunc alphaAdditive() { return {BlendFactor::SrcAlpha, BlendFactor::One}; }
     static constexpr BlendFunc multiply() { return {BlendFactor::DstColor, BlendFactor::OneMinusSrcAlpha}; }
+    // What lies beneath scaled by the source colour; the source's alpha plays no part.
+    static constexpr BlendFunc modulate() { return {BlendFactor::DstColor, BlendFactor::Zero}; }
     static constexpr BlendFunc premultiplied() { return {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}; }
 };
 

@@ -193,6 +193,10 @@ int SdlRenderDevice::blendModeFor(eng::BlendFunc b) const {
         return SDL_BLENDMODE_ADD;
     if (b == eng::BlendFunc::multiply())
         return SDL_BLENDMODE_MUL;
+    // Built in everywhere, so the software renderer (which takes no composed
+    // mode) darkens with it too instead of falling back to a plain blend.
+    if (b == eng::BlendFunc::modulate())
+        return SDL_BLENDMODE_MOD;
     if (m_customBlend)
         return compose(b);
     return b.dst == F::One ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;

@@ -136,14 +136,14 @@ protected:
         scene->addChild(table);
 
         // --- bottom row: one sprite per blend function over a grey panel -------
-        scene->addChild(eng::ColorLayer::create({kPanel.r, kPanel.g, kPanel.b, 255}, 760, 170)); // at (0, 0)
+        scene->addChild(eng::ColorLayer::create({kPanel.r, kPanel.g, kPanel.b, 255}, 910, 170)); // at (0, 0)
         struct Blend {
             BlendFunc func;
             uint8_t opacity;
         };
         const Blend blends[] = {{BlendFunc::normal(), 128},   {BlendFunc::additive(), 255},
                                 {BlendFunc::alphaAdditive(), 128}, {BlendFunc::multiply(), 255},
-                                {BlendFunc::premultiplied(), 255}};
+                                {BlendFunc::premultiplied(), 255}, {BlendFunc::modulate(), 128}};
         float x = 80;
         for (const Blend& b : blends) {
             auto s = eng::Sprite::create("whitebox_102x102.png");
@@ -180,7 +180,8 @@ protected:
 TEST_F(RenderScene, PixelsShowEachNodeAsLaidOut) {
     // Blend results on the panel, per channel: normal at half opacity mixes;
     // (one, one) adds; (source alpha, one) at half opacity adds half; the
-    // multiply darkens; premultiplied at full opacity covers.
+    // multiply darkens; premultiplied at full opacity covers; modulate
+    // darkens alike at half opacity.
     auto mix = [](int s, int d) { return (s * 128 + d * 127) / 255; };
     const Color3 normalHalf(mix(kTint.r, kPanel.r), mix(kTint.g, kPanel.g), mix(kTint.b, kPanel.b));
     const Color3 added(kTint.r + kPanel.r, kTint.g + kPanel.g, kTint.b + kPanel.b);
@@ -217,6 +218,7 @@ TEST_F(RenderScene, PixelsShowEachNodeAsLaidOut) {
         {"blend (source alpha, one), half opacity", {380, 85}, halfAdded, 6},
         {"blend multiply is darker", {530, 85}, multiplied, 6},
         {"blend premultiplied, opaque", {680, 85}, kTint, 6},
+        {"blend modulate darkens whatever its opacity", {830, 85}, multiplied, 6},
     };
     for (const Check& c : checks) {
         Color3 got = shot->at(c.at);

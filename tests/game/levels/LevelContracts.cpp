@@ -1,5 +1,6 @@
 #include "LevelContracts.h"
 
+#include "support/bots/BlinkPyramidBot.h"
 #include "support/bots/BoxRunBot.h"
 #include "support/bots/CalcBot.h"
 #include "support/bots/ChoiseColorBot.h"
@@ -8,9 +9,11 @@
 #include "support/bots/LineRunBot.h"
 #include "support/bots/MatchShapeBot.h"
 #include "support/bots/PairBot.h"
+#include "support/bots/PushBoxBot.h"
 #include "support/bots/RemPathBot.h"
 #include "support/bots/RemPosBot.h"
 #include "support/bots/TowerBot.h"
+#include "support/bots/VGradientBot.h"
 
 namespace levels {
 
@@ -28,6 +31,9 @@ const std::vector<LevelContract>& levelContracts() {
         {13, "Distance", botOf<DistanceBot>, 3, 6.0},
         {14, "RemPos", botOf<RemPosBot>, 2, 4.0},
         {15, "LineRun", botOf<LineRunBot>, 3, 5.8},
+        {16, "BlinkPyramid", botOf<BlinkPyramidBot>, 3, 4.0},
+        {17, "VGradient", botOf<VGradientBot>, 1, 4.0},
+        {18, "PushBox", botOf<PushBoxBot>, 3, 4.0},
         {19, "MatchShape", botOf<MatchShapeBot>, 2, 3.0},
     };
     return rows;
