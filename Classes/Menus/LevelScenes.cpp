@@ -3,6 +3,7 @@
 #include <array>
 
 #include "Levels/BoxRunLevel.h"
+#include "Levels/CalcColorLevel.h"
 #include "Levels/CalcLevel.h"
 #include "Levels/PairLevel.h"
 #include "Levels/RemPathLevel.h"
@@ -15,7 +16,7 @@ std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
         RemPathLevel::scene, //  1 RemPathLevel
         nullptr,             //  2 ThimblesLevel
         PairLevel::scene,    //  3 PairLevel
-        nullptr,             //  4 CalcColorLevel
+        CalcColorLevel::scene, //  4 CalcColorLevel
         BoxRunLevel::scene,  //  5 BoxRunLevel
         nullptr,             //  6 FindNumLevel
         nullptr,             //  7 CatchSquareLevel

@@ -2,6 +2,7 @@
 
 #include "support/bots/BoxRunBot.h"
 #include "support/bots/CalcBot.h"
+#include "support/bots/CalcColorBot.h"
 #include "support/bots/PairBot.h"
 #include "support/bots/RemPathBot.h"
 #include "support/bots/RemPosBot.h"
@@ -14,6 +15,7 @@ const std::vector<LevelContract>& levelContracts() {
         // level, name, bot, award kind, pause at
         {1, "RemPath", botOf<RemPathBot>, 2, 4.0},
         {3, "Pair", botOf<PairBot>, 2, 5.0},
+        {4, "CalcColor", botOf<CalcColorBot>, 1, 6.0},
         {5, "BoxRun", botOf<BoxRunBot>, 3, 6.0},
         {10, "Calc", botOf<CalcBot>, 2, 6.0},
         {14, "RemPos", botOf<RemPosBot>, 2, 4.0},
