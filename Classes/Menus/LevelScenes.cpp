@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "Levels/BlinkColorLevel.h"
 #include "Levels/BoxRunLevel.h"
 #include "Levels/CalcColorLevel.h"
 #include "Levels/CalcLevel.h"
@@ -24,7 +25,7 @@ std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
         nullptr,             //  9 TowerLevel
         CalcLevel::scene,    // 10 CalcLevel
         nullptr,             // 11 RemSeqLevel
-        nullptr,             // 12 BlinkColorLevel
+        BlinkColorLevel::scene, // 12 BlinkColorLevel
         nullptr,             // 13 DistanceLevel
         RemPosLevel::scene,  // 14 RemPosLevel
         nullptr,             // 15 LineRunLevel

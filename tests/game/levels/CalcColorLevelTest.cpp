@@ -1,16 +1,17 @@
-// Level 4's own rules: the boxes of each round and how they fall, the
-// repeated round, and a count half typed when the pause menu comes down.
-#include <cstdio>
+// Level 4's own rules: the boxes of each round and how they fall, and a
+// count half typed when the pause menu comes down.
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "CalcColorFixture.h"
+#include "LoggedCounts.h"
 
 namespace calccolor {
 namespace {
 
+using levels::loggedCounts;
 using test::GameDriver;
 
 struct Sighting {
@@ -18,14 +19,6 @@ struct Sighting {
     double reachedBottom = -1;
     eng::Vec2 first;
 };
-
-// The level's own log of the counts it will ask for.
-bool loggedCounts(const GameDriver& game, int& red, int& green) {
-    for (auto it = game.logLines().rbegin(); it != game.logLines().rend(); ++it)
-        if (std::sscanf(it->c_str(), "red = %d, green = %d", &red, &green) == 2)
-            return true;
-    return false;
-}
 
 // --- the boxes of each round -------------------------------------------------------------
 
@@ -101,26 +94,6 @@ INSTANTIATE_TEST_SUITE_P(Rounds, CalcColorRoundTest,
                          ::testing::Values(RoundCase{1, {11}, 4.0, 1.5}, RoundCase{2, {16, 17}, 3.0, 1.0},
                                            RoundCase{3, {21, 22}, 4.0, 0.5}),
                          [](const auto& info) { return "Round" + std::to_string(info.param.round); });
-
-// --- the repeated round ---------------------------------------------------------------------------
-
-TEST_F(CalcColorTest, ARepeatedRoundShowsAsManyRedAndGreenBoxesInAnotherOrder) {
-    open(2);
-    bot.miscountInRound(1);
-    ASSERT_TRUE(test::startFromPanel(game));
-    ASSERT_TRUE(bot.playRound());
-    const int red = bot.redSeen(), green = bot.greenSeen();
-    const std::vector<bool> order = bot.order();
-    ASSERT_TRUE(test::waitForRoundFailed(game));
-    EXPECT_EQ(game.audio().effectCount("error.mp3"), 1);
-
-    ASSERT_TRUE(test::pressPanelButton(game, DropMenu::kRestartButton));
-    ASSERT_TRUE(bot.watch());
-    EXPECT_EQ(bot.redSeen(), red);
-    EXPECT_EQ(bot.greenSeen(), green);
-    EXPECT_NE(bot.order(), order);
-    EXPECT_TRUE(bot.answer());
-}
 
 // --- a count half typed under the pause menu --------------------------------------------------------
 

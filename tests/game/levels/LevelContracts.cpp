@@ -1,5 +1,6 @@
 #include "LevelContracts.h"
 
+#include "support/bots/BlinkColorBot.h"
 #include "support/bots/BoxRunBot.h"
 #include "support/bots/CalcBot.h"
 #include "support/bots/CalcColorBot.h"
@@ -18,6 +19,7 @@ const std::vector<LevelContract>& levelContracts() {
         {4, "CalcColor", botOf<CalcColorBot>, 1, 6.0},
         {5, "BoxRun", botOf<BoxRunBot>, 3, 6.0},
         {10, "Calc", botOf<CalcBot>, 2, 6.0},
+        {12, "BlinkColor", botOf<BlinkColorBot>, 2, 3.5},
         {14, "RemPos", botOf<RemPosBot>, 2, 4.0},
     };
     return rows;

@@ -25,7 +25,6 @@ std::vector<eng::Node*> CalcColorBot::boxesInSight() const {
 void CalcColorBot::startCounting() {
     m_lastY.clear();
     m_counted.clear();
-    m_order.clear();
 }
 
 void CalcColorBot::look() {
@@ -33,11 +32,8 @@ void CalcColorBot::look() {
     for (eng::Node* box : boxesInSight()) {
         const float y = GameDriver::screenCentre(box).y;
         auto last = m_lastY.find(box);
-        if (last != m_lastY.end() && y < last->second && m_counted.insert(box).second) {
-            const bool green = box->getColor() == kGreen;
-            countSeen(green);
-            m_order.push_back(green);
-        }
+        if (last != m_lastY.end() && y < last->second && m_counted.insert(box).second)
+            countSeen(box->getColor() == kGreen);
         now[box] = y;
     }
     m_lastY = std::move(now);

@@ -21,9 +21,6 @@ class CalcColorBot : public ColourCountBot {
 
     // The falling boxes in sight, red or green.
     std::vector<eng::Node*> boxesInSight() const;
-    // The colours of the round watched last, in the order the boxes came
-    // (true: green).
-    const std::vector<bool>& order() const { return m_order; }
 
   protected:
     void startCounting() override;
@@ -34,7 +31,6 @@ class CalcColorBot : public ColourCountBot {
   private:
     std::map<eng::Node*, float> m_lastY;
     std::set<eng::Node*> m_counted;
-    std::vector<bool> m_order;
 };
 
 } // namespace test

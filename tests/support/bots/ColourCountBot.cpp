@@ -48,6 +48,7 @@ void ColourCountBot::typeNumber(int value) {
 bool ColourCountBot::watch(double maxSeconds) {
     m_red = 0;
     m_green = 0;
+    m_order.clear();
     startCounting();
     return m_game.runUntil(
         [&] {

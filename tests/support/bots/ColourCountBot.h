@@ -8,6 +8,7 @@
 //
 //   class CalcColorBot : public test::ColourCountBot { ... void look() override; };
 #include <string>
+#include <vector>
 
 #include "engine/Node.h"
 #include "support/bots/LevelBot.h"
@@ -30,6 +31,8 @@ class ColourCountBot : public LevelBot {
     // What it has counted in the round being watched.
     int redSeen() const { return m_red; }
     int greenSeen() const { return m_green; }
+    // Their colours in the order they came (true: green).
+    const std::vector<bool>& order() const { return m_order; }
 
     // --- moves ------------------------------------------------------------------------
     // Taps the digits of `value`, one key after another.
@@ -51,13 +54,17 @@ class ColourCountBot : public LevelBot {
     virtual void startCounting() = 0;
     // Called every frame while watching: count what came into sight.
     virtual void look() = 0;
-    void countSeen(bool green) { ++(green ? m_green : m_red); }
+    void countSeen(bool green) {
+        ++(green ? m_green : m_red);
+        m_order.push_back(green);
+    }
 
   private:
     std::string m_redQuestion;
     std::string m_greenQuestion;
     int m_red = 0;
     int m_green = 0;
+    std::vector<bool> m_order;
     int m_roundsPlayed = 0;
     int m_miscount = -1;
 };
