@@ -6,6 +6,7 @@
 #include "Levels/BoxRunLevel.h"
 #include "Levels/CalcColorLevel.h"
 #include "Levels/CalcLevel.h"
+#include "Levels/CatchSquareLevel.h"
 #include "Levels/PairLevel.h"
 #include "Levels/RemPathLevel.h"
 #include "Levels/RemPosLevel.h"
@@ -20,7 +21,7 @@ std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
         CalcColorLevel::scene, //  4 CalcColorLevel
         BoxRunLevel::scene,  //  5 BoxRunLevel
         nullptr,             //  6 FindNumLevel
-        nullptr,             //  7 CatchSquareLevel
+        CatchSquareLevel::scene, //  7 CatchSquareLevel
         nullptr,             //  8 ChoiseColorLevel
         nullptr,             //  9 TowerLevel
         CalcLevel::scene,    // 10 CalcLevel

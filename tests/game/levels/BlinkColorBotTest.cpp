@@ -2,6 +2,7 @@
 // with one miscount on the way that a cheat skips.
 #include "BlinkColorFixture.h"
 #include "HostCalls.h"
+#include "RecoveredResult.h"
 
 namespace blinkcolor {
 namespace {
@@ -33,11 +34,7 @@ TEST_F(BlinkColorTest, AMiscountInRoundTwoSkippedForACheatLeavesNoMistakeAndNoAw
 
     EXPECT_EQ(bot.roundsWon(), 2);
     EXPECT_EQ(HostCalls::cheatsCount(), 0);
-    EXPECT_NE(game.findText("MISTAKES: 0"), nullptr);
-    EXPECT_NE(game.findText("Outstanding! Great result!"), nullptr);
-    EXPECT_EQ(game.record().getInt("levels12-stars-count", -1), 5);
-    EXPECT_FALSE(HostCalls::awardSavedForLevel(12));
-    EXPECT_EQ(HostCalls::awardsCount(2), 0);
+    levels::expectRecoveredResult(game, 12, 0);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Level 4 played by the counting bot through the real level frame, with one
 // miscount on the way.
 #include "CalcColorFixture.h"
-#include "HostCalls.h"
+#include "RecoveredResult.h"
 
 namespace calccolor {
 namespace {
@@ -27,11 +27,7 @@ TEST_F(CalcColorTest, AMiscountInRoundTwoIsOneMistakeAndRestartRecovers) {
 
     EXPECT_EQ(bot.roundsWon(), 3);
     EXPECT_EQ(game.audio().effectCount("error.mp3"), 1);
-    EXPECT_NE(game.findText("MISTAKES: 1"), nullptr);
-    EXPECT_NE(game.findText("Outstanding! Great result!"), nullptr);
-    EXPECT_EQ(game.record().getInt("levels4-stars-count", -1), 5);
-    EXPECT_FALSE(HostCalls::awardSavedForLevel(4));
-    EXPECT_EQ(HostCalls::awardsCount(1), 0);
+    levels::expectRecoveredResult(game, 4, 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "support/bots/BoxRunBot.h"
 #include "support/bots/CalcBot.h"
 #include "support/bots/CalcColorBot.h"
+#include "support/bots/CatchSquareBot.h"
 #include "support/bots/PairBot.h"
 #include "support/bots/RemPathBot.h"
 #include "support/bots/RemPosBot.h"
@@ -18,6 +19,7 @@ const std::vector<LevelContract>& levelContracts() {
         {3, "Pair", botOf<PairBot>, 2, 5.0},
         {4, "CalcColor", botOf<CalcColorBot>, 1, 6.0},
         {5, "BoxRun", botOf<BoxRunBot>, 3, 6.0},
+        {7, "CatchSquare", botOf<CatchSquareBot>, 3, 5.0},
         {10, "Calc", botOf<CalcBot>, 2, 6.0},
         {12, "BlinkColor", botOf<BlinkColorBot>, 2, 3.5},
         {14, "RemPos", botOf<RemPosBot>, 2, 4.0},
