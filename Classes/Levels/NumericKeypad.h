@@ -15,7 +15,7 @@
 // and their call-backs reach the level through the pad. Levels that ask for
 // a number only now and then keep it hidden and bring it in when they ask:
 //
-//   keypad.hide();                 // after create: clear, and clear while hidden
+//   keypad.hide();                 // clear keys take no touch
 //   keypad.show(0.5);              // unlocked, fading in after half a second
 #include <cstdint>
 #include <functional>
