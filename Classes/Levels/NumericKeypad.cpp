@@ -10,6 +10,9 @@
 
 using namespace eng;
 
+NumericKeypad::NumericKeypad() = default;
+NumericKeypad::~NumericKeypad() = default;
+
 void NumericKeypad::create(Node* layer, Vec2 screenCenter, float edgeOffset, KeyHandler pressed,
                            KeyHandler released) {
     const float cx = screenCenter.x;
@@ -100,9 +103,24 @@ void NumericKeypad::unlock() {
 }
 
 void NumericKeypad::hide() {
-    for (const auto& key : m_keys) {
-        key->setOpacity(0);
-        if (Node* label = key->getChildByTag(kLabelTag))
-            label->setOpacity(0);
+    for (Node* n : nodes()) {
+        n->stopAllActions();
+        n->setOpacity(0);
     }
+}
+
+void NumericKeypad::show(double delay, double fade) {
+    unlock();
+    for (Node* n : nodes())
+        n->runAction(Sequence::create({Delay::create(delay), FadeIn::create(fade)}));
+}
+
+std::vector<Node*> NumericKeypad::nodes() const {
+    std::vector<Node*> out;
+    for (const auto& key : m_keys) {
+        out.push_back(key.get());
+        if (Node* label = key->getChildByTag(kLabelTag))
+            out.push_back(label);
+    }
+    return out;
 }

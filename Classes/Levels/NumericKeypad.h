@@ -12,9 +12,14 @@
 //   keypad.holdKey(key, lit, 0.2, [this] { clearNumber(); });
 //
 // The pad is a plain member of its level: the keys are the level's children
-// and their call-backs reach the level through the pad.
+// and their call-backs reach the level through the pad. Levels that ask for
+// a number only now and then keep it hidden and bring it in when they ask:
+//
+//   keypad.hide();                 // clear keys take no touch
+//   keypad.show(0.5);              // unlocked, fading in after half a second
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/ObjectArray.h"
 #include "engine/Types.h"
@@ -35,6 +40,12 @@ class NumericKeypad {
     static constexpr const char* kKeyImage = "whitebox_102x102_s.png";
     static constexpr const char* kLabelFont = "Font_63pt_white.fnt";
     static constexpr eng::Color3 kIdleGrey{160, 160, 160};
+
+    // Out of line, so that a level holding a pad needs no key header.
+    NumericKeypad();
+    ~NumericKeypad();
+    NumericKeypad(const NumericKeypad&) = delete;
+    NumericKeypad& operator=(const NumericKeypad&) = delete;
 
     // Builds the keys into `layer` at z-order 0, key centres `edgeOffset`
     // from the left and right screen edges; `pressed` is every key's began
@@ -72,8 +83,14 @@ class NumericKeypad {
     void clearNumber();
     void lock();
     void unlock();
-    // Every key and its digit to opacity 0 at once.
+    // Every key and its digit stop fading and go to opacity 0 at once;
+    // under the opacity gate a clear key takes no touch.
     void hide();
+    // Unlocks every key; each key and its digit wait `delay` seconds and
+    // fade in over `fade` (a key answers once it is fully in).
+    void show(double delay, double fade = 0.5);
+    // The keys and their digits: the nodes that run actions.
+    std::vector<eng::Node*> nodes() const;
 
   private:
     eng::ObjectArray<TouchableSprite> m_keys;

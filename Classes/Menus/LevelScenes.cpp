@@ -2,9 +2,12 @@
 
 #include <array>
 
+#include "Levels/BlinkColorLevel.h"
 #include "Levels/BlinkPyramidLevel.h"
 #include "Levels/BoxRunLevel.h"
+#include "Levels/CalcColorLevel.h"
 #include "Levels/CalcLevel.h"
+#include "Levels/CatchSquareLevel.h"
 #include "Levels/ChoiseColorLevel.h"
 #include "Levels/DistanceLevel.h"
 #include "Levels/FindNumLevel.h"
@@ -24,15 +27,15 @@ std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
         RemPathLevel::scene, //  1 RemPathLevel
         nullptr,             //  2 ThimblesLevel
         PairLevel::scene,    //  3 PairLevel
-        nullptr,             //  4 CalcColorLevel
+        CalcColorLevel::scene, //  4 CalcColorLevel
         BoxRunLevel::scene,  //  5 BoxRunLevel
         FindNumLevel::scene, //  6 FindNumLevel
-        nullptr,             //  7 CatchSquareLevel
+        CatchSquareLevel::scene, //  7 CatchSquareLevel
         ChoiseColorLevel::scene, //  8 ChoiseColorLevel
         TowerLevel::scene,   //  9 TowerLevel
         CalcLevel::scene,    // 10 CalcLevel
         nullptr,             // 11 RemSeqLevel
-        nullptr,             // 12 BlinkColorLevel
+        BlinkColorLevel::scene, // 12 BlinkColorLevel
         DistanceLevel::scene, // 13 DistanceLevel
         RemPosLevel::scene,  // 14 RemPosLevel
         LineRunLevel::scene, // 15 LineRunLevel

@@ -1,8 +1,11 @@
 #include "LevelContracts.h"
 
+#include "support/bots/BlinkColorBot.h"
 #include "support/bots/BlinkPyramidBot.h"
 #include "support/bots/BoxRunBot.h"
 #include "support/bots/CalcBot.h"
+#include "support/bots/CalcColorBot.h"
+#include "support/bots/CatchSquareBot.h"
 #include "support/bots/ChoiseColorBot.h"
 #include "support/bots/DistanceBot.h"
 #include "support/bots/FindNumBot.h"
@@ -23,11 +26,14 @@ const std::vector<LevelContract>& levelContracts() {
         // level, name, bot, award kind, pause at
         {1, "RemPath", botOf<RemPathBot>, 2, 4.0},
         {3, "Pair", botOf<PairBot>, 2, 5.0},
+        {4, "CalcColor", botOf<CalcColorBot>, 1, 6.0},
         {5, "BoxRun", botOf<BoxRunBot>, 3, 6.0},
         {6, "FindNum", botOf<FindNumBot>, 1, 3.2},
+        {7, "CatchSquare", botOf<CatchSquareBot>, 3, 5.0},
         {8, "ChoiseColor", botOf<ChoiseColorBot>, 2, 2.9},
         {9, "Tower", botOf<TowerBot>, 1, 6.0},
         {10, "Calc", botOf<CalcBot>, 2, 6.0},
+        {12, "BlinkColor", botOf<BlinkColorBot>, 2, 3.5},
         {13, "Distance", botOf<DistanceBot>, 3, 6.0},
         {14, "RemPos", botOf<RemPosBot>, 2, 4.0},
         {15, "LineRun", botOf<LineRunBot>, 3, 5.8},
