@@ -7,13 +7,14 @@
 #include "Levels/PairLevel.h"
 #include "Levels/RemPathLevel.h"
 #include "Levels/RemPosLevel.h"
+#include "Levels/ThimblesLevel.h"
 
 namespace {
 // In level order; the comment names the level's class.
 std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
     static std::array<LevelScenes::Factory, LevelScenes::kLevelCount> scenes = {
         RemPathLevel::scene, //  1 RemPathLevel
-        nullptr,             //  2 ThimblesLevel
+        ThimblesLevel::scene, // 2 ThimblesLevel
         PairLevel::scene,    //  3 PairLevel
         nullptr,             //  4 CalcColorLevel
         BoxRunLevel::scene,  //  5 BoxRunLevel

@@ -5,6 +5,7 @@
 #include "support/bots/PairBot.h"
 #include "support/bots/RemPathBot.h"
 #include "support/bots/RemPosBot.h"
+#include "support/bots/ThimblesBot.h"
 
 namespace levels {
 
@@ -13,6 +14,7 @@ const std::vector<LevelContract>& levelContracts() {
     static const std::vector<LevelContract> rows = {
         // level, name, bot, award kind, pause at
         {1, "RemPath", botOf<RemPathBot>, 2, 4.0},
+        {2, "Thimbles", botOf<ThimblesBot>, 1, 4.5},
         {3, "Pair", botOf<PairBot>, 2, 5.0},
         {5, "BoxRun", botOf<BoxRunBot>, 3, 6.0},
         {10, "Calc", botOf<CalcBot>, 2, 6.0},
