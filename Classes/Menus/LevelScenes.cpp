@@ -7,6 +7,7 @@
 #include "Levels/PairLevel.h"
 #include "Levels/RemPathLevel.h"
 #include "Levels/RemPosLevel.h"
+#include "Levels/RemSeqLevel.h"
 #include "Levels/ThimblesLevel.h"
 
 namespace {
@@ -23,7 +24,7 @@ std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
         nullptr,             //  8 ChoiseColorLevel
         nullptr,             //  9 TowerLevel
         CalcLevel::scene,    // 10 CalcLevel
-        nullptr,             // 11 RemSeqLevel
+        RemSeqLevel::scene,  // 11 RemSeqLevel
         nullptr,             // 12 BlinkColorLevel
         nullptr,             // 13 DistanceLevel
         RemPosLevel::scene,  // 14 RemPosLevel

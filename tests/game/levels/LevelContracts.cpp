@@ -5,6 +5,7 @@
 #include "support/bots/PairBot.h"
 #include "support/bots/RemPathBot.h"
 #include "support/bots/RemPosBot.h"
+#include "support/bots/RemSeqBot.h"
 #include "support/bots/ThimblesBot.h"
 
 namespace levels {
@@ -18,6 +19,7 @@ const std::vector<LevelContract>& levelContracts() {
         {3, "Pair", botOf<PairBot>, 2, 5.0},
         {5, "BoxRun", botOf<BoxRunBot>, 3, 6.0},
         {10, "Calc", botOf<CalcBot>, 2, 6.0},
+        {11, "RemSeq", botOf<RemSeqBot>, 2, 2.78},
         {14, "RemPos", botOf<RemPosBot>, 2, 4.0},
     };
     return rows;
