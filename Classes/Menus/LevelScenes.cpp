@@ -4,6 +4,7 @@
 
 #include "Levels/BoxRunLevel.h"
 #include "Levels/CalcLevel.h"
+#include "Levels/DisappearedLevel.h"
 #include "Levels/PairLevel.h"
 #include "Levels/RemPathLevel.h"
 #include "Levels/RemPosLevel.h"
@@ -33,7 +34,7 @@ std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
         nullptr,             // 17 VGradientLevel
         nullptr,             // 18 PushBoxLevel
         nullptr,             // 19 MatchShapeLevel
-        nullptr,             // 20 DisappearedLevel
+        DisappearedLevel::scene, // 20 DisappearedLevel
     };
     return scenes;
 }

@@ -2,6 +2,7 @@
 
 #include "support/bots/BoxRunBot.h"
 #include "support/bots/CalcBot.h"
+#include "support/bots/DisappearedBot.h"
 #include "support/bots/PairBot.h"
 #include "support/bots/RemPathBot.h"
 #include "support/bots/RemPosBot.h"
@@ -21,6 +22,7 @@ const std::vector<LevelContract>& levelContracts() {
         {10, "Calc", botOf<CalcBot>, 2, 6.0},
         {11, "RemSeq", botOf<RemSeqBot>, 2, 2.78},
         {14, "RemPos", botOf<RemPosBot>, 2, 4.0},
+        {20, "Disappeared", botOf<DisappearedBot>, 1, 3.5},
     };
     return rows;
 }

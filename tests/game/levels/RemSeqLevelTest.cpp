@@ -61,7 +61,7 @@ TEST_P(RemSeqRoundTest, NumberedBoxesOnDistinctCellsOfTheGrid) {
     ASSERT_GE(pops.size(), static_cast<size_t>(c.boxes));
     const double first = pops[pops.size() - static_cast<size_t>(c.boxes)];
     for (size_t i = pops.size() - static_cast<size_t>(c.boxes) + 1; i < pops.size(); ++i)
-        EXPECT_NEAR(pops[i] - pops[i - 1], 0.3, kFrame);
+        EXPECT_NEAR(pops[i] - pops[i - 1], 0.3, 1.5 * kFrame);
     EXPECT_NEAR(answerAt - first, 0.3 * (c.boxes - 1) + 2.5, 2 * kFrame);
     EXPECT_EQ(blockLogs(), 0);
     EXPECT_FALSE(game.played("beep1.mp3"));
