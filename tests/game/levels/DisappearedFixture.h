@@ -6,7 +6,6 @@
 
 #include "General/TouchableSprite.h"
 #include "LevelFixture.h"
-#include "Levels/TapMarker.h"
 #include "engine/Sprite.h"
 #include "support/bots/DisappearedBot.h"
 
@@ -28,19 +27,6 @@ class DisappearedTest : public levels::LevelFixture<test::DisappearedBot, 20> {
             if (t->getNormalTextureName().find("_background.png") != std::string::npos)
                 return t->getNormalTextureName();
         return {};
-    }
-    int shownMarkers() const {
-        int n = 0;
-        for (TapMarker* m : game.findAllOfType<TapMarker>())
-            n += test::GameDriver::isShown(m) ? 1 : 0;
-        return n;
-    }
-    std::vector<double> timesOf(const std::string& file) {
-        std::vector<double> out;
-        for (const eng::SoundEvent& e : game.audio().events())
-            if (e.what == "effect" && e.file == file)
-                out.push_back(e.time);
-        return out;
     }
     // Plays on to the moment the answer opens, remembering the pattern.
     bool reachAnswer() { return bot.watchPattern() && bot.waitForReturn() && bot.findGap(); }

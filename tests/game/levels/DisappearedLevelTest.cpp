@@ -76,12 +76,12 @@ TEST_P(DisappearedRoundTest, APatternOnTheRoundsGridAndOneGapToFind) {
 
     // 0.15 s apart; 2 s after the last they fade, the go sign plays and the
     // answer opens as the others start to come back.
-    const std::vector<double> pops = timesOf("red_dot.mp3");
+    const std::vector<double> pops = effectTimes("red_dot.mp3");
     const size_t firstPop = pops.size() - static_cast<size_t>(c.boxes);
     for (size_t i = firstPop + 1; i < pops.size(); ++i)
         EXPECT_NEAR(pops[i] - pops[i - 1], 0.15, 1.5 * kFrame);
     ASSERT_TRUE(bot.waitForReturn());
-    const std::vector<double> beeps = timesOf("beep1.mp3");
+    const std::vector<double> beeps = effectTimes("beep1.mp3");
     ASSERT_EQ(beeps.size(), 1u);
     EXPECT_NEAR(beeps[0] - pops[firstPop], 0.15 * (c.boxes - 1) + 2 + kGoLength + 1.0, 2 * kFrame);
 
@@ -104,11 +104,11 @@ TEST_F(DisappearedTest, TapsBeforeTheAnswerOnlyLeaveAMark) {
     ASSERT_TRUE(test::startFromPanel(game));
     const int heard = game.audio().effectCount("red_dot.mp3");
     ASSERT_TRUE(game.runUntil([&] { return game.audio().effectCount("red_dot.mp3") > heard + 3; }, 6));
-    const int markers = shownMarkers();
+    const int markers = shownTapMarkers();
     for (eng::Node* b : bot.shownRedBoxes())
         game.tapNode(b);
     game.tap({40, 40});
-    EXPECT_GT(shownMarkers(), markers);
+    EXPECT_GT(shownTapMarkers(), markers);
     ASSERT_TRUE(bot.watchPattern());
     // While the boxes are faded out, on the whole pattern.
     game.advance(0.6);

@@ -36,14 +36,6 @@ class RemSeqTest : public levels::LevelFixture<test::RemSeqBot, 11> {
                 ++n;
         return n;
     }
-    // Times at which a sound was played.
-    std::vector<double> timesOf(const std::string& file) {
-        std::vector<double> out;
-        for (const eng::SoundEvent& e : game.audio().events())
-            if (e.what == "effect" && e.file == file)
-                out.push_back(e.time);
-        return out;
-    }
 };
 
 } // namespace remseq

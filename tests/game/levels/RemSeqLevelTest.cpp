@@ -57,7 +57,7 @@ TEST_P(RemSeqRoundTest, NumberedBoxesOnDistinctCellsOfTheGrid) {
 
     // In order of their numbers, 0.3 s apart; the numbers fade 2 s after the
     // last and the answer opens as they are gone.
-    const std::vector<double> pops = timesOf("red_dot.mp3");
+    const std::vector<double> pops = effectTimes("red_dot.mp3");
     ASSERT_GE(pops.size(), static_cast<size_t>(c.boxes));
     const double first = pops[pops.size() - static_cast<size_t>(c.boxes)];
     for (size_t i = pops.size() - static_cast<size_t>(c.boxes) + 1; i < pops.size(); ++i)

@@ -9,7 +9,6 @@
 #include "General/TouchableSprite.h"
 #include "General/VVTouchableSprite.h"
 #include "LevelFixture.h"
-#include "Levels/TapMarker.h"
 #include "support/bots/ThimblesBot.h"
 
 namespace thimbles {
@@ -50,12 +49,6 @@ class ThimblesTest : public levels::LevelFixture<test::ThimblesBot, 2> {
     eng::Vec2 pointOf(int cx, int cy) const {
         return {centre().x + static_cast<float>(cx - 4) * kCell,
                 centre().y + (static_cast<float>(cy) - 2.5f) * kCell};
-    }
-    int shownMarkers() const {
-        int n = 0;
-        for (TapMarker* m : game.findAllOfType<TapMarker>())
-            n += test::GameDriver::isShown(m) ? 1 : 0;
-        return n;
     }
     // When the last music of the shuffle began, or -1.
     double lastMusicStart() {

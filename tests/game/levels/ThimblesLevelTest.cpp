@@ -164,9 +164,9 @@ TEST_F(ThimblesTest, TapsBeforeTheAnswerOnlyLeaveAMark) {
     ASSERT_TRUE(test::startFromPanel(game));
     ASSERT_TRUE(game.runUntil([&] { return roundBoxes().size() == 3; }, 5));
     // During the announcement...
-    const int markers = shownMarkers();
+    const int markers = shownTapMarkers();
     game.tap(GameDriver::screenCentre(roundBoxes()[0]));
-    EXPECT_EQ(shownMarkers(), markers + 1);
+    EXPECT_EQ(shownTapMarkers(), markers + 1);
     ASSERT_TRUE(bot.watchFlash());
     VVTouchableSprite* target = hiddenUnderFlash();
     ASSERT_NE(target, nullptr);
