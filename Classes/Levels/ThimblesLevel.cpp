@@ -181,6 +181,7 @@ void ThimblesLevel::initSceneGraphic() {
         auto b = VVTouchableSprite::createFromFile("whitebox_102x102_s.png", n, true, 0, 0);
         b->setColor(kRed);
         b->setVisible(false);
+        b->setBeganAction(this, &ThimblesLevel::squarePressBegan);
         b->setEndedAction(this, &ThimblesLevel::checkSquareTouched);
         addChild(b, 1, kBoxTagBase + n);
         boxes.push_back(b.get());
@@ -261,6 +262,7 @@ void ThimblesLevel::resetElementsState() {
         drawProgram();
     answerOpen = false;
     std::fill(std::begin(squareIsMoved), std::end(squareIsMoved), false);
+    std::fill(std::begin(pressedInAnswer), std::end(pressedInAnswer), false);
     for (VVTouchableSprite* b : boxes) {
         b->setColor(kRed);
         b->setVisible(false);
@@ -437,8 +439,17 @@ void ThimblesLevel::startMonitoring() {
 
 // --- the answer -------------------------------------------------------------------------------------------
 
+void ThimblesLevel::squarePressBegan(VVTouchableSprite* b) {
+    if (b && b->tag() >= 1 && b->tag() <= kMaxBoxes)
+        pressedInAnswer[b->tag() - 1] = answerOpen;
+}
+
 void ThimblesLevel::checkSquareTouched(VVTouchableSprite* b) {
-    if (!answerOpen || !b)
+    if (!answerOpen || !b || b->tag() < 1 || b->tag() > kMaxBoxes)
+        return;
+    // A finger that came down on the box before the answer opened and rode
+    // out the shuffle on it has not found the box.
+    if (!pressedInAnswer[b->tag() - 1])
         return;
     answerOpen = false;
     if (b->tag() == targetBox) {

@@ -102,6 +102,8 @@ class ThimblesLevel : public Level<ThimblesLevel> {
     void clearActionForSquare(int i);
     bool allowNextAction() const;
     void startMonitoring();
+    // Began action of every box: whether the press began with the answer open.
+    void squarePressBegan(VVTouchableSprite* box);
     // Ended action of every box.
     void checkSquareTouched(VVTouchableSprite* box);
     void stopMonitoringPassed();
@@ -119,6 +121,7 @@ class ThimblesLevel : public Level<ThimblesLevel> {
     std::vector<int> squareActions = std::vector<int>(kProgramSlots, moveNone);
     std::vector<int> squareEvents = std::vector<int>(kProgramSlots, 0);
     bool squareIsMoved[kMaxBoxes] = {};
+    bool pressedInAnswer[kMaxBoxes] = {};
     int difficulty = 1;
     int boxCount = squaresCountOnLevel[0];
     int targetBox = 1;

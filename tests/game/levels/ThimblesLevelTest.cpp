@@ -194,6 +194,31 @@ TEST_F(ThimblesTest, TapsBeforeTheAnswerOnlyLeaveAMark) {
     EXPECT_TRUE(bot.waitForRoundWon(0, 4));
 }
 
+// Holding a finger on the flashed box while the boxes are shuffled, and
+// lifting it once the answer opens, does not answer for it.
+TEST_F(ThimblesTest, AFingerHeldThroughTheShuffleIsNoAnswer) {
+    open();
+    ASSERT_TRUE(test::startFromPanel(game));
+    ASSERT_TRUE(bot.watchFlash());
+    VVTouchableSprite* target = hiddenUnderFlash();
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(game.runUntil([&] { return target->Node::isVisible() && bot.glow() == nullptr; }, 4));
+    const eng::Vec2 at = GameDriver::screenCentre(target);
+    game.press(at);
+    ASSERT_TRUE(game.runUntil([&] { return game.played("go.mp3"); }, 12));
+    game.advance(0.2);
+    game.release(at);
+    game.advance(0.5);
+    EXPECT_FALSE(game.played("beep1.mp3"));
+    EXPECT_FALSE(game.played("error.mp3"));
+
+    // A real tap on it still answers.
+    game.tapNode(target);
+    game.frames(2);
+    EXPECT_TRUE(game.played("beep1.mp3"));
+    EXPECT_TRUE(bot.waitForRoundWon(0, 4));
+}
+
 struct SecondTap {
     const char* name;
     bool firstRight;
