@@ -6,6 +6,8 @@
 // a grey box with a cross on the tapped cell.
 //
 //   eng::SceneManager::instance().replaceScene(DisappearedLevel::scene());
+#include <cstdint>
+
 #include "Levels/BoxSet.h"
 #include "Levels/LevelLayer.h"
 
