@@ -80,15 +80,11 @@ class ThimblesLevel : public Level<ThimblesLevel> {
     void resumeLevel() override;
     void onEnter() override;
 
-    // The program drawn for the round (codes and exchange events per step).
-    const std::vector<int>& program() const { return squareActions; }
-    const std::vector<int>& events() const { return squareEvents; }
-    int programLength() const { return programLengthOnLevel[difficulty - 1]; }
-
   protected:
     void initSceneGraphic() override;
 
   private:
+    int programLength() const { return programLengthOnLevel[difficulty - 1]; }
     void resetElementsState();
     void drawProgram();
     void showSquareBeforeTurn();
