@@ -9,6 +9,7 @@
 #include "Levels/CalcLevel.h"
 #include "Levels/CatchSquareLevel.h"
 #include "Levels/ChoiseColorLevel.h"
+#include "Levels/DisappearedLevel.h"
 #include "Levels/DistanceLevel.h"
 #include "Levels/FindNumLevel.h"
 #include "Levels/LineRunLevel.h"
@@ -17,6 +18,8 @@
 #include "Levels/PushBoxLevel.h"
 #include "Levels/RemPathLevel.h"
 #include "Levels/RemPosLevel.h"
+#include "Levels/RemSeqLevel.h"
+#include "Levels/ThimblesLevel.h"
 #include "Levels/TowerLevel.h"
 #include "Levels/VGradientLevel.h"
 
@@ -25,7 +28,7 @@ namespace {
 std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
     static std::array<LevelScenes::Factory, LevelScenes::kLevelCount> scenes = {
         RemPathLevel::scene, //  1 RemPathLevel
-        nullptr,             //  2 ThimblesLevel
+        ThimblesLevel::scene, // 2 ThimblesLevel
         PairLevel::scene,    //  3 PairLevel
         CalcColorLevel::scene, //  4 CalcColorLevel
         BoxRunLevel::scene,  //  5 BoxRunLevel
@@ -34,7 +37,7 @@ std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
         ChoiseColorLevel::scene, //  8 ChoiseColorLevel
         TowerLevel::scene,   //  9 TowerLevel
         CalcLevel::scene,    // 10 CalcLevel
-        nullptr,             // 11 RemSeqLevel
+        RemSeqLevel::scene,  // 11 RemSeqLevel
         BlinkColorLevel::scene, // 12 BlinkColorLevel
         DistanceLevel::scene, // 13 DistanceLevel
         RemPosLevel::scene,  // 14 RemPosLevel
@@ -43,7 +46,7 @@ std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
         VGradientLevel::scene, // 17 VGradientLevel
         PushBoxLevel::scene, // 18 PushBoxLevel
         MatchShapeLevel::scene, // 19 MatchShapeLevel
-        nullptr,             // 20 DisappearedLevel
+        DisappearedLevel::scene, // 20 DisappearedLevel
     };
     return scenes;
 }

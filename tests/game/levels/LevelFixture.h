@@ -6,7 +6,11 @@
 //   class BoxRunTest : public levels::LevelFixture<test::BoxRunBot, 5> { ... };
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "LevelFlow/DropMenu.h"
+#include "Levels/TapMarker.h"
 #include "support/GameDriver.h"
 #include "support/bots/FrameMoves.h"
 #include "support/bots/LevelOpener.h"
@@ -23,6 +27,22 @@ class LevelFixture : public ::testing::Test {
     void open(int round = 1) { ASSERT_TRUE(test::openLevel(game, Level, round)); }
 
     static DropMenu& menu() { return *DropMenu::sharedInstance(); }
+
+    // When a sound effect was played, in order.
+    std::vector<double> effectTimes(const std::string& file) {
+        std::vector<double> out;
+        for (const eng::SoundEvent& e : game.audio().events())
+            if (e.what == "effect" && e.file == file)
+                out.push_back(e.time);
+        return out;
+    }
+    // Tap markers showing now.
+    int shownTapMarkers() const {
+        int n = 0;
+        for (TapMarker* m : game.findAllOfType<TapMarker>())
+            n += test::GameDriver::isShown(m) ? 1 : 0;
+        return n;
+    }
 };
 
 } // namespace levels

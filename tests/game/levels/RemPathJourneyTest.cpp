@@ -1,6 +1,6 @@
 // A new player's first minutes, end to end through the real menus: the first
-// start, Play, level 1 won by its bot, the result screen, Next into level 2
-// (not in the level table yet), back to the menu, level 2 open.
+// start, Play, level 1 won by its bot, the result screen, Next into level 2,
+// back to the menu from its panel, level 2 open.
 #include "../menus/MenuStage.h"
 #include "support/bots/RemPathBot.h"
 
@@ -34,8 +34,14 @@ TEST_F(RemPathJourneyTest, AFreshPlayerWinsLevelOneAndFindsLevelTwoOpen) {
     EXPECT_TRUE(HostCalls::awardSavedForLevel(1));
 
     press(menu().button(DropMenu::kNextButton));
-    // Level 2's entry opens nothing yet and says so; the level menu comes back.
-    ASSERT_TRUE(game->runUntil([&] { return game->logged("LevelMenu: level 2 is not built yet."); }, 6));
+    // Next leads on into level 2, whose panel comes down by itself.
+    ASSERT_TRUE(game->runUntil(
+        [&] {
+            return LevelMenu::getLevelNumber() == 2 && DropMenu::sharedInstance() &&
+                   test::GameDriver::isShown(game->findText("LEVEL 2"));
+        },
+        8));
+    press(menu().button(DropMenu::kMenuButton), 6);
     ASSERT_TRUE(game->runUntil([&] { return DropMenu::sharedInstance() == nullptr; }, 2));
     ASSERT_TRUE(
         game->runUntil([&] { return levels()->isShowing() && pressable(levels()->commandButton(1)); }, 6));
