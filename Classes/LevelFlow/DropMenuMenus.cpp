@@ -12,6 +12,10 @@ int DropMenu::levelNumberFromMenu() const {
     return LevelMenu::getLevelNumber();
 }
 
+bool DropMenu::menuBackgroundIsWhite() const {
+    return MainMenu::isWhiteBackgroundVisible();
+}
+
 void DropMenu::startLevelMusic() {
     MainMenu::fadeInMusic();
     MainMenu::playLevelMusic();

@@ -163,6 +163,25 @@ const char* DropMenu::captionFormat() const {
     return "SCORE: %d";
 }
 
+void DropMenu::blockBounds(int R, int (&far)[5], int (&near)[5]) const {
+    const int S = lowerIsBetter() ? std::max(totalRatings[4] + 1, R + 1) : 0;
+    for (int i = 0; i < 5; ++i) {
+        far[i] = i == 0 ? S : totalRatings[5 - i];
+        near[i] = totalRatings[4 - i];
+    }
+}
+
+int DropMenu::starCount(int R) const {
+    int far[5], near[5];
+    blockBounds(R, far, near);
+    const bool lower = lowerIsBetter();
+    int stars = 0;
+    for (int i = 0; i < 5; ++i)
+        if (lower ? (R <= near[i] || R < far[i]) : (far[i] < R))
+            ++stars;
+    return stars;
+}
+
 void DropMenu::showResultValue(int value) {
     m_markerValue->setText(format("%d", value));
     m_caption->setText(format(captionFormat(), value));
@@ -230,8 +249,8 @@ void DropMenu::levelComplete(float t0) {
     const int R = finishResult;
     currentResult = R;
     const bool lower = lowerIsBetter();
-    const int S = !lower ? 0 : std::max(totalRatings[4] + 1, R + 1);
-    showResultValue(S);
+    blockBounds(R, farBound, nearBound);
+    showResultValue(farBound[0]);
 
     const float T = t0 + 1.5f + kPanelTime + 0.5f;
     const float d = kFlip;
@@ -267,10 +286,8 @@ void DropMenu::levelComplete(float t0) {
     bool markerStopped = false;
     float messageAt = T + 4 * d;
     for (int i = 0; i < 5; ++i) {
-        const int F = i == 0 ? S : totalRatings[5 - i];
-        const int N = totalRatings[4 - i];
-        farBound[i] = F;
-        nearBound[i] = N;
+        const int F = farBound[i];
+        const int N = nearBound[i];
         const float fi = static_cast<float>(i);
 
         const bool filled = lower ? (R <= N || R < F) : (F < R);

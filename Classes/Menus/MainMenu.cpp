@@ -729,6 +729,12 @@ void MainMenu::setWhiteBackgroundVisible(bool visible) {
     bg->setVisible(visible);
 }
 
+bool MainMenu::isWhiteBackgroundVisible() {
+    if (!m_sharedMainMenu)
+        return !HostCalls::isBlackSkin();
+    return m_sharedMainMenu->m_background->isVisible();
+}
+
 void MainMenu::setStatsBadgeVisible(bool visible) {
     if (m_sharedMainMenu)
         m_sharedMainMenu->m_badge->setVisible(visible);

@@ -47,8 +47,7 @@ class MainMenu : public eng::Layer, public eng::TouchDelegate {
     // statistics screen): made by Screen::create(), whose init() sets
     // `instance`, and added at z-order z on first use. Null while there is
     // no main menu.
-    template <class Screen>
-    static Screen* sharedScreen(Screen* const& instance, int z) {
+    template <class Screen> static Screen* sharedScreen(Screen* const& instance, int z) {
         if (!instance) {
             MainMenu* main = sharedInstance();
             if (!main)
@@ -101,6 +100,8 @@ class MainMenu : public eng::Layer, public eng::TouchDelegate {
     // --- shared pieces other screens reach -------------------------------------------
     // The white background; hidden means the dark skin shows.
     static void setWhiteBackgroundVisible(bool visible);
+    // Without a main menu, as the skin says.
+    static bool isWhiteBackgroundVisible();
     static void setStatsBadgeVisible(bool visible);
     eng::Sprite* edgeShade() const { return m_edgeShade; }
     eng::Sprite* centreGlow() const { return m_centreGlow; }

@@ -2,6 +2,8 @@
 // automatic drop, the button slots, Menu and Next.
 #include "LevelFlowStage.h"
 
+#include "engine/ColorLayer.h"
+
 namespace levelflow {
 namespace {
 
@@ -75,6 +77,34 @@ TEST_F(FinishedLevelTest, NextOpensTheFollowingLevel) {
     ASSERT_TRUE(game.runUntil([&] { return level && level->isRunning(); }, 4));
     EXPECT_EQ(LevelMenu::getLevelNumber(), 15);
     EXPECT_EQ(menu().title()->text(), "LEVEL 15");
+}
+
+TEST_F(FinishedLevelTest, OnTheDarkSkinNextGoesOnInWhite) {
+    HostCalls::setBlackSkin(true);
+    standIn(kLevel + 1);
+    open();
+    EXPECT_FALSE(MainMenu::isWhiteBackgroundVisible());
+    EXPECT_EQ(menu().cover()->getColor(), eng::Color3(0, 0, 0));
+    finish();
+    TouchableSprite* next = menu().button(DropMenu::kNextButton);
+    level = nullptr;
+    game.tapNode(next);
+    // Frame by frame until the next level's panel is down: every cover shown
+    // is white, as the menu that comes between.
+    while (!(level && level->isRunning() && menu().isPanelDown())) {
+        game.frames(1);
+        if (auto* d = DropMenu::sharedInstance(); d && d->cover()->isVisible()) {
+            ASSERT_EQ(d->cover()->getColor(), eng::Color3(255, 255, 255)) << "at " << game.now();
+        }
+        ASSERT_LT(game.now(), 40);
+    }
+    EXPECT_EQ(LevelMenu::getLevelNumber(), 15);
+    // Leaving by Menu brings the dark skin back, and the next level opens on it.
+    tapButton(DropMenu::kMenuButton);
+    game.frames(3);
+    EXPECT_FALSE(MainMenu::isWhiteBackgroundVisible());
+    open({}, kLevel + 1);
+    EXPECT_EQ(menu().cover()->getColor(), eng::Color3(0, 0, 0));
 }
 
 TEST_F(FinishedLevelTest, LevelTwentyHasNoNext) {
