@@ -9,6 +9,7 @@
 #include "LevelFlow/DropMenu.h"
 #include "Menus/LevelScenes.h"
 #include "Menus/MainMenu.h"
+#include "Menus/MusicFades.h"
 #include "Menus/MenuAnimation.h"
 #include "Menus/MenuWindow.h"
 #include "Menus/StatsMenu.h"
@@ -537,7 +538,7 @@ void LevelMenu::openLevel(eng::Ref* sender) {
         return;
     }
     playEffect(kTapSound);
-    MainMenu::fadeOutMusic();
+    MusicFades::fadeOutMusic();
     if (MainMenu* main = MainMenu::sharedInstance())
         main->centreGlow()->runAction(FadeTo::create(1.0, 0));
     animateBlocksOut(nullptr);
@@ -625,7 +626,7 @@ void LevelMenu::goToNextLevel() {
             MainMenu::setWhiteBackgroundVisible(false);
         setCurScreen();
         MainMenu::playToLevelMusic();
-        MainMenu::playLevelMusic();
+        MusicFades::playLevelMusic();
         menu->blocksIn();
         return;
     }
@@ -749,7 +750,7 @@ void LevelMenu::openLevelScene(int level) {
         MainMenu::setWhiteBackgroundVisible(false);
     setCurScreen();
     MainMenu::playToLevelMusic();
-    MainMenu::playLevelMusic();
+    MusicFades::playLevelMusic();
     blocksIn();
 }
 

@@ -6,6 +6,7 @@
 #include "HostCalls.h"
 #include "Menus/LevelMenu.h"
 #include "Menus/MainMenu.h"
+#include "Menus/MusicFades.h"
 #include "Menus/MenuAnimation.h"
 #include "Social/FriendList.h"
 #include "engine/Actions.h"
@@ -429,7 +430,7 @@ void StatsMenu::rankFriendsPressed(eng::Ref* sender) {
     eng::log("StatsMenu.cpp: rankFriendsPressed");
     playEffect(kTapSound);
     animateBlocksOut(sender);
-    MainMenu::fadeOutMusic();
+    MusicFades::fadeOutMusic();
     runAction(later(1.2, [this] { goToRankFriendsScene(); }));
 }
 

@@ -9,6 +9,7 @@
 #include "General/TouchableSprite.h"
 #include "HostCalls.h"
 #include "Menus/MainMenu.h"
+#include "Menus/MusicFades.h"
 #include "Menus/StatsMenu.h"
 #include "Social/AwardScore.h"
 #include "Social/FriendCell.h"
@@ -403,5 +404,5 @@ void FriendList::backToMainMenu(eng::Ref*) {
     StatsMenu::animateBlocksIn();
     eng::SceneManager::instance().replaceScene(MainMenu::scene());
     MainMenu::playToLevelMusic();
-    MainMenu::playLevelMusic();
+    MusicFades::playLevelMusic();
 }

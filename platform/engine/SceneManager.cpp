@@ -67,6 +67,16 @@ void SceneManager::replaceSceneWithFade(const RefPtr<Scene>& scene, double secon
     m_hasPending = true;
 }
 
+Node* SceneManager::persistentNode() {
+    if (!m_persistent) {
+        RefPtr<Node> node = Node::create();
+        node->retain();
+        m_persistent = node.get();
+        m_persistent->onEnter();
+    }
+    return m_persistent;
+}
+
 Scene* SceneManager::runningScene() const { return m_hasPending && !m_running ? m_pending.get() : m_running.get(); }
 
 void SceneManager::finishFade() {

@@ -64,6 +64,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnlockTest,
                                            Finish{"TheLastLevelLeavesTheCount", 20, 20, 3, 1, 20}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(LevelMenuTest, TheMusicFadesInWithinTheLevel) {
+    StandInLevels stand{1};
+    startReturning();
+    openLevelMenu();
+    ASSERT_TRUE(game->runUntil([&] { return game->audio().musicVolume() >= 1.0f; }, 3));
+    openLevel(1);
+    // The level starts its music from silence; frame by frame it only rises, to full.
+    EXPECT_EQ(game->audio().currentMusic(), "menu_loop.mp3");
+    float last = game->audio().musicVolume();
+    EXPECT_LT(last, 0.05f);
+    for (int f = 0; f < 120 && game->audio().musicVolume() < 1.0f; ++f) {
+        game->frames(1);
+        ASSERT_GE(game->audio().musicVolume(), last) << "frame " << f;
+        last = game->audio().musicVolume();
+    }
+    EXPECT_FLOAT_EQ(game->audio().musicVolume(), 1.0f);
+    EXPECT_NE(game->scene(), MainMenu::scene());
+
+    // Minimised, the fade stands still with everything else.
+    pressLevelMenu();
+    game->frames(10);
+    const float faded = game->audio().musicVolume();
+    ASSERT_LT(faded, 1.0f);
+    game->background();
+    game->advance(1);
+    EXPECT_FLOAT_EQ(game->audio().musicVolume(), faded);
+    game->foreground();
+    EXPECT_TRUE(game->runUntil([&] { return game->audio().musicVolume() >= 1.0f; }, 3));
+}
+
 TEST_F(LevelMenuTest, StarsNeverGoDown) {
     startReturning([](eng::KeyValueStore& r) { r.setInt("levelsCount", 3); });
     openLevelMenu();
