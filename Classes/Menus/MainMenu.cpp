@@ -47,6 +47,10 @@ constexpr int kNoticePriority = kLabelPriority - 1;
 constexpr int kOnNoticePriority = kNoticePriority - 1;
 // The about window lies over everything.
 constexpr int kAboutPriority = kOnNoticePriority - 1;
+// The reward window may open over the level menu or the statistics screen:
+// it is drawn over those layers and asked before their buttons.
+constexpr int kInfoPriority = kOnBlockPriority - 1;
+constexpr int kInfoZ = 3;
 constexpr const char* kSheet = "mainmenu_android.plist";
 constexpr const char* kSheetImage = "mainmenu_android.png";
 constexpr const char* kEffects[] = {"red_dot.mp3", "clik1.mp3", "cube_flip.mp3", "menu_tap.mp3",
@@ -312,7 +316,7 @@ void MainMenu::buildWarningWindow() {
 
 void MainMenu::buildInfoWindow() {
     auto window =
-        TouchableSprite::createWithFile("small_window.png", 0, 0, 0, true, true, kOnBlockPriority, true);
+        TouchableSprite::createWithFile("small_window.png", 0, 0, 0, true, true, kInfoPriority, true);
     window->setPosition(m_cx, m_cy);
     window->setVisible(false);
     // Clear as well as hidden: a hidden widget would still take touches.
@@ -333,7 +337,7 @@ void MainMenu::buildInfoWindow() {
     window->addChild(text, 0, kInfoTextTag);
 
     m_infoWindow = window.get();
-    addChild(window, 0, kInfoWindowTag);
+    addChild(window, kInfoZ, kInfoWindowTag);
 }
 
 void MainMenu::buildAboutWindow() {

@@ -381,10 +381,13 @@ void StatsMenu::progressRun() {
 void StatsMenu::progressEnded() {
     m_timerHolder->unschedule(kProgressKey);
     for (int m = 0; m < 3; ++m) {
-        eng::Sprite* shown = m_medalLit[m]->isVisible() ? m_medalLit[m] : m_medalOff[m];
+        const bool won = HostCalls::awardsCount(kMedalKinds[m]) > 0;
+        eng::Sprite* shown = won ? m_medalLit[m] : m_medalOff[m];
         shown->runAction(Sequence::create(
             {Delay::create(0.5), eng::ScaleTo::create(0.15, 1.1f), eng::ScaleTo::create(0.15, 1.0f)}));
-        m_glows[m]->startAnimationAfterDelay(static_cast<float>(m + 1));
+        // Only a medal that has been won glows.
+        if (won)
+            m_glows[m]->startAnimationAfterDelay(static_cast<float>(m + 1));
     }
     m_percentage->setText(eng::format("%d%%", m_percent));
 }
