@@ -119,7 +119,12 @@ void DropMenu::buildOverlay() {
                          "complete levels\nwithout mistakes to get awards!",
                          "imagine_font.ttf", 40, 15);
     introText->setColor(Color3(90, 90, 90));
-    introText->setPosition(centre.x, centre.y + introText->getHeight() - 100);
+    // The hint hangs from the top and points up at the triangle; the text
+    // is centred in the space left below it, so nothing overlaps.
+    const float hintBottom = winSize.height - hint->getContentSize().height;
+    const float firstLineHalf =
+        introText->children().empty() ? 0 : introText->children().front()->getContentSize().height / 2;
+    introText->setPosition(centre.x, hintBottom / 2 + introText->getHeight() / 2 - firstLineHalf);
     introText->setOpacity(0);
     addChild(introText, 2);
     m_introText = introText.get();

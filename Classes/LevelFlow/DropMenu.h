@@ -162,6 +162,8 @@ class DropMenu : public eng::Layer {
     TouchableSprite* skipLevelButton() const { return m_skipLevelButton; }
     TouchableSprite* getCheatsButton() const { return m_getCheatsButton; }
     eng::ColorLayer* cover() const { return m_cover; }
+    eng::Sprite* introHint() const { return m_introHint; }
+    LabelTTF* introText() const { return m_introText; }
     eng::TextLabel* title() const { return m_title; }
     eng::Node* roundWordHolder() const { return m_roundWordHolder; }
     eng::Node* resultWordHolder() const { return m_resultWordHolder; }
@@ -230,6 +232,8 @@ class DropMenu : public eng::Layer {
     int starCount(int R) const;
     const char* captionFormat() const;
     void showResultValue(int value);
+    // Beside the share text, clear of the message's lines.
+    void placeShareButton();
     void triangleRun();
     void triangleRunStep();
     void triangleEndRun();

@@ -92,11 +92,6 @@ void DropMenu::buildResults() {
     button->setTouchAnchorPoint(Vec2(1, 0.5f));
     button->setIsButton(true);
     button->setEndedAction([this](Ref* s) { facebookPressed(s); }, nullptr);
-    Size shareSize = share->getContentSize();
-    m_shareButtonPlace =
-        Vec2(share->getPosition().x + shareSize.width / 2 + button->getContentSize().width - 10,
-             share->getPosition().y + shareSize.height / 2 + 5);
-    button->setPosition(m_shareButtonPlace);
     group->addChild(button);
     m_shareButton = button.get();
 
@@ -266,7 +261,6 @@ void DropMenu::levelComplete(float t0) {
     m_ribbon->setOpacity(0);
     m_shareButton->stopAllActions();
     m_shareButton->setOpacity(0);
-    m_shareButton->setPosition(m_shareButtonPlace);
     m_glow->setVisible(false);
 
     m_resultSeparator->setPosition(2 * pc.x + m_resultSeparator->getContentSize().width / 2, 259);
@@ -363,8 +357,27 @@ void DropMenu::levelComplete(float t0) {
         m_message->setPosition(pc.x, y);
     }
     m_message->runAction(delayed(messageAt, FadeIn::create(0.25)));
+    placeShareButton();
 
     clearSave();
+}
+
+void DropMenu::placeShareButton() {
+    // Right of its text and a little above it, as always; where a long line
+    // of the message would run under it, right of that line instead.
+    const Size share = m_shareText->getContentSize();
+    const Size button = m_shareButton->getContentSize();
+    Vec2 place(m_shareText->getPosition().x + share.width / 2 + button.width - 10,
+               m_shareText->getPosition().y + share.height / 2 + 5);
+    const float gap = button.width / 2 - 10;
+    for (auto& line : m_message->children()) {
+        const Rect r = transformRect(line->boundingBox(), m_message->nodeToParent());
+        if (r.size.width == 0 || r.maxY() < place.y - button.height / 2 || r.minY() > place.y + button.height / 2)
+            continue;
+        place.x = std::max(place.x, r.maxX() + gap + button.width / 2);
+    }
+    m_shareButtonPlace = place;
+    m_shareButton->setPosition(place);
 }
 
 // --- the marker ---------------------------------------------------------------------------------------

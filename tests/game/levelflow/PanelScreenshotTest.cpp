@@ -15,6 +15,7 @@ std::string shotPath(const char* name) {
 }
 
 using ScreenshotTest = LevelFlowTest;
+constexpr int kLevelForShots = 14; // the stand-in level of the other tests
 
 TEST_F(ScreenshotTest, ThePanelsFaces) {
     HostCalls::addCheats(2);
@@ -42,14 +43,20 @@ TEST_F(ScreenshotTest, ThePanelsFaces) {
     EXPECT_TRUE(game.screenshot(shotPath("levelflow_failed_skip.png")));
 }
 
-TEST_F(ScreenshotTest, TheResultScreen) {
-    open();
+// The usual award message, and level 10's long one beside the share button.
+class ResultShotTest : public LevelFlowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ResultShotTest, TheResultScreen) {
+    open({}, GetParam());
     ASSERT_TRUE(waitPanelDown());
     playCleanAttempt();
     game.advance(9);
-    EXPECT_TRUE(HostCalls::awardSavedForLevel(kLevel));
-    EXPECT_TRUE(game.screenshot(shotPath("levelflow_result.png")));
+    EXPECT_TRUE(HostCalls::awardSavedForLevel(GetParam()));
+    EXPECT_TRUE(game.screenshot(shotPath(eng::format("levelflow_result_%d.png", GetParam()).c_str())));
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, ResultShotTest, ::testing::Values(kLevelForShots, 10),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 } // namespace
 } // namespace levelflow

@@ -2,6 +2,7 @@
 // automatic drop, the button slots, Menu and Next.
 #include "LevelFlowStage.h"
 
+#include "General/LabelTTF.h"
 #include "engine/ColorLayer.h"
 
 namespace levelflow {
@@ -26,6 +27,24 @@ TEST_F(PanelTest, LevelOneWaitsForTheTriangle) {
     game.tapNode(menu().triangle());
     ASSERT_TRUE(waitRoundStart());
     EXPECT_EQ(level->calls.back(), "play@1");
+}
+
+TEST_F(PanelTest, LevelOnesHintPointsAtTheTriangleClearOfTheText) {
+    open({}, 1);
+    game.advance(1);
+    const eng::Rect hint = test::GameDriver::screenRect(menu().introHint());
+    const eng::Vec2 triangle = test::GameDriver::screenCentre(menu().triangle());
+    // Right under the triangle, at the top of the screen.
+    EXPECT_NEAR(hint.midX(), triangle.x, 0.5f);
+    EXPECT_FLOAT_EQ(hint.maxY(), game.windowSize().height);
+    ASSERT_EQ(menu().introText()->children().size(), 5u);
+    for (auto& line : menu().introText()->children()) {
+        const eng::Rect r = test::GameDriver::screenRect(line.get());
+        if (r.size.width == 0)
+            continue; // the blank line
+        EXPECT_LT(r.maxY(), hint.minY()) << test::GameDriver::textOf(line.get());
+        EXPECT_GT(r.minY(), 0) << test::GameDriver::textOf(line.get());
+    }
 }
 
 TEST_F(PanelTest, OtherLevelsDropThePanelByThemselves) {
