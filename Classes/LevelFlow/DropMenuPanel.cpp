@@ -404,12 +404,12 @@ void DropMenu::trianglePressed(Ref*) {
 
 bool DropMenu::backKeyPressed() {
     // As the player's finger would: only what is there to be tapped now.
-    if (isPanelParked() && m_triangle->isEnabled() && m_triangle->isVisible()) {
+    if (isPanelParked() && m_triangle->isPressable()) {
         trianglePressed(m_triangle);
         return true;
     }
     TouchableSprite* menu = m_buttons[kMenuButton];
-    if (isPanelDown() && menu->isEnabled() && menu->isVisible() && !m_cheatsWindow->isEnabled()) {
+    if (isPanelDown() && menu->isPressable() && !m_cheatsWindow->isEnabled()) {
         menuPressed(menu);
         return true;
     }

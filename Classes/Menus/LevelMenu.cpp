@@ -555,6 +555,15 @@ void LevelMenu::nextPressed(eng::Ref* sender) {
     runAction(later(1.0, [this] { blocksIn(); }));
 }
 
+bool LevelMenu::backKeyPressed() {
+    LevelMenu* menu = m_sharedInstance;
+    if (!menu || !menu->m_showing)
+        return false;
+    if (menu->m_commandButtons[1]->isPressable())
+        menu->menuPressed(menu->framePiece(1));
+    return true;
+}
+
 void LevelMenu::menuPressed(eng::Ref* sender) {
     playEffect(kTapSound);
     animateBlocksOut(sender);

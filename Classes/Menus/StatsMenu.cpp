@@ -280,6 +280,7 @@ void StatsMenu::animateBlocksIn() {
 }
 
 void StatsMenu::blocksIn() {
+    m_showing = true;
     // 1.
     for (int m = 0; m < 3; ++m) {
         const bool won = HostCalls::awardsCount(kMedalKinds[m]) > 0;
@@ -393,6 +394,7 @@ void StatsMenu::progressEnded() {
 }
 
 void StatsMenu::animateBlocksOut(eng::Ref* sender) {
+    m_showing = false;
     MainMenu::playToLevelMusic();
     lockButtons();
     MenuAnimation::flickerOut(m_pointerTip);
@@ -421,6 +423,15 @@ void StatsMenu::animateBlocksOut(eng::Ref* sender) {
 }
 
 // --- buttons ---------------------------------------------------------------------------------------
+
+bool StatsMenu::backKeyPressed() {
+    StatsMenu* stats = m_sharedInstance;
+    if (!stats || !stats->m_showing)
+        return false;
+    if (stats->m_buttons[0]->isPressable())
+        stats->menuPressed(stats->m_blocks[0]);
+    return true;
+}
 
 void StatsMenu::menuPressed(eng::Ref* sender) {
     playEffect(kTapSound);

@@ -398,6 +398,12 @@ void FriendList::inviteFBFriendPressed(eng::Ref*) {
     GameApplication::inviteFriends();
 }
 
+void FriendList::backKeyPressed() {
+    TouchableSprite* back = m_buttons[kBack];
+    if (back && back->isPressable())
+        backToMainMenu(back);
+}
+
 void FriendList::backToMainMenu(eng::Ref*) {
     eng::log("Friends ranking: back pressed");
     unscheduleUpdate();

@@ -151,9 +151,7 @@ void GameDriver::foreground() {
     }
 }
 
-void GameDriver::backKey() {
-    if (host::nativeInMainMenu()) host::nativeCloseApp();
-}
+void GameDriver::backKey() { host::backKey(); }
 
 void GameDriver::restartCall() { host::start(nullptr, m_options.width, m_options.height); }
 

@@ -53,6 +53,43 @@ TEST(DesktopRun, HeadlessScriptTapsAndTakesAScreenshotOfTheFrame) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("data/player.sqlite")));
 }
 
+// A first run: the notice's OK, Play, a locked level, level 1; then the
+// back key steps out of the level and the menus and closes the game.
+const char* kBackScript = "wait 5\n"
+                          "tap 568 143\n"
+                          "wait 1.5\n"
+                          "tap 568 320\n"
+                          "wait 3\n"
+                          "tap 440 384\n"
+                          "wait 1\n"
+                          "tap 248 384\n"
+                          "wait 3\n"
+                          "back\n"
+                          "wait 2\n"
+                          "back\n"
+                          "wait 3\n"
+                          "back\n"
+                          "wait 3\n"
+                          "back\n"
+                          "wait 3\n"
+                          "screenshot %s\n";
+
+TEST(DesktopRun, HeadlessVerboseLogsEverySoundAndEscStepsBackToTheEnd) {
+    desktoptest::ScratchDir dir;
+    std::string text(kBackScript);
+    text.replace(text.find("%s"), 2, dir.file("never.png"));
+    auto run = desktoptest::runProgram("--headless --verbose --script " + dir.write("back.txt", text) + " " +
+                                       commonArgs(dir));
+    const std::string log = readText(dir.file("log.txt"));
+    EXPECT_EQ(run.status, 0) << run.output << log;
+    EXPECT_NE(log.find("Music: menu_loop.mp3"), std::string::npos) << log;
+    EXPECT_NE(log.find("Sound: error.mp3"), std::string::npos) << "the locked level\n" << log;
+    EXPECT_NE(log.find("Sound: menu_down.mp3"), std::string::npos) << "the panel came down\n" << log;
+    EXPECT_NE(log.find("Menu button pressed."), std::string::npos) << log;
+    // The last back closed the game before the screenshot.
+    EXPECT_FALSE(std::filesystem::exists(dir.file("never.png")));
+}
+
 TEST(DesktopRun, WindowUnderXvfbRunsAScript) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";

@@ -59,6 +59,39 @@ TEST_F(PanelTest, OtherLevelsDropThePanelByThemselves) {
     EXPECT_FLOAT_EQ(menu().button(DropMenu::kPlayButton)->getPosition().x, pcx + 350);
 }
 
+// Esc on the desktop: in a running round it pulls the panel down; with the
+// panel down it presses Menu; while the panel moves it does nothing.
+TEST_F(PanelTest, TheBackKeyPausesAndThenLeaves) {
+    open();
+    ASSERT_TRUE(waitPanelDown());
+    tapScreen();
+    // The round word: nothing to pause yet.
+    game.backKey();
+    game.frames(2);
+    EXPECT_EQ(game.audio().effectCount("menu_down.mp3"), 1);
+    ASSERT_TRUE(waitRoundStart());
+    goNow();
+
+    game.backKey();
+    game.frames(1);
+    EXPECT_EQ(level->count("pause"), 1);
+    while (!menu().isPanelDown()) {
+        game.backKey();
+        game.frames(1);
+        ASSERT_LT(game.now(), 20);
+    }
+    EXPECT_FALSE(game.logged("Menu button pressed."));
+    EXPECT_EQ(game.audio().effectCount("menu_down.mp3"), 2);
+
+    game.backKey();
+    game.frames(3);
+    EXPECT_TRUE(game.logged("Menu button pressed."));
+    EXPECT_EQ(game.scene(), MainMenu::scene());
+    EXPECT_EQ(DropMenu::sharedInstance(), nullptr);
+    EXPECT_TRUE(LevelMenu::sharedInstance()->isShowing());
+    EXPECT_FALSE(eng::SceneManager::instance().hasEnded());
+}
+
 TEST_F(PanelTest, MenuLeavesForTheLevelMenu) {
     open();
     ASSERT_TRUE(waitPanelDown());
