@@ -200,7 +200,9 @@ eng::Rect GameDriver::screenRect(const eng::Node* node) {
     return eng::transformRect(eng::Rect(0, 0, s.width, s.height), node->nodeToWorld());
 }
 
-bool GameDriver::screenshot(const std::string& pngPath) { return takeOffscreenShot(pngPath); }
+bool GameDriver::screenshot(const std::string& pngPath, int widthPx, int heightPx) {
+    return takeOffscreenShot(pngPath, widthPx, heightPx);
+}
 
 eng::KeyValueStore& GameDriver::record() { return *m_store; }
 
