@@ -146,7 +146,7 @@ int Generator::run(const Options& opt) {
             pool.add([&, i] {
                 const Asset& f = assets[i];
                 const std::string page = AssetCatalog::filesOf(f)[1];
-                BitmapFontWriter w(Fonts::display(), f.pointSize, "imagine_font", page);
+                BitmapFontWriter w(Fonts::display(), f.pointSize, "imagine_font", page, f.raise);
                 if (!w.render())
                     return errors.add(f.name + ": glyphs do not fit on a page");
                 pixels[i] = w.page();
