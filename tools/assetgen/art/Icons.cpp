@@ -337,17 +337,8 @@ namespace {
 double iconTile(Canvas& c, Rgba top, Rgba bottom) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height(), m = 3, r = w * 0.2;
-    c.shadow(
-        [&](cairo_t* mask) {
-            const double x = m, y = m, bw = w - 2 * m, bh = h - 2 * m;
-            cairo_new_sub_path(mask);
-            cairo_arc(mask, x + bw - r, y + r, r, -M_PI / 2, 0);
-            cairo_arc(mask, x + bw - r, y + bh - r, r, 0, M_PI / 2);
-            cairo_arc(mask, x + r, y + bh - r, r, M_PI / 2, M_PI);
-            cairo_arc(mask, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-            cairo_close_path(mask);
-        },
-        2, 0.35, 0, 1);
+    c.shadow([&](cairo_t* mask) { Canvas::roundRectPath(mask, m, m, w - 2 * m, h - 2 * m, r); }, 2, 0.35, 0,
+             1);
     cairo_pattern_t* body = cairo_pattern_create_linear(0, m, 0, h - m);
     cairo_pattern_add_color_stop_rgba(body, 0, top.r, top.g, top.b, top.a);
     cairo_pattern_add_color_stop_rgba(body, 1, bottom.r, bottom.g, bottom.b, bottom.a);
