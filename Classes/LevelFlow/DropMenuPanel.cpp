@@ -25,9 +25,13 @@ constexpr int kMotionTag = 4701;
 constexpr int kSkipOfferTag = 4702;
 constexpr int kTouchBlockTag = 4703;
 
+void stopTagged(Node* node, int tag) {
+    while (node->getActionByTag(tag))
+        node->stopActionByTag(tag);
+}
+
 void runMotion(Node* node, const RefPtr<Action>& action) {
-    while (node->getActionByTag(kMotionTag))
-        node->stopActionByTag(kMotionTag);
+    stopTagged(node, kMotionTag);
     action->setTag(kMotionTag);
     node->runAction(action);
 }
@@ -165,7 +169,7 @@ void DropMenu::lockButtons() {
 
 void DropMenu::show() {
     playEffectAfterDelay("menu_down.mp3");
-    stopActionByTag(kTouchBlockTag);
+    stopTagged(this, kTouchBlockTag);
     if (!roundOver) {
         setSlots(kMenuButton, roundStarted ? kRestartButton : -1, kPlayButton);
         m_tapCatcher->setEndedAction([this](Ref*) { startRound(); }, nullptr);
@@ -185,8 +189,7 @@ void DropMenu::hide() {
     log("Drop Menu: Hide");
     playEffectAfterDelay("menu_up.mp3");
     lockButtons();
-    while (getActionByTag(kSkipOfferTag))
-        stopActionByTag(kSkipOfferTag);
+    stopTagged(this, kSkipOfferTag);
     float a = 0;
     if (skipOfferOpen) {
         hideSkip();
@@ -217,8 +220,7 @@ void DropMenu::resumeRound(const Delegate& resume) {
 
 void DropMenu::blockTouchesFor(float delay) {
     m_tapCatcher->setStatus(true);
-    while (getActionByTag(kTouchBlockTag))
-        stopActionByTag(kTouchBlockTag);
+    stopTagged(this, kTouchBlockTag);
     after(delay, [this] { m_tapCatcher->setStatus(false); })->setTag(kTouchBlockTag);
 }
 
