@@ -27,6 +27,8 @@ class HostCalls {
     static constexpr const char* kLevelCurRound = "levels%d-curRound";
     static constexpr const char* kLevelFinishResult = "levels%d-finishResult";
     static constexpr const char* kLevelMistakeCount = "levels%d-mistakeCount";
+    // The saved attempt spent cheats on a skip (it can win no award).
+    static constexpr const char* kLevelSkipped = "levels%d-skipped";
     // levelKey(kLevelStars, 3) == "levels3-stars-count"
     static std::string levelKey(const char* format, int level);
 

@@ -53,6 +53,8 @@ public:
     // touches (a press in progress then ends without its call-back).
     void setStatus(bool enabled);
     bool isEnabled() const { return disabled == 0; }
+    // A tap on it would count now: on stage, enabled and through its gate.
+    bool isPressable() const { return isRunning() && disabled == 0 && passesGate(); }
     bool isPressed() const { return released == 0; }
     void setIsButton(bool button) { isButton = button; }
     // Swallowing and priority take effect the next time the widget enters the stage.

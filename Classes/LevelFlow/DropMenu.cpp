@@ -3,7 +3,6 @@
 #include "General/AnimatedSprite.h"
 #include "General/LabelTTF.h"
 #include "General/TouchableSprite.h"
-#include "HostCalls.h"
 #include "engine/Actions.h"
 #include "engine/Audio.h"
 #include "engine/BitmapLabel.h"
@@ -97,8 +96,9 @@ void DropMenu::buildOverlay() {
     addChild(countdown, 0);
     m_countdownSprite = countdown.get();
 
-    bool dark = HostCalls::isBlackSkin();
-    auto cover = ColorLayer::create(dark ? Color4(0, 0, 0, 255) : Color4(255, 255, 255, 255));
+    // The cover continues what the menu showed: after Next the menu is white on either skin.
+    auto cover =
+        ColorLayer::create(menuBackgroundIsWhite() ? Color4(255, 255, 255, 255) : Color4(0, 0, 0, 255));
     addChild(cover, 2);
     m_cover = cover.get();
 
@@ -119,7 +119,12 @@ void DropMenu::buildOverlay() {
                          "complete levels\nwithout mistakes to get awards!",
                          "imagine_font.ttf", 40, 15);
     introText->setColor(Color3(90, 90, 90));
-    introText->setPosition(centre.x, centre.y + introText->getHeight() - 100);
+    // The hint hangs from the top and points up at the triangle; the text
+    // is centred in the space left below it, so nothing overlaps.
+    const float hintBottom = winSize.height - hint->getContentSize().height;
+    const float firstLineHalf =
+        introText->children().empty() ? 0 : introText->children().front()->getContentSize().height / 2;
+    introText->setPosition(centre.x, hintBottom / 2 + introText->getHeight() / 2 - firstLineHalf);
     introText->setOpacity(0);
     addChild(introText, 2);
     m_introText = introText.get();
@@ -182,7 +187,11 @@ void DropMenu::startLevelIntro() {
         m_introText->runAction(Sequence::create({Delay::create(0.5), FadeIn::create(0.5)}));
         return;
     }
-    after(0.3f, [this] { show(); });
+    // Unless the player's triangle tap has already brought it down.
+    after(0.3f, [this] {
+        if (isPanelParked())
+            show();
+    });
     m_cover->runAction(Sequence::create({Delay::create(1.0), Hide::create()}));
 }
 
@@ -191,7 +200,7 @@ void DropMenu::startLevelIntro() {
 void DropMenu::onEnter() {
     Layer::onEnter();
     schedule("playedTime", 0, [this](float dt) {
-        if (roundRunning && !levelPaused)
+        if (roundRunning && !paused)
             playedSeconds += dt;
     });
     Audio::device().stopMusic();
@@ -295,6 +304,10 @@ int DropMenu::getCurrentRound() {
     return m_sharedInstance ? m_sharedInstance->curRound : 0;
 }
 
+bool DropMenu::isRoundRunning() {
+    return m_sharedInstance && m_sharedInstance->roundRunning && !m_sharedInstance->paused;
+}
+
 void DropMenu::setCurrentResult(int value) {
     if (m_sharedInstance)
         m_sharedInstance->currentResult = value;
@@ -311,8 +324,9 @@ void DropMenu::playEffectAfterDelay(const std::string& name) {
 
 // --- helpers -------------------------------------------------------------------------------
 
-void DropMenu::after(float delay, std::function<void()> fn) {
-    runAction(Sequence::create({Delay::create(delay > 0 ? delay : 0), CallBack::create(std::move(fn))}));
+Action* DropMenu::after(float delay, std::function<void()> fn) {
+    return runAction(
+        Sequence::create({Delay::create(delay > 0 ? delay : 0), CallBack::create(std::move(fn))}));
 }
 
 void DropMenu::callLevel(const Delegate& delegate, float delay) {

@@ -29,6 +29,7 @@
 #include "engine/Types.h"
 
 namespace eng {
+class Action;
 class BitmapLabel;
 class ColorLayer;
 class GradientLayer;
@@ -84,8 +85,7 @@ class DropMenu : public eng::Layer {
     static void roundComplete(float delay);
     // 0 before the first round, 1..3, 4 once the level is finished.
     static int getCurrentRound();
-    // The round takes reports: its countdown has ended and the pause menu
-    // is not over it.
+    // True while a round runs and is not paused: the level's reports count now.
     static bool isRoundRunning();
     static void setCurrentResult(int value);
     static int getCurrentResult();
@@ -108,6 +108,8 @@ class DropMenu : public eng::Layer {
     void hide();
     bool isPanelParked() const;
     bool isPanelDown() const;
+    // On its way down (not yet down): it takes no taps and starts no round.
+    bool isPanelComingDown() const;
     // The slot buttons visible and enabled, every other one hidden.
     void unlockButtons();
     void lockButtons();
@@ -119,6 +121,9 @@ class DropMenu : public eng::Layer {
     void skipPressed(eng::Ref* sender);
     void nextPressed(eng::Ref* sender);
     void trianglePressed(eng::Ref* sender);
+    // The phone's back key: pulls the panel down where the triangle would,
+    // or presses Menu where the panel offers it. False when it did nothing.
+    bool backKeyPressed();
 
     // --- results ---------------------------------------------------------------
     // The result screen; t0 shifts its timeline.
@@ -156,6 +161,9 @@ class DropMenu : public eng::Layer {
     TouchableSprite* skipRoundButton() const { return m_skipRoundButton; }
     TouchableSprite* skipLevelButton() const { return m_skipLevelButton; }
     TouchableSprite* getCheatsButton() const { return m_getCheatsButton; }
+    eng::ColorLayer* cover() const { return m_cover; }
+    eng::Sprite* introHint() const { return m_introHint; }
+    LabelTTF* introText() const { return m_introText; }
     eng::TextLabel* title() const { return m_title; }
     eng::Node* roundWordHolder() const { return m_roundWordHolder; }
     eng::Node* resultWordHolder() const { return m_resultWordHolder; }
@@ -171,6 +179,8 @@ class DropMenu : public eng::Layer {
 
   private:
     enum class ResultKind { Mistakes, Time, Score };
+    // A report of the level that arrived while its round was paused.
+    enum class HeldReport { None, Mistake, RoundFailed, RoundComplete };
 
     // Building.
     void buildOverlay();
@@ -190,7 +200,16 @@ class DropMenu : public eng::Layer {
     void timeOneSec();
     // Runs a level call-back on a later frame (after `delay`).
     void callLevel(const Delegate& delegate, float delay = 0);
-    void after(float delay, std::function<void()> fn);
+    eng::Action* after(float delay, std::function<void()> fn);
+    // Keeps the report for the resume; true when it must not be handled now.
+    bool holdWhilePaused(HeldReport report, float delay);
+    void deliverHeldReport();
+    // The end of a pause: the round's timers and the level carry on.
+    void resumeRound(const Delegate& resume);
+    // The tap catcher swallows every touch until `delay` has passed.
+    void blockTouchesFor(float delay);
+    // The skip offer of a third failure, unless the panel goes up first.
+    void offerSkipAfter(float delay);
     void pauseRoundNodes();
     void resumeRoundNodes();
     std::string clockText(int seconds) const;
@@ -208,8 +227,13 @@ class DropMenu : public eng::Layer {
     // Results.
     ResultKind resultKind() const;
     bool lowerIsBetter() const;
+    // The far and near bound of each block of the bar for the result R.
+    void blockBounds(int R, int (&far)[5], int (&near)[5]) const;
+    int starCount(int R) const;
     const char* captionFormat() const;
     void showResultValue(int value);
+    // Beside the share text, clear of the message's lines.
+    void placeShareButton();
     void triangleRun();
     void triangleRunStep();
     void triangleEndRun();
@@ -218,6 +242,8 @@ class DropMenu : public eng::Layer {
 
     // What the overlay asks of the menus and the application.
     int levelNumberFromMenu() const;
+    // The menu's white background shows (whatever the skin says).
+    bool menuBackgroundIsWhite() const;
     void startLevelMusic();
     void leaveToMenu();
     void goToNextLevelScene();
@@ -232,6 +258,8 @@ class DropMenu : public eng::Layer {
     // Skip.
     eng::Vec2 getCheatsWaitPoint() const;
     void blinkShortage();
+    // A skip that ends the attempt: its stars count at once, the save goes.
+    void recordSkippedLevel();
     void rewriteCheatsLabel();
     void showCheatsWindow(const std::string& caption, const std::string& text);
 
@@ -254,8 +282,6 @@ class DropMenu : public eng::Layer {
     bool clockActive = false;
     bool roundStarted = false;
     bool roundRunning = false;
-    // The level has been told to pause and not yet to resume.
-    bool levelPaused = false;
     // Seconds the rounds of this attempt have run (not paused, not between rounds).
     double playedSeconds = 0;
     bool roundOver = false;
@@ -264,6 +290,13 @@ class DropMenu : public eng::Layer {
     bool levelDone = false;
     bool skipped = false;
     bool firstTriangleTap = true;
+    // The panel came down over a started round and the level has not been
+    // resumed yet.
+    bool paused = false;
+    bool skipOfferOpen = false;
+    bool panelDropping = false;
+    HeldReport heldReport = HeldReport::None;
+    float heldDelay = 0;
 
     Delegate playDelegate, restartDelegate, pauseDelegate, resumeDelegate, difficultDelegate,
         timeIsUpDelegate;

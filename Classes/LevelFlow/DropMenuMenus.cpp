@@ -6,15 +6,20 @@
 #include "LevelFlow/DropMenu.h"
 #include "Menus/LevelMenu.h"
 #include "Menus/MainMenu.h"
+#include "Menus/MusicFades.h"
 #include "engine/SceneManager.h"
 
 int DropMenu::levelNumberFromMenu() const {
     return LevelMenu::getLevelNumber();
 }
 
+bool DropMenu::menuBackgroundIsWhite() const {
+    return MainMenu::isWhiteBackgroundVisible();
+}
+
 void DropMenu::startLevelMusic() {
-    MainMenu::fadeInMusic();
-    MainMenu::playLevelMusic();
+    // From silence, fading in while the level runs.
+    MusicFades::playLevelMusic();
 }
 
 void DropMenu::leaveToMenu() {
@@ -23,7 +28,7 @@ void DropMenu::leaveToMenu() {
     eng::SceneManager::instance().replaceScene(MainMenu::scene());
     LevelMenu::setCurScreen();
     MainMenu::playToLevelMusic();
-    MainMenu::playLevelMusic();
+    MusicFades::playLevelMusic();
     LevelMenu::animateBlocksIn();
 }
 

@@ -21,10 +21,17 @@ namespace {
 // Tag of the panel's motion, so a new motion replaces the old one without
 // dropping a button's pending call-back.
 constexpr int kMotionTag = 4701;
+// Tags of the overlay's own pending steps.
+constexpr int kSkipOfferTag = 4702;
+constexpr int kTouchBlockTag = 4703;
+
+void stopTagged(Node* node, int tag) {
+    while (node->getActionByTag(tag))
+        node->stopActionByTag(tag);
+}
 
 void runMotion(Node* node, const RefPtr<Action>& action) {
-    while (node->getActionByTag(kMotionTag))
-        node->stopActionByTag(kMotionTag);
+    stopTagged(node, kMotionTag);
     action->setTag(kMotionTag);
     node->runAction(action);
 }
@@ -106,6 +113,10 @@ bool DropMenu::isPanelDown() const {
     return std::fabs(m_panel->getPosition().y - downPosition().y) < 0.01f;
 }
 
+bool DropMenu::isPanelComingDown() const {
+    return panelDropping && !isPanelDown();
+}
+
 // Title and depth for the instruction screen and the pause menu.
 void DropMenu::placeTitle() {
     float instructionHeight = m_instructionLabel->getHeight();
@@ -158,6 +169,7 @@ void DropMenu::lockButtons() {
 
 void DropMenu::show() {
     playEffectAfterDelay("menu_down.mp3");
+    stopTagged(this, kTouchBlockTag);
     if (!roundOver) {
         setSlots(kMenuButton, roundStarted ? kRestartButton : -1, kPlayButton);
         m_tapCatcher->setEndedAction([this](Ref*) { startRound(); }, nullptr);
@@ -165,9 +177,9 @@ void DropMenu::show() {
     }
     slots[0] = kMenuButton;
     unlockButtons();
-    if (roundStarted) {
+    if (roundStarted && !paused) {
+        paused = true;
         callLevel(pauseDelegate);
-        levelPaused = true;
         pauseRoundNodes();
     }
     animatePanelDown();
@@ -177,26 +189,47 @@ void DropMenu::hide() {
     log("Drop Menu: Hide");
     playEffectAfterDelay("menu_up.mp3");
     lockButtons();
+    stopTagged(this, kSkipOfferTag);
     float a = 0;
-    if (m_cheatsLabel->isVisible() && m_cheatsLabel->getOpacity() > 0) {
+    if (skipOfferOpen) {
         hideSkip();
         a = kSkipCloseTime;
     }
-    if (roundStarted && !restartRequested) {
-        Delegate resume = resumeDelegate;
-        after(a + kPanelTime, [this, resume] {
-            levelPaused = false;
-            resumeRoundNodes();
-            if (resume)
-                resume();
-        });
-    }
     m_tapCatcher->setEndedAction({}, nullptr);
-    m_tapCatcher->setStatus(false);
+    if (roundStarted && !restartRequested) {
+        // The level is still paused while the panel rises: the tap catcher
+        // keeps its touches until the resume call has gone out.
+        Delegate resume = resumeDelegate;
+        after(a + kPanelTime, [this, resume] { resumeRound(resume); });
+        m_tapCatcher->setStatus(true);
+    } else {
+        m_tapCatcher->setStatus(false);
+    }
     animatePanelUp(a);
 }
 
+void DropMenu::resumeRound(const Delegate& resume) {
+    resumeRoundNodes();
+    paused = false;
+    m_tapCatcher->setStatus(false);
+    if (resume)
+        resume();
+    // What the level reported under the panel counts from now on.
+    deliverHeldReport();
+}
+
+void DropMenu::blockTouchesFor(float delay) {
+    m_tapCatcher->setStatus(true);
+    stopTagged(this, kTouchBlockTag);
+    after(delay, [this] { m_tapCatcher->setStatus(false); })->setTag(kTouchBlockTag);
+}
+
+void DropMenu::offerSkipAfter(float delay) {
+    after(delay, [this] { skipPressed(nullptr); })->setTag(kSkipOfferTag);
+}
+
 void DropMenu::animatePanelDown() {
+    panelDropping = true;
     for (Node* n :
          {static_cast<Node*>(m_panel), static_cast<Node*>(m_panelShade), static_cast<Node*>(m_separator),
           static_cast<Node*>(m_shade), static_cast<Node*>(m_levelBackground)})
@@ -244,6 +277,7 @@ void DropMenu::animatePanelDown() {
 }
 
 void DropMenu::animatePanelUp(float a) {
+    panelDropping = false;
     for (Node* n : {static_cast<Node*>(m_panel), static_cast<Node*>(m_panelShade),
                     static_cast<Node*>(m_separator), static_cast<Node*>(m_shade)})
         n->stopAllActions();
@@ -289,9 +323,7 @@ void DropMenu::playPressed(Ref*) {
     log("Play button pressed.");
     playEffectAfterDelay("game_menu_tap.mp3");
     hide();
-    if (roundStarted)
-        m_tapCatcher->setStatus(false);
-    else
+    if (!roundStarted)
         after(0.5f, [this] { startRound(); });
 }
 
@@ -300,6 +332,8 @@ void DropMenu::restartPressed(Ref*) {
     playEffectAfterDelay("game_menu_tap.mp3");
     if (restartRequested)
         return;
+    // The round starts again: what it reported under the panel is void.
+    heldReport = HeldReport::None;
     roundStarted = false;
     roundRunning = false;
     if (curRound >= 1 && curRound <= 3)
@@ -354,7 +388,8 @@ void DropMenu::trianglePressed(Ref*) {
     log("Triangle pressed.");
     playEffectAfterDelay("game_menu_tap.mp3");
     bool parked = isPanelParked();
-    if (firstTriangleTap && !parked) {
+    // While the panel moves, taps do nothing.
+    if (firstTriangleTap && isPanelDown()) {
         firstTriangleTap = false;
         startRound();
     } else if (parked) {
@@ -367,4 +402,18 @@ void DropMenu::trianglePressed(Ref*) {
     } else if (isPanelDown()) {
         hide();
     }
+}
+
+bool DropMenu::backKeyPressed() {
+    // As the player's finger would: only what is there to be tapped now.
+    if (isPanelParked() && m_triangle->isPressable()) {
+        trianglePressed(m_triangle);
+        return true;
+    }
+    TouchableSprite* menu = m_buttons[kMenuButton];
+    if (isPanelDown() && menu->isPressable() && !m_cheatsWindow->isEnabled()) {
+        menuPressed(menu);
+        return true;
+    }
+    return false;
 }

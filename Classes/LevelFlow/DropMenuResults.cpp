@@ -93,11 +93,6 @@ void DropMenu::buildResults() {
     button->setTouchAnchorPoint(Vec2(1, 0.5f));
     button->setIsButton(true);
     button->setEndedAction([this](Ref* s) { facebookPressed(s); }, nullptr);
-    Size shareSize = share->getContentSize();
-    m_shareButtonPlace =
-        Vec2(share->getPosition().x + shareSize.width / 2 + button->getContentSize().width - 10,
-             share->getPosition().y + shareSize.height / 2 + 5);
-    button->setPosition(m_shareButtonPlace);
     group->addChild(button);
     m_shareButton = button.get();
 
@@ -178,6 +173,25 @@ const char* DropMenu::captionFormat() const {
     return "SCORE: %d";
 }
 
+void DropMenu::blockBounds(int R, int (&far)[5], int (&near)[5]) const {
+    const int S = lowerIsBetter() ? std::max(totalRatings[4] + 1, R + 1) : 0;
+    for (int i = 0; i < 5; ++i) {
+        far[i] = i == 0 ? S : totalRatings[5 - i];
+        near[i] = totalRatings[4 - i];
+    }
+}
+
+int DropMenu::starCount(int R) const {
+    int far[5], near[5];
+    blockBounds(R, far, near);
+    const bool lower = lowerIsBetter();
+    int stars = 0;
+    for (int i = 0; i < 5; ++i)
+        if (lower ? (R <= near[i] || R < far[i]) : (far[i] < R))
+            ++stars;
+    return stars;
+}
+
 void DropMenu::showResultValue(int value) {
     m_markerValue->setText(format("%d", value));
     m_caption->setText(format(captionFormat(), value));
@@ -245,8 +259,8 @@ void DropMenu::levelComplete(float t0) {
     const int R = finishResult;
     currentResult = R;
     const bool lower = lowerIsBetter();
-    const int S = !lower ? 0 : std::max(totalRatings[4] + 1, R + 1);
-    showResultValue(S);
+    blockBounds(R, farBound, nearBound);
+    showResultValue(farBound[0]);
 
     const float T = t0 + 1.5f + kPanelTime + 0.5f;
     const float d = kFlip;
@@ -262,7 +276,6 @@ void DropMenu::levelComplete(float t0) {
     m_ribbon->setOpacity(0);
     m_shareButton->stopAllActions();
     m_shareButton->setOpacity(0);
-    m_shareButton->setPosition(m_shareButtonPlace);
     m_glow->setVisible(false);
 
     m_resultSeparator->setPosition(2 * pc.x + m_resultSeparator->getContentSize().width / 2, 259);
@@ -282,10 +295,8 @@ void DropMenu::levelComplete(float t0) {
     bool markerStopped = false;
     float messageAt = T + 4 * d;
     for (int i = 0; i < 5; ++i) {
-        const int F = i == 0 ? S : totalRatings[5 - i];
-        const int N = totalRatings[4 - i];
-        farBound[i] = F;
-        nearBound[i] = N;
+        const int F = farBound[i];
+        const int N = nearBound[i];
         const float fi = static_cast<float>(i);
 
         const bool filled = lower ? (R <= N || R < F) : (F < R);
@@ -363,8 +374,27 @@ void DropMenu::levelComplete(float t0) {
         m_message->setPosition(pc.x, y);
     }
     m_message->runAction(delayed(messageAt, FadeIn::create(0.25)));
+    placeShareButton();
 
     clearSave();
+}
+
+void DropMenu::placeShareButton() {
+    // Right of its text and a little above it, as always; where a long line
+    // of the message would run under it, right of that line instead.
+    const Size share = m_shareText->getContentSize();
+    const Size button = m_shareButton->getContentSize();
+    Vec2 place(m_shareText->getPosition().x + share.width / 2 + button.width - 10,
+               m_shareText->getPosition().y + share.height / 2 + 5);
+    const float gap = button.width / 2 - 10;
+    for (auto& line : m_message->children()) {
+        const Rect r = transformRect(line->boundingBox(), m_message->nodeToParent());
+        if (r.size.width == 0 || r.maxY() < place.y - button.height / 2 || r.minY() > place.y + button.height / 2)
+            continue;
+        place.x = std::max(place.x, r.maxX() + gap + button.width / 2);
+    }
+    m_shareButtonPlace = place;
+    m_shareButton->setPosition(place);
 }
 
 // --- the marker ---------------------------------------------------------------------------------------

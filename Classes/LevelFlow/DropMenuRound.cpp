@@ -41,10 +41,12 @@ RefPtr<Action> soundAction(const std::string& file) {
 void DropMenu::startRound() {
     if (curRound > 3)
         return;
+    // A round never starts under a panel that is still coming down.
+    if (isPanelComingDown())
+        return;
     log("startRound!");
     if (roundStarted) {
         // The panel is down over a paused round: carry on.
-        m_tapCatcher->setStatus(false);
         hide();
         return;
     }
@@ -55,9 +57,8 @@ void DropMenu::startRound() {
 
     float d = 0;
     if (isPanelDown()) {
-        bool skipOfferOpen = m_skipRoundButton->getOpacity() != 0;
-        hide();
         d = skipOfferOpen ? kPanelTime + kSkipCloseTime : kPanelTime;
+        hide();
     }
     // A round word still showing: a second tap must not start another round.
     if (m_roundWordHolder->getScale() != 0)
@@ -86,7 +87,10 @@ void DropMenu::startRound() {
 
     m_instructionLabel->runAction(Sequence::create({Delay::create(d), Show::create()}));
 
-    levelPaused = false;
+    // A level paused under the panel takes no touch before its restart call.
+    const bool levelWasPaused = paused;
+    paused = false;
+    heldReport = HeldReport::None;
     if (restartRequested) {
         if (!mistakeCounted)
             mistakeCount += 1;
@@ -120,13 +124,12 @@ void DropMenu::startRound() {
     m_levelBackground->runAction(Sequence::create({Delay::create(t), FadeTo::create(0.25, 0)}));
     after(t, [this] { m_roundWordHolder->setScale(0); });
 
-    m_tapCatcher->setStatus(false);
+    if (levelWasPaused)
+        blockTouchesFor(t);
+    else
+        m_tapCatcher->setStatus(false);
     roundStarted = true;
     mistakeCounted = false;
-}
-
-bool DropMenu::isRoundRunning() {
-    return m_sharedInstance && m_sharedInstance->roundRunning && !m_sharedInstance->levelPaused;
 }
 
 // --- countdowns ----------------------------------------------------------------------------
@@ -222,7 +225,6 @@ void DropMenu::roundComplete(float delay) {
 // What a failed round does to the panel (the first steps of a mistake).
 void DropMenu::failRoundPanel() {
     roundOver = true;
-    levelPaused = false;
     roundRunning = false;
     roundStarted = false;
     restartRequested = false;
@@ -240,7 +242,40 @@ void DropMenu::failRoundPanel() {
     m_cheatsLabel->setPosition(pc.x, 131);
 }
 
+// --- reports while paused -------------------------------------------------------------------------
+
+bool DropMenu::holdWhilePaused(HeldReport report, float delay) {
+    if (!paused)
+        return false;
+    // Only the first report of a round can count; the rest would be ignored anyway.
+    if (roundRunning && heldReport == HeldReport::None) {
+        heldReport = report;
+        heldDelay = delay;
+    }
+    return true;
+}
+
+void DropMenu::deliverHeldReport() {
+    HeldReport report = heldReport;
+    heldReport = HeldReport::None;
+    switch (report) {
+    case HeldReport::Mistake:
+        onMistake(heldDelay);
+        break;
+    case HeldReport::RoundFailed:
+        onRoundFailed(heldDelay);
+        break;
+    case HeldReport::RoundComplete:
+        onRoundComplete(heldDelay);
+        break;
+    case HeldReport::None:
+        break;
+    }
+}
+
 void DropMenu::onMistake(float delay) {
+    if (holdWhilePaused(HeldReport::Mistake, delay))
+        return;
     if (!roundRunning || roundOver)
         return;
     failRoundPanel();
@@ -258,7 +293,7 @@ void DropMenu::onMistake(float delay) {
     after(delay + 1.5f, [this, thirdFailure] {
         show();
         if (thirdFailure)
-            after(kPanelTime, [this] { skipPressed(nullptr); });
+            offerSkipAfter(kPanelTime);
     });
 
     mistakeCounted = true;
@@ -267,6 +302,8 @@ void DropMenu::onMistake(float delay) {
 
 void DropMenu::onRoundFailed(float delay) {
     log("Round Failed!");
+    if (holdWhilePaused(HeldReport::RoundFailed, delay))
+        return;
     if (!roundRunning)
         return;
     roundRunning = false;
@@ -288,16 +325,19 @@ void DropMenu::onRoundFailed(float delay) {
             timeIsUp();
     }));
     steps.push_back(Delay::create(delay + 1.5));
-    steps.push_back(CallBack::create([this] { show(); }));
-    if (mistakeCount >= 2) {
-        steps.push_back(Delay::create(0.5));
-        steps.push_back(CallBack::create([this] { skipPressed(nullptr); }));
-    }
+    const bool thirdFailure = mistakeCount >= 2;
+    steps.push_back(CallBack::create([this, thirdFailure] {
+        show();
+        if (thirdFailure)
+            offerSkipAfter(0.5f);
+    }));
     runAction(Sequence::create(std::move(steps)));
     // The restart that follows counts this failure.
 }
 
 void DropMenu::onRoundComplete(float delay) {
+    if (holdWhilePaused(HeldReport::RoundComplete, delay))
+        return;
     if (!roundRunning)
         return;
     roundRunning = false;
@@ -322,6 +362,8 @@ void DropMenu::onRoundComplete(float delay) {
         callLevel(difficultDelegate);
         roundStarted = false;
         restartRequested = false;
+        // Nothing to pause until the next round's word has passed.
+        m_triangle->setStatus(false);
         after(t + 0.6f, [this] { startRound(); });
         autoSave();
     }

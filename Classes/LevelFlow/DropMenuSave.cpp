@@ -113,10 +113,17 @@ void DropMenu::buildCheatsWindow() {
 // --- save and resume ------------------------------------------------------------------------------------
 
 void DropMenu::autoSave() {
+    // Only a round still to be played can be resumed; a finished attempt
+    // leaves no save behind.
+    if (curRound < 1 || curRound > 3) {
+        clearSave();
+        return;
+    }
     auto& store = KeyValueStore::shared();
     store.setInt(key(HostCalls::kLevelCurRound, levelNumber), curRound);
     store.setInt(key(HostCalls::kLevelFinishResult, levelNumber), finishResult);
     store.setInt(key(HostCalls::kLevelMistakeCount, levelNumber), mistakeCount);
+    store.setBool(key(HostCalls::kLevelSkipped, levelNumber), skipped);
     store.setBool(key(HostCalls::kLevelSavePresent, levelNumber), true);
     store.flush();
 }
@@ -134,10 +141,19 @@ void DropMenu::openLastSave() {
     auto& store = KeyValueStore::shared();
     int level = m->levelNumber;
     if (store.getBool(key(HostCalls::kLevelSavePresent, level), false)) {
-        m->curRound = store.getInt(key(HostCalls::kLevelCurRound, level), 0);
-        m->callLevel(m->difficultDelegate);
-        m->finishResult = store.getInt(key(HostCalls::kLevelFinishResult, level), 0);
-        m->mistakeCount = store.getInt(key(HostCalls::kLevelMistakeCount, level), 0);
+        const int round = store.getInt(key(HostCalls::kLevelCurRound, level), 0);
+        if (round >= 1 && round <= 3) {
+            m->curRound = round;
+            m->callLevel(m->difficultDelegate);
+            m->finishResult = store.getInt(key(HostCalls::kLevelFinishResult, level), 0);
+            m->mistakeCount = store.getInt(key(HostCalls::kLevelMistakeCount, level), 0);
+            m->skipped = store.getBool(key(HostCalls::kLevelSkipped, level), false);
+        } else {
+            // A save of no playable round (an older record wrote 4 after a
+            // skip) would leave the level unplayable: it counts as none.
+            log("Level %d: saved round %d ignored.", level, round);
+            m->clearSave();
+        }
     }
     m->setRoundTitle();
 }
@@ -154,6 +170,7 @@ Vec2 DropMenu::getCheatsWaitPoint() const {
 }
 
 void DropMenu::showSkip() {
+    skipOfferOpen = true;
     unlockSkipButtons();
     rewriteCheatsLabel();
     m_cheatsLabel->stopAllActions();
@@ -181,6 +198,7 @@ void DropMenu::showSkip() {
 }
 
 void DropMenu::hideSkip() {
+    skipOfferOpen = false;
     for (Node* n : {static_cast<Node*>(m_skipRoundButton), static_cast<Node*>(m_skipRoundLabel),
                     static_cast<Node*>(m_skipLevelButton), static_cast<Node*>(m_skipLevelLabel),
                     static_cast<Node*>(m_getCheatsButton), static_cast<Node*>(m_getCheatsLabel),
@@ -244,6 +262,7 @@ void DropMenu::skipRound(Ref* button) {
         m_getCheatsLabel->runAction(later(1.5f, FadeIn::create(0.25)));
     };
     auto resultScreenLater = [this] {
+        recordSkippedLevel();
         hide();
         after(1.5f, [this] {
             callLevelComplete();
@@ -290,8 +309,10 @@ void DropMenu::skipRound(Ref* button) {
         roundOver = true;
         if (curRound <= 2) {
             skipRoundComplete();
-            // Next advances the round again and starts it.
+            // Next advances the round again and starts it; until then the
+            // panel's buttons must not restart the round that follows.
             curRound -= 1;
+            lockButtons();
             hideSkip();
             after(1.0f, [this] { nextPressed(nullptr); });
         } else {
@@ -328,6 +349,13 @@ void DropMenu::skipLevelComplete() {
     skipped = true;
     finishResult = mistakeResult ? 0 : totalRatings[0];
     curRound = 4;
+}
+
+void DropMenu::recordSkippedLevel() {
+    // The result screen follows in 1.5 s; the stars and the next level must
+    // not depend on the program still running then.
+    saveStarsAndUnlock(starCount(finishResult));
+    clearSave();
 }
 
 void DropMenu::callLevelComplete() {

@@ -9,6 +9,7 @@
 #include "LevelFlow/DropMenu.h"
 #include "Menus/LevelScenes.h"
 #include "Menus/MainMenu.h"
+#include "Menus/MusicFades.h"
 #include "Menus/MenuAnimation.h"
 #include "Menus/MenuWindow.h"
 #include "Menus/StatsMenu.h"
@@ -534,7 +535,7 @@ void LevelMenu::openLevel(eng::Ref* sender) {
         return;
     }
     playEffect(kTapSound);
-    MainMenu::fadeOutMusic();
+    MusicFades::fadeOutMusic();
     if (MainMenu* main = MainMenu::sharedInstance())
         main->centreGlow()->runAction(FadeTo::create(1.0, 0));
     animateBlocksOut(nullptr);
@@ -549,6 +550,15 @@ void LevelMenu::nextPressed(eng::Ref* sender) {
     // menu remembers the beginner levels.
     m_curLevel = m_curScreen == kScreenLevels && m_levelsCount > kScreenLevels ? 11 : 1;
     runAction(later(1.0, [this] { blocksIn(); }));
+}
+
+bool LevelMenu::backKeyPressed() {
+    LevelMenu* menu = m_sharedInstance;
+    if (!menu || !menu->m_showing)
+        return false;
+    if (menu->m_commandButtons[1]->isPressable())
+        menu->menuPressed(menu->framePiece(1));
+    return true;
 }
 
 void LevelMenu::menuPressed(eng::Ref* sender) {
@@ -622,7 +632,7 @@ void LevelMenu::goToNextLevel() {
             MainMenu::setWhiteBackgroundVisible(false);
         setCurScreen();
         MainMenu::playToLevelMusic();
-        MainMenu::playLevelMusic();
+        MusicFades::playLevelMusic();
         menu->blocksIn();
         return;
     }
@@ -746,7 +756,7 @@ void LevelMenu::openLevelScene(int level) {
         MainMenu::setWhiteBackgroundVisible(false);
     setCurScreen();
     MainMenu::playToLevelMusic();
-    MainMenu::playLevelMusic();
+    MusicFades::playLevelMusic();
     blocksIn();
 }
 

@@ -67,6 +67,9 @@ class LevelMenu : public eng::Layer, public eng::TouchDelegate {
     void openLevel(eng::Ref* sender);
     void nextPressed(eng::Ref* sender);
     void menuPressed(eng::Ref* sender);
+    // The back key: Menu, once it can be pressed. False when the level menu
+    // is not showing.
+    static bool backKeyPressed();
     void statsPressed(eng::Ref* sender);
 
     // --- progression (the level frame calls these) ---------------------------------------

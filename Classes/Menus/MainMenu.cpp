@@ -9,6 +9,7 @@
 #include "Menus/LevelMenu.h"
 #include "Menus/MenuAnimation.h"
 #include "Menus/MenuWindow.h"
+#include "Menus/MusicFades.h"
 #include "Menus/StatsMenu.h"
 #include "Settings.h"
 #include "engine/Actions.h"
@@ -46,17 +47,19 @@ constexpr int kNoticePriority = kLabelPriority - 1;
 constexpr int kOnNoticePriority = kNoticePriority - 1;
 // The about window lies over everything.
 constexpr int kAboutPriority = kOnNoticePriority - 1;
+// The reward window may open over the level menu or the statistics screen:
+// it is drawn over those layers and asked before their buttons.
+constexpr int kInfoPriority = kOnBlockPriority - 1;
+constexpr int kInfoZ = 3;
 constexpr const char* kSheet = "mainmenu_android.plist";
 constexpr const char* kSheetImage = "mainmenu_android.png";
-constexpr const char* kMusic = "menu_loop.mp3";
 constexpr const char* kEffects[] = {"red_dot.mp3", "clik1.mp3", "cube_flip.mp3", "menu_tap.mp3",
                                     "game_menu_tap.mp3"};
 constexpr const char* kTapSound = "menu_tap.mp3";
 
-// Action tags on the layer and the music carrier.
+// Action tags on the layer.
 constexpr int kBlinkTag = 5;
 constexpr int kRotateTag = 14;
-constexpr int kMusicFadeTag = 30;
 constexpr int kQuestionBlinkTag = 31;
 constexpr int kBadgePulseTag = 32;
 
@@ -189,11 +192,6 @@ void MainMenu::initSceneGraphic() {
         addChild(block);
     }
 
-    auto carrier = eng::Sprite::create("badge.png");
-    carrier->setVisible(false);
-    m_musicCarrier = carrier.get();
-    addChild(carrier);
-
     auto badge = eng::Sprite::create("badge.png");
     badge->setPosition(m_cx - 63, m_cy + 189);
     badge->setOpacity(0);
@@ -286,7 +284,7 @@ void MainMenu::initSceneGraphic() {
         animateBlocksIn();
         playToLevelMusic();
     }));
-    playLevelMusic();
+    MusicFades::playLevelMusic();
 
     // 4. The first-run notice is remembered at once, so it never shows twice.
     if (!HostCalls::isWarningPresent()) {
@@ -318,7 +316,7 @@ void MainMenu::buildWarningWindow() {
 
 void MainMenu::buildInfoWindow() {
     auto window =
-        TouchableSprite::createWithFile("small_window.png", 0, 0, 0, true, true, kOnBlockPriority, true);
+        TouchableSprite::createWithFile("small_window.png", 0, 0, 0, true, true, kInfoPriority, true);
     window->setPosition(m_cx, m_cy);
     window->setVisible(false);
     // Clear as well as hidden: a hidden widget would still take touches.
@@ -339,7 +337,7 @@ void MainMenu::buildInfoWindow() {
     window->addChild(text, 0, kInfoTextTag);
 
     m_infoWindow = window.get();
-    addChild(window, 0, kInfoWindowTag);
+    addChild(window, kInfoZ, kInfoWindowTag);
 }
 
 void MainMenu::buildAboutWindow() {
@@ -394,7 +392,7 @@ void MainMenu::onEnter() {
     auto& audio = eng::Audio::device();
     for (const char* e : kEffects)
         audio.preloadEffect(e);
-    audio.preloadMusic(kMusic);
+    audio.preloadMusic(MusicFades::kMenuMusic);
     eng::TouchDispatcher::instance().add(this, 5, false);
     if (GameApplication* app = GameApplication::instance()) {
         auto& service = social::SocialService::shared();
@@ -668,48 +666,6 @@ void MainMenu::promotionPressed(eng::Ref* sender) {
 
 // --- music and sounds -------------------------------------------------------------------------
 
-void MainMenu::playLevelMusic() {
-    auto& audio = eng::Audio::device();
-    audio.setMusicVolume(0);
-    fadeInMusic();
-    audio.playMusic(kMusic, true);
-}
-
-void MainMenu::fadeInMusic() {
-    auto& audio = eng::Audio::device();
-    MainMenu* menu = m_sharedMainMenu;
-    if (menu)
-        menu->m_musicCarrier->stopActionByTag(kMusicFadeTag);
-    const float v = audio.musicVolume();
-    if (v >= 1)
-        return;
-    if (!menu) {
-        audio.setMusicVolume(1);
-        return;
-    }
-    audio.setMusicVolume(std::min(1.0f, v + 0.01f));
-    auto step = later(0.01, [] { fadeInMusic(); });
-    step->setTag(kMusicFadeTag);
-    menu->m_musicCarrier->runAction(step);
-}
-
-void MainMenu::fadeOutMusic() {
-    auto& audio = eng::Audio::device();
-    MainMenu* menu = m_sharedMainMenu;
-    if (menu)
-        menu->m_musicCarrier->stopActionByTag(kMusicFadeTag);
-    const float v = audio.musicVolume();
-    if (v <= 0 || !menu) {
-        audio.setMusicVolume(0);
-        audio.stopMusic();
-        return;
-    }
-    audio.setMusicVolume(std::max(0.0f, v - 0.01f));
-    auto step = later(0.005, [] { fadeOutMusic(); });
-    step->setTag(kMusicFadeTag);
-    menu->m_musicCarrier->runAction(step);
-}
-
 void MainMenu::playToLevelMusic() {
     playEffect(eng::format("trans%u.mp3", eng::arc4random() % 3 + 1).c_str());
 }
@@ -727,6 +683,12 @@ void MainMenu::setWhiteBackgroundVisible(bool visible) {
     bg->stopAllActions();
     bg->setOpacity(255);
     bg->setVisible(visible);
+}
+
+bool MainMenu::isWhiteBackgroundVisible() {
+    if (!m_sharedMainMenu)
+        return !HostCalls::isBlackSkin();
+    return m_sharedMainMenu->m_background->isVisible();
 }
 
 void MainMenu::setStatsBadgeVisible(bool visible) {

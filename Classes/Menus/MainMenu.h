@@ -2,9 +2,9 @@
 // The main menu: the game's home screen and its one long-lived scene. A wall
 // of grey and red blocks, five of them buttons (play, statistics, skin
 // switch, the logo cube with the about window, the Facebook cube). It also
-// carries the level menu and the statistics screen as layers, owns the
-// menu music and the transition sounds, the first-run notice and the small
-// window that reports cheat rewards.
+// carries the level menu and the statistics screen as layers, and owns the
+// transition sounds, the first-run notice and the small window that reports
+// cheat rewards.
 #include <string>
 #include <vector>
 
@@ -47,8 +47,7 @@ class MainMenu : public eng::Layer, public eng::TouchDelegate {
     // statistics screen): made by Screen::create(), whose init() sets
     // `instance`, and added at z-order z on first use. Null while there is
     // no main menu.
-    template <class Screen>
-    static Screen* sharedScreen(Screen* const& instance, int z) {
+    template <class Screen> static Screen* sharedScreen(Screen* const& instance, int z) {
         if (!instance) {
             MainMenu* main = sharedInstance();
             if (!main)
@@ -88,12 +87,8 @@ class MainMenu : public eng::Layer, public eng::TouchDelegate {
     // The four promotion buttons of the about window (tags 100..103).
     void promotionPressed(eng::Ref* sender);
 
-    // --- music and sounds (also used by the other menus and the level frame) ---------
-    // Menu music from silence, fading in.
-    static void playLevelMusic();
-    static void fadeInMusic();
-    // Down to silence, then the music stops.
-    static void fadeOutMusic();
+    // --- sounds (also used by the other menus and the level frame; the music
+    // and its fades are MusicFades') ----------------------------------------------------
     // One of the three transition sounds.
     static void playToLevelMusic();
     static void playBlinkMusic();
@@ -101,6 +96,8 @@ class MainMenu : public eng::Layer, public eng::TouchDelegate {
     // --- shared pieces other screens reach -------------------------------------------
     // The white background; hidden means the dark skin shows.
     static void setWhiteBackgroundVisible(bool visible);
+    // Without a main menu, as the skin says.
+    static bool isWhiteBackgroundVisible();
     static void setStatsBadgeVisible(bool visible);
     eng::Sprite* edgeShade() const { return m_edgeShade; }
     eng::Sprite* centreGlow() const { return m_centreGlow; }
@@ -157,8 +154,6 @@ class MainMenu : public eng::Layer, public eng::TouchDelegate {
     TouchableSprite* m_buttons[kButtonCount] = {};
     TouchableSprite* m_questionLabel = nullptr;
     eng::Sprite* m_badge = nullptr;
-    // Runs the music fade steps, so they advance only while this scene runs.
-    eng::Sprite* m_musicCarrier = nullptr;
     eng::Sprite* m_shareLabel = nullptr;
     eng::Sprite* m_inviteLabel = nullptr;
     // The logo cube's two turns, as frame names.

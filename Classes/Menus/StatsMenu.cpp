@@ -7,6 +7,7 @@
 #include "Menus/HistoryMenu.h"
 #include "Menus/LevelMenu.h"
 #include "Menus/MainMenu.h"
+#include "Menus/MusicFades.h"
 #include "Menus/MenuAnimation.h"
 #include "Social/FriendList.h"
 #include "engine/Actions.h"
@@ -289,6 +290,7 @@ void StatsMenu::animateBlocksIn() {
 }
 
 void StatsMenu::blocksIn() {
+    m_showing = true;
     // 1.
     for (int m = 0; m < 3; ++m) {
         const bool won = HostCalls::awardsCount(kMedalKinds[m]) > 0;
@@ -390,15 +392,19 @@ void StatsMenu::progressRun() {
 void StatsMenu::progressEnded() {
     m_timerHolder->unschedule(kProgressKey);
     for (int m = 0; m < 3; ++m) {
-        eng::Sprite* shown = m_medalLit[m]->isVisible() ? m_medalLit[m] : m_medalOff[m];
+        const bool won = HostCalls::awardsCount(kMedalKinds[m]) > 0;
+        eng::Sprite* shown = won ? m_medalLit[m] : m_medalOff[m];
         shown->runAction(Sequence::create(
             {Delay::create(0.5), eng::ScaleTo::create(0.15, 1.1f), eng::ScaleTo::create(0.15, 1.0f)}));
-        m_glows[m]->startAnimationAfterDelay(static_cast<float>(m + 1));
+        // Only a medal that has been won glows.
+        if (won)
+            m_glows[m]->startAnimationAfterDelay(static_cast<float>(m + 1));
     }
     m_percentage->setText(eng::format("%d%%", m_percent));
 }
 
 void StatsMenu::animateBlocksOut(eng::Ref* sender) {
+    m_showing = false;
     MainMenu::playToLevelMusic();
     lockButtons();
     MenuAnimation::flickerOut(m_pointerTip);
@@ -428,6 +434,15 @@ void StatsMenu::animateBlocksOut(eng::Ref* sender) {
 
 // --- buttons ---------------------------------------------------------------------------------------
 
+bool StatsMenu::backKeyPressed() {
+    StatsMenu* stats = m_sharedInstance;
+    if (!stats || !stats->m_showing)
+        return false;
+    if (stats->m_buttons[0]->isPressable())
+        stats->menuPressed(stats->m_blocks[0]);
+    return true;
+}
+
 void StatsMenu::menuPressed(eng::Ref* sender) {
     playEffect(kTapSound);
     eng::log("StatsMenu.cpp: menuPressed");
@@ -439,7 +454,7 @@ void StatsMenu::rankFriendsPressed(eng::Ref* sender) {
     eng::log("StatsMenu.cpp: rankFriendsPressed");
     playEffect(kTapSound);
     animateBlocksOut(sender);
-    MainMenu::fadeOutMusic();
+    MusicFades::fadeOutMusic();
     runAction(later(1.2, [this] { goToRankFriendsScene(); }));
 }
 

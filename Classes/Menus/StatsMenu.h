@@ -42,6 +42,9 @@ class StatsMenu : public eng::Layer {
     void progressEnded();
 
     void menuPressed(eng::Ref* sender);
+    // The back key: Menu, once it can be pressed. False when the statistics
+    // screen is not showing.
+    static bool backKeyPressed();
     void rankFriendsPressed(eng::Ref* sender);
     // The top-right block: the history screen.
     void historyPressed(eng::Ref* sender);
@@ -78,6 +81,8 @@ class StatsMenu : public eng::Layer {
     eng::Sprite* m_blocks[kBlockCount] = {};
     eng::Sprite* m_copies[2] = {};
     TouchableSprite* m_buttons[2] = {};
+    // Between animateBlocksIn and animateBlocksOut.
+    bool m_showing = false;
     eng::Sprite* m_medalLit[3] = {};
     eng::Sprite* m_medalOff[3] = {};
     AnimatedSprite* m_glows[3] = {};

@@ -9,6 +9,7 @@
 #include "General/TouchableSprite.h"
 #include "HostCalls.h"
 #include "Menus/MainMenu.h"
+#include "Menus/MusicFades.h"
 #include "Menus/StatsMenu.h"
 #include "Social/AwardScore.h"
 #include "Social/FriendCell.h"
@@ -397,11 +398,17 @@ void FriendList::inviteFBFriendPressed(eng::Ref*) {
     GameApplication::inviteFriends();
 }
 
+void FriendList::backKeyPressed() {
+    TouchableSprite* back = m_buttons[kBack];
+    if (back && back->isPressable())
+        backToMainMenu(back);
+}
+
 void FriendList::backToMainMenu(eng::Ref*) {
     eng::log("Friends ranking: back pressed");
     unscheduleUpdate();
     StatsMenu::animateBlocksIn();
     eng::SceneManager::instance().replaceScene(MainMenu::scene());
     MainMenu::playToLevelMusic();
-    MainMenu::playLevelMusic();
+    MusicFades::playLevelMusic();
 }

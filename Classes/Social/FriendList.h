@@ -71,6 +71,8 @@ class FriendList : public eng::Layer,
     // --- buttons -------------------------------------------------------------------------
     void inviteFBFriendPressed(eng::Ref* sender);
     void backToMainMenu(eng::Ref* sender);
+    // The back key: Back, once it can be pressed.
+    void backKeyPressed();
 
     // --- what the screen shows (tests read these) ------------------------------------------
     // No download is running (shared by every ranking screen).

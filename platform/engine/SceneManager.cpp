@@ -67,6 +67,16 @@ void SceneManager::replaceSceneWithFade(const RefPtr<Scene>& scene, double secon
     m_hasPending = true;
 }
 
+Node* SceneManager::persistentNode() {
+    if (!m_persistent) {
+        RefPtr<Node> node = Node::create();
+        node->retain();
+        m_persistent = node.get();
+        m_persistent->onEnter();
+    }
+    return m_persistent;
+}
+
 Scene* SceneManager::runningScene() const { return m_hasPending && !m_running ? m_pending.get() : m_running.get(); }
 
 void SceneManager::finishFade() {
@@ -174,6 +184,9 @@ void SceneManager::draw() {
     // Design (bottom-left origin) → device pixels (top-left origin).
     r.setViewTransform(Affine{v.scale, 0, 0, -v.scale, v.offsetX, h - v.offsetY});
     r.beginFrame(m_clear);
+    // Nothing shows outside the design area: the letterbox bars keep the clear colour.
+    const bool letterboxed = v.offsetX >= 0.5f || v.offsetY >= 0.5f;
+    if (letterboxed) r.pushClip(Rect(0, 0, m_design.width, m_design.height));
     Affine identity;
     if (m_outgoing) {
         float t = m_fadeLength > 0 ? static_cast<float>(std::min(1.0, m_fadeElapsed / m_fadeLength)) : 1.0f;
@@ -182,6 +195,7 @@ void SceneManager::draw() {
     } else if (m_running) {
         m_running->visit(r, identity, 255);
     }
+    if (letterboxed) r.popClip();
     r.endFrame();
 }
 

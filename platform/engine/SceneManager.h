@@ -56,6 +56,10 @@ public:
     // The scene being shown (the incoming one during a cross-fade).
     Scene* runningScene() const;
     bool inTransition() const { return m_outgoing != nullptr; }
+    // A node that stays on stage whatever scene runs, never drawn: its
+    // actions and schedules advance every frame the animation runs. For what
+    // must go on across scene changes (a music fade).
+    Node* persistentNode();
     // Called after every scene change (verbose logging, tests).
     void setSceneChangeListener(std::function<void(Scene*)> fn) { m_onSceneChange = std::move(fn); }
 
@@ -111,6 +115,8 @@ private:
     double m_pendingFade = 0;
     bool m_hasPending = false;
     RefPtr<Scene> m_outgoing;
+    // Held by a plain pointer with its own reference: never torn down at exit.
+    Node* m_persistent = nullptr;
     double m_fadeLength = 0;
     double m_fadeElapsed = 0;
     std::function<void(Scene*)> m_onSceneChange;

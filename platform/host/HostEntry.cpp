@@ -1,5 +1,6 @@
 #include "host/HostEntry.h"
 
+#include "BackKey.h"
 #include "GameApplication.h"
 #include "Menus/MainMenu.h"
 #include "engine/SceneManager.h"
@@ -45,6 +46,14 @@ void nativeCloseApp() {
 
 bool nativeInMainMenu() {
     return MainMenu::mainMenuIsVisible();
+}
+
+bool backKey() {
+    // Another screen answers it; the main menu's own screen closes the game.
+    if (BackKey::press() || !nativeInMainMenu())
+        return false;
+    nativeCloseApp();
+    return true;
 }
 
 void shutdownForTests() {

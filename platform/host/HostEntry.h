@@ -15,5 +15,8 @@ void start(void* env, int widthPx, int heightPx);
 void nativeCloseApp();
 // True while the main menu's own screen is showing.
 bool nativeInMainMenu();
+// The phone's back key: the game goes back a step where it can; in the main
+// menu it closes the game, and then returns true (the host stops as well).
+bool backKey();
 
 } // namespace host

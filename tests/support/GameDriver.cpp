@@ -161,9 +161,7 @@ void GameDriver::foreground() {
     }
 }
 
-void GameDriver::backKey() {
-    if (host::nativeInMainMenu()) host::nativeCloseApp();
-}
+void GameDriver::backKey() { host::backKey(); }
 
 void GameDriver::restartCall() { host::start(nullptr, m_options.width, m_options.height); }
 
@@ -212,7 +210,9 @@ eng::Rect GameDriver::screenRect(const eng::Node* node) {
     return eng::transformRect(eng::Rect(0, 0, s.width, s.height), node->nodeToWorld());
 }
 
-bool GameDriver::screenshot(const std::string& pngPath) { return takeOffscreenShot(pngPath); }
+bool GameDriver::screenshot(const std::string& pngPath, int widthPx, int heightPx) {
+    return takeOffscreenShot(pngPath, widthPx, heightPx);
+}
 
 eng::KeyValueStore& GameDriver::record() { return *m_store; }
 

@@ -99,8 +99,9 @@ public:
     static eng::Vec2 screenCentre(const eng::Node* node);
     // Its content rectangle on screen (axis-aligned bounds).
     static eng::Rect screenRect(const eng::Node* node);
-    // Renders the current frame offscreen at the frame's pixel size.
-    bool screenshot(const std::string& pngPath);
+    // Renders the current frame offscreen at the frame's pixel size, or into
+    // an output of another size (a resized window shows the frame letterboxed).
+    bool screenshot(const std::string& pngPath, int widthPx = 0, int heightPx = 0);
 
     // --- record, sounds, log, host --------------------------------------------
     eng::KeyValueStore& record();

@@ -10,10 +10,14 @@
 
 namespace test {
 
-bool takeOffscreenShot(const std::string& pngPath) {
+bool takeOffscreenShot(const std::string& pngPath, int widthPx, int heightPx) {
     auto& sm = eng::SceneManager::instance();
     eng::Size frame = sm.frameSize();
-    auto device = sdl::SdlRenderDevice::createOffscreen(static_cast<int>(frame.width), static_cast<int>(frame.height));
+    if (widthPx <= 0 || heightPx <= 0) {
+        widthPx = static_cast<int>(frame.width);
+        heightPx = static_cast<int>(frame.height);
+    }
+    auto device = sdl::SdlRenderDevice::createOffscreen(widthPx, heightPx);
     if (!device) return false;
     eng::Renderer renderer(*device);
     eng::Renderer* previous = sm.renderer();

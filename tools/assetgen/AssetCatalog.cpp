@@ -232,7 +232,7 @@ std::vector<Asset> build() {
         "t_reaction.png", span(2), span(2), [](Canvas& c) { art::zoneCaption(c, "REACTION", 180); },
         "REACTION");
     image(
-        "t_game_progress.png", 116, 44, [](Canvas& c) { art::plainText(c, "PROGRESS", 22, style::ink, 22); },
+        "t_game_progress.png", 116, 44, [](Canvas& c) { art::plainText(c, "PROGRESS", 22, style::white, 22); },
         "PROGRESS");
     label("", "t_rank", 370, "RANKING", 60);
     const std::pair<art::Medal, const char*> medals[] = {
@@ -450,11 +450,17 @@ std::vector<Asset> build() {
         a.note = std::string(f->package) + ", " + f->licenceName;
         v.push_back(std::move(a));
     }
-    for (int pt : {30, 33, 48, 63}) {
+    // The game drops the labels of its buttons (skip, get cheats) 3 to 5
+    // units below their buttons' middle, for faces whose capitals sit high in
+    // the line; the two fonts of those labels set theirs 5 pixels higher, so
+    // the words sit in the middle of the buttons. The others stay centred
+    // (keypad digits, the clock).
+    for (auto [pt, raise] : {std::pair{30, 0}, {33, 5}, {48, 5}, {63, 0}}) {
         Asset a;
         a.name = pt == 30 ? "Font_30pt.fnt" : numbered("Font_%dpt_white.fnt", pt);
         a.kind = Kind::BitmapFont;
         a.pointSize = pt;
+        a.raise = raise;
         a.note = "white glyphs, ASCII 32..126";
         v.push_back(std::move(a));
     }

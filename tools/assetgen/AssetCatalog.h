@@ -29,6 +29,7 @@ struct Asset {
     std::function<Sound()> synth; // sounds
     int kbps = 0;
     double pointSize = 0; // bitmap fonts
+    int raise = 0;        // bitmap fonts: glyphs set this many pixels higher in their line
     std::string source;   // true-type fonts: the font file; particles: the texture
     std::string note;     // what it shows, for the listing
 };

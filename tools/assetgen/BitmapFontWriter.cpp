@@ -25,8 +25,9 @@ struct Glyph {
 
 } // namespace
 
-BitmapFontWriter::BitmapFontWriter(const Font& font, double px, std::string face, std::string pageName)
-    : m_font(font), m_px(px), m_face(std::move(face)), m_pageName(std::move(pageName)) {}
+BitmapFontWriter::BitmapFontWriter(const Font& font, double px, std::string face, std::string pageName,
+                                   int raise)
+    : m_font(font), m_px(px), m_raise(raise), m_face(std::move(face)), m_pageName(std::move(pageName)) {}
 
 bool BitmapFontWriter::render() {
     const stbtt_fontinfo& info = m_font.info();
@@ -87,7 +88,7 @@ bool BitmapFontWriter::render() {
 
     int ascent, descent, lineGap;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-    const int base = static_cast<int>(std::lround(ascent * scale));
+    const int base = static_cast<int>(std::lround(ascent * scale)) - m_raise;
     const int lineHeight = static_cast<int>(std::lround((ascent - descent + lineGap) * scale));
     std::ostringstream o;
     o << "info face=\"" << m_face << "\" size=" << std::lround(m_px)

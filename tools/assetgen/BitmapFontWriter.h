@@ -10,7 +10,8 @@ namespace gen {
 
 class BitmapFontWriter {
   public:
-    BitmapFontWriter(const Font& font, double px, std::string face, std::string pageName);
+    // raise: glyphs set that many pixels higher in their line than the face's metrics put them.
+    BitmapFontWriter(const Font& font, double px, std::string face, std::string pageName, int raise = 0);
 
     // Renders the page; false when the glyphs do not fit on 2048 x 2048.
     bool render();
@@ -21,6 +22,7 @@ class BitmapFontWriter {
   private:
     const Font& m_font;
     double m_px;
+    int m_raise;
     std::string m_face, m_pageName;
     Pixmap m_page;
     std::string m_fnt;

@@ -60,13 +60,17 @@ void Canvas::rect(double x, double y, double w, double h, Rgba c) {
 }
 
 void Canvas::roundRectPath(double x, double y, double w, double h, double r) {
+    roundRectPath(m_cr, x, y, w, h, r);
+}
+
+void Canvas::roundRectPath(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});
-    cairo_new_sub_path(m_cr);
-    cairo_arc(m_cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(m_cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(m_cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(m_cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(m_cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
 }
 
 void Canvas::roundRect(double x, double y, double w, double h, double radius, Rgba c) {

@@ -37,8 +37,10 @@ class Canvas {
     void polygon(const std::vector<std::pair<double, double>>& pts, Rgba c);
     void line(double x0, double y0, double x1, double y1, double width, Rgba c);
 
-    // Adds a rounded rectangle to the current path.
+    // Adds a rounded rectangle to the current path (of this canvas, or of
+    // another context such as a shadow's mask).
     void roundRectPath(double x, double y, double w, double h, double radius);
+    static void roundRectPath(cairo_t* cr, double x, double y, double w, double h, double radius);
 
     // Text: y is the middle of the capital letters, so capitals sit centred on it.
     void text(const Font& font, double px, std::string_view s, double x, double y, Align align, Rgba c);

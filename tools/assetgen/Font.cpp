@@ -1,21 +1,88 @@
 #include "Font.h"
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
 namespace gen {
 
-Font::Font(std::string path) : m_path(std::move(path)) {
+namespace {
+
+int be16(const unsigned char* p) {
+    return p[0] << 8 | p[1];
+}
+uint32_t be32(const unsigned char* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+void put16(unsigned char* p, unsigned v) {
+    p[0] = static_cast<unsigned char>(v >> 8);
+    p[1] = static_cast<unsigned char>(v);
+}
+void put32(unsigned char* p, uint32_t v) {
+    put16(p, v >> 16);
+    put16(p + 2, v & 0xFFFF);
+}
+// The sum of big-endian words over [from, from + length), padded with zeros.
+uint32_t checksum(const std::vector<unsigned char>& d, size_t from, size_t length) {
+    uint32_t sum = 0;
+    for (size_t i = 0; i < length; i += 4) {
+        unsigned char w[4] = {0, 0, 0, 0};
+        for (size_t k = 0; k < 4 && from + i + k < d.size() && i + k < length; ++k)
+            w[k] = d[from + i + k];
+        sum += be32(w);
+    }
+    return sum;
+}
+
+} // namespace
+
+Font::Font(std::string path, double wordSpaceEm) : m_path(std::move(path)) {
     std::ifstream in(m_path, std::ios::binary);
     m_data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (m_data.empty())
         return;
     if (!stbtt_InitFont(&m_info, m_data.data(), stbtt_GetFontOffsetForIndex(m_data.data(), 0)))
         return;
+    if (wordSpaceEm > 0) {
+        const int unitsPerEm = be16(m_data.data() + m_info.head + 18);
+        const int wanted = static_cast<int>(wordSpaceEm * unitsPerEm + 0.5);
+        for (int cp : {0x20, 0xA0}) {
+            int glyph = glyphIndex(cp), advance = 0, bearing = 0;
+            stbtt_GetGlyphHMetrics(&m_info, glyph, &advance, &bearing);
+            if (glyph != 0 && advance < wanted)
+                setAdvance(glyph, wanted);
+        }
+    }
     stbtt_GetFontVMetrics(&m_info, &m_ascent, &m_descent, &m_lineGap);
     int x0, y0, x1, y1;
     m_capHeight = stbtt_GetCodepointBox(&m_info, 'H', &x0, &y0, &x1, &y1) ? y1 : m_ascent * 7 / 10;
     m_ok = true;
+}
+
+bool Font::setAdvance(int glyph, int units) {
+    unsigned char* d = m_data.data();
+    const int longMetrics = be16(d + m_info.hhea + 34);
+    // Past the long metrics every glyph shares the last advance.
+    if (glyph >= longMetrics || m_data.size() < 12)
+        return false;
+    put16(d + m_info.hmtx + 4 * glyph, static_cast<unsigned>(units));
+
+    const int tables = be16(d + 4);
+    size_t headAt = 0;
+    for (int t = 0; t < tables; ++t) {
+        unsigned char* record = d + 12 + 16 * t;
+        const uint32_t offset = be32(record + 8), length = be32(record + 12);
+        if (static_cast<int>(offset) == m_info.hmtx)
+            put32(record + 4, checksum(m_data, offset, length));
+        if (static_cast<int>(offset) == m_info.head)
+            headAt = offset;
+    }
+    if (headAt) {
+        // The whole file sums to a fixed value once head's adjustment is in.
+        put32(d + headAt + 8, 0);
+        put32(d + headAt + 8, 0xB1B0AFBAu - checksum(m_data, 0, m_data.size()));
+    }
+    return true;
 }
 
 double Font::scale(double px) const {

@@ -12,10 +12,16 @@ namespace gen {
 
 class Font {
   public:
-    explicit Font(std::string path);
+    // wordSpaceEm > 0 widens the word space (and the no-break space) to at
+    // least that many ems, in the outlines' own metrics, so every consumer
+    // of the face (the file the game reads, its bitmap fonts, the images
+    // drawn here) spaces words alike.
+    explicit Font(std::string path, double wordSpaceEm = 0);
 
     bool ok() const { return m_ok; }
     const std::string& path() const { return m_path; }
+    // The font file as read (and widened); written out for the game.
+    const std::vector<unsigned char>& bytes() const { return m_data; }
 
     // Sizes are em sizes in pixels.
     double scale(double px) const;
@@ -35,6 +41,10 @@ class Font {
     static std::vector<int> codepoints(std::string_view utf8);
 
   private:
+    // Sets a glyph's advance in the horizontal metrics and mends the
+    // checksums; false if the file does not allow it.
+    bool setAdvance(int glyph, int units);
+
     std::string m_path;
     std::vector<unsigned char> m_data;
     stbtt_fontinfo m_info{};

@@ -12,6 +12,7 @@ struct FontSource {
     const char* path;     // file installed by that package
     const char* licence;  // the package's copyright and licence text
     const char* licenceName;
+    const char* change; // what the game's copy changes, or ""
 };
 
 class Fonts {

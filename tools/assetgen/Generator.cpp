@@ -52,8 +52,9 @@ bool writeLicence(const FontSource& f, const fs::path& path) {
     if (!in)
         return false;
     std::string text = std::string(f.gameName) + " is " + fs::path(f.path).filename().string() +
-                       " from the Debian package " + f.package + ", under the " + f.licenceName +
-                       ".\nThe package's copyright file follows.\n\n";
+                       " from the Debian package " + f.package +
+                       (*f.change ? std::string(", ") + f.change : std::string()) + ", under the " +
+                       f.licenceName + ".\nThe package's copyright file follows.\n\n";
     text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return writeText(path, text);
 }
@@ -131,10 +132,12 @@ int Generator::run(const Options& opt) {
                 const Asset& f = assets[i];
                 const FontSource& src =
                     f.name == Fonts::displaySource().gameName ? Fonts::displaySource() : Fonts::bookSource();
-                std::error_code e;
-                fs::copy_file(src.path, outDir / f.name, fs::copy_options::overwrite_existing, e);
-                if (e)
-                    errors.add(f.name + ": " + e.message());
+                const Font& face = &src == &Fonts::displaySource() ? Fonts::display() : Fonts::book();
+                std::ofstream out(outDir / f.name, std::ios::binary);
+                out.write(reinterpret_cast<const char*>(face.bytes().data()),
+                          static_cast<std::streamsize>(face.bytes().size()));
+                if (!out.flush())
+                    errors.add(f.name + ": cannot write it");
                 if (!writeLicence(src, outDir / AssetCatalog::filesOf(f)[1]))
                     errors.add(f.name + ": cannot copy the licence " + src.licence);
             });
@@ -143,7 +146,7 @@ int Generator::run(const Options& opt) {
             pool.add([&, i] {
                 const Asset& f = assets[i];
                 const std::string page = AssetCatalog::filesOf(f)[1];
-                BitmapFontWriter w(Fonts::display(), f.pointSize, "imagine_font", page);
+                BitmapFontWriter w(Fonts::display(), f.pointSize, "imagine_font", page, f.raise);
                 if (!w.render())
                     return errors.add(f.name + ": glyphs do not fit on a page");
                 pixels[i] = w.page();

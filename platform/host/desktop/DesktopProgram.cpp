@@ -108,6 +108,10 @@ int DesktopProgram::setUp() {
         if (m_audio)
             eng::Audio::setDevice(m_audio.get());
     }
+    if (!m_audio) {
+        m_silentAudio = std::make_unique<eng::RecordingAudio>();
+        eng::Audio::setDevice(m_silentAudio.get());
+    }
     m_renderer = std::make_unique<eng::Renderer>(*m_device);
     // Headless, frames are drawn only for screenshots.
     if (!m_options.headless)
@@ -140,6 +144,7 @@ void DesktopProgram::tearDown() {
     scenes.setRenderer(nullptr);
     eng::Audio::setDevice(nullptr);
     m_audio.reset();
+    m_silentAudio.reset();
     m_renderer.reset();
     m_device.reset();
     eng::Host::setServices(nullptr);
@@ -382,11 +387,9 @@ void DesktopProgram::foreground() {
 }
 
 void DesktopProgram::back() {
-    // The phone's back key: it closes the game from the main menu only.
-    if (host::nativeInMainMenu()) {
-        host::nativeCloseApp();
+    // The phone's back key: a step back, or the end of the game in the main menu.
+    if (host::backKey())
         m_quit = true;
-    }
 }
 
 void DesktopProgram::quit() {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "backend/headless/RecordingAudio.h"
 #include "host/desktop/DesktopOptions.h"
 #include "host/desktop/ScriptPlayer.h"
 #include "host/desktop/ScriptTarget.h"
@@ -85,6 +86,9 @@ class DesktopProgram : private ScriptTarget {
     std::unique_ptr<sdl::SdlRenderDevice> m_device;
     std::unique_ptr<eng::Renderer> m_renderer;
     std::unique_ptr<sdl::SdlAudioDevice> m_audio;
+    // Without a sound device (headless, or none to open): plays nothing, but
+    // remembers and logs every sound as the real one does under --verbose.
+    std::unique_ptr<eng::RecordingAudio> m_silentAudio;
 
     bool m_quit = false;
     bool m_inBackground = false;

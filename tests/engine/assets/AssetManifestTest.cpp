@@ -98,4 +98,26 @@ TEST_F(AssetManifest, EveryFileDecodesWithTheEnginesReaders) {
     EXPECT_TRUE(res.missing().empty());
 }
 
+// Words set in the display font stay apart: "LEVEL COMPLETE!" and "LEVEL 10"
+// show a word space of about a quarter em (kerning included; whole pixels),
+// in the TrueType file and in every bitmap font drawn from it.
+TEST_F(AssetManifest, TheDisplayFontKeepsWordsApart) {
+    auto ttf = eng::TrueTypeFont::load("imagine_font.ttf", res);
+    ASSERT_TRUE(ttf);
+    for (float size : {26.0f, 60.0f, 110.0f}) {
+        const float space = static_cast<float>(ttf->rasterize("L C", size).width - ttf->rasterize("LC", size).width);
+        EXPECT_GE(space + 1, 0.25f * size) << "at size " << size;
+    }
+    for (const std::string& name : manifest()) {
+        if (!endsWith(name, ".fnt")) continue;
+        auto bytes = res.readFile(name, "bitmap font");
+        ASSERT_TRUE(bytes.has_value());
+        auto fnt = eng::parseFnt(std::string(bytes->begin(), bytes->end()), name);
+        ASSERT_TRUE(fnt.has_value());
+        const eng::FntGlyph* space = fnt->glyph(' ');
+        ASSERT_NE(space, nullptr) << name;
+        EXPECT_GE(space->xadvance, fnt->size / 4) << name;
+    }
+}
+
 } // namespace

@@ -174,6 +174,31 @@ TEST_F(SceneManagerTest, EndTakesTheSceneOffStageAndStopsTime) {
     EXPECT_FLOAT_EQ(n->getPosition().x, 5);
 }
 
+TEST_F(SceneManagerTest, ThePersistentNodeRunsAcrossSceneChangesButNotWhileStopped) {
+    manager().runScene(a);
+    Node* keeper = manager().persistentNode();
+    ASSERT_EQ(keeper, manager().persistentNode());
+    EXPECT_TRUE(keeper->isRunning());
+    int steps = 0;
+    keeper->schedule("count", 0, [&](float) { ++steps; });
+    keeper->runAction(MoveBy::create(1, {60, 0}));
+    frames(10);
+    manager().replaceScene(b);
+    frames(10);
+    manager().replaceSceneWithFade(a, 0.5);
+    frames(10);
+    EXPECT_EQ(steps, 30);
+    EXPECT_FLOAT_EQ(keeper->getPosition().x, 30);
+    manager().stopAnimation();
+    frames(10);
+    manager().startAnimation();
+    frames(30);
+    EXPECT_EQ(steps, 60);
+    EXPECT_FLOAT_EQ(keeper->getPosition().x, 60);
+    // It belongs to no scene and is never drawn.
+    EXPECT_EQ(keeper->parent(), nullptr);
+}
+
 } // namespace
 
 TEST_F(SceneManagerTest, ScenesStillRunningAtExitAreTornDownSafely) {

@@ -40,6 +40,9 @@ class TestLevel : public eng::Layer {
   public:
     // "play@1", "restart@2", "pause@1", "resume@1", "diff@3", "timeup@2": the call and the round it saw.
     std::vector<std::string> calls;
+    // Touches that reached the level's board, each as the calls made before it
+    // ("touch after resume@1" reads as calls.size() at the time).
+    std::vector<size_t> touches;
     DropMenu* menu = nullptr;
 
     static eng::RefPtr<eng::Scene> scene(const LevelSetup& setup, TestLevel** out) {
@@ -63,8 +66,11 @@ class TestLevel : public eng::Layer {
     using eng::Layer::init;
     bool init(const LevelSetup& setup) {
         eng::Layer::init();
-        // Every level draws its own background under the overlay.
-        auto background = eng::Sprite::create("universal_game_background.png");
+        // Every level draws its own background under the overlay; this one is
+        // a board that takes touches the way a level's pieces do.
+        auto background =
+            TouchableSprite::createWithFile("universal_game_background.png", 0, 0, 0, false, true, 10, true);
+        background->setBeganAction([this](eng::Ref*) { touches.push_back(calls.size()); }, nullptr);
         eng::Size win = eng::SceneManager::instance().windowSize();
         background->setPosition(win.width / 2, win.height / 2);
         addChild(background);

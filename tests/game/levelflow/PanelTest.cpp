@@ -2,6 +2,9 @@
 // automatic drop, the button slots, Menu and Next.
 #include "LevelFlowStage.h"
 
+#include "General/LabelTTF.h"
+#include "engine/ColorLayer.h"
+
 namespace levelflow {
 namespace {
 
@@ -26,6 +29,24 @@ TEST_F(PanelTest, LevelOneWaitsForTheTriangle) {
     EXPECT_EQ(level->calls.back(), "play@1");
 }
 
+TEST_F(PanelTest, LevelOnesHintPointsAtTheTriangleClearOfTheText) {
+    open({}, 1);
+    game.advance(1);
+    const eng::Rect hint = test::GameDriver::screenRect(menu().introHint());
+    const eng::Vec2 triangle = test::GameDriver::screenCentre(menu().triangle());
+    // Right under the triangle, at the top of the screen.
+    EXPECT_NEAR(hint.midX(), triangle.x, 0.5f);
+    EXPECT_FLOAT_EQ(hint.maxY(), game.windowSize().height);
+    ASSERT_EQ(menu().introText()->children().size(), 5u);
+    for (auto& line : menu().introText()->children()) {
+        const eng::Rect r = test::GameDriver::screenRect(line.get());
+        if (r.size.width == 0)
+            continue; // the blank line
+        EXPECT_LT(r.maxY(), hint.minY()) << test::GameDriver::textOf(line.get());
+        EXPECT_GT(r.minY(), 0) << test::GameDriver::textOf(line.get());
+    }
+}
+
 TEST_F(PanelTest, OtherLevelsDropThePanelByThemselves) {
     open();
     double opened = game.now();
@@ -36,6 +57,39 @@ TEST_F(PanelTest, OtherLevelsDropThePanelByThemselves) {
     float pcx = menu().panel()->getContentSize().width / 2;
     EXPECT_FLOAT_EQ(menu().button(DropMenu::kMenuButton)->getPosition().x, pcx - 350);
     EXPECT_FLOAT_EQ(menu().button(DropMenu::kPlayButton)->getPosition().x, pcx + 350);
+}
+
+// Esc on the desktop: in a running round it pulls the panel down; with the
+// panel down it presses Menu; while the panel moves it does nothing.
+TEST_F(PanelTest, TheBackKeyPausesAndThenLeaves) {
+    open();
+    ASSERT_TRUE(waitPanelDown());
+    tapScreen();
+    // The round word: nothing to pause yet.
+    game.backKey();
+    game.frames(2);
+    EXPECT_EQ(game.audio().effectCount("menu_down.mp3"), 1);
+    ASSERT_TRUE(waitRoundStart());
+    goNow();
+
+    game.backKey();
+    game.frames(1);
+    EXPECT_EQ(level->count("pause"), 1);
+    while (!menu().isPanelDown()) {
+        game.backKey();
+        game.frames(1);
+        ASSERT_LT(game.now(), 20);
+    }
+    EXPECT_FALSE(game.logged("Menu button pressed."));
+    EXPECT_EQ(game.audio().effectCount("menu_down.mp3"), 2);
+
+    game.backKey();
+    game.frames(3);
+    EXPECT_TRUE(game.logged("Menu button pressed."));
+    EXPECT_EQ(game.scene(), MainMenu::scene());
+    EXPECT_EQ(DropMenu::sharedInstance(), nullptr);
+    EXPECT_TRUE(LevelMenu::sharedInstance()->isShowing());
+    EXPECT_FALSE(eng::SceneManager::instance().hasEnded());
 }
 
 TEST_F(PanelTest, MenuLeavesForTheLevelMenu) {
@@ -75,6 +129,34 @@ TEST_F(FinishedLevelTest, NextOpensTheFollowingLevel) {
     ASSERT_TRUE(game.runUntil([&] { return level && level->isRunning(); }, 4));
     EXPECT_EQ(LevelMenu::getLevelNumber(), 15);
     EXPECT_EQ(menu().title()->text(), "LEVEL 15");
+}
+
+TEST_F(FinishedLevelTest, OnTheDarkSkinNextGoesOnInWhite) {
+    HostCalls::setBlackSkin(true);
+    standIn(kLevel + 1);
+    open();
+    EXPECT_FALSE(MainMenu::isWhiteBackgroundVisible());
+    EXPECT_EQ(menu().cover()->getColor(), eng::Color3(0, 0, 0));
+    finish();
+    TouchableSprite* next = menu().button(DropMenu::kNextButton);
+    level = nullptr;
+    game.tapNode(next);
+    // Frame by frame until the next level's panel is down: every cover shown
+    // is white, as the menu that comes between.
+    while (!(level && level->isRunning() && menu().isPanelDown())) {
+        game.frames(1);
+        if (auto* d = DropMenu::sharedInstance(); d && d->cover()->isVisible()) {
+            ASSERT_EQ(d->cover()->getColor(), eng::Color3(255, 255, 255)) << "at " << game.now();
+        }
+        ASSERT_LT(game.now(), 40);
+    }
+    EXPECT_EQ(LevelMenu::getLevelNumber(), 15);
+    // Leaving by Menu brings the dark skin back, and the next level opens on it.
+    tapButton(DropMenu::kMenuButton);
+    game.frames(3);
+    EXPECT_FALSE(MainMenu::isWhiteBackgroundVisible());
+    open({}, kLevel + 1);
+    EXPECT_EQ(menu().cover()->getColor(), eng::Color3(0, 0, 0));
 }
 
 TEST_F(FinishedLevelTest, LevelTwentyHasNoNext) {

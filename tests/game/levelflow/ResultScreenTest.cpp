@@ -4,6 +4,7 @@
 #include "LevelFlowStage.h"
 
 #include "General/AnimatedSprite.h"
+#include "General/LabelTTF.h"
 #include "LevelFlow/Awards.h"
 
 namespace levelflow {
@@ -150,6 +151,45 @@ INSTANTIATE_TEST_SUITE_P(Results, RatingTest,
                                            Rating{"Score111", Kind::ClockedScore, 111, 5, true, kAwarded},
                                            Rating{"Skipped", Kind::Skipped, 0, 5, false, kOutstanding}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Each award message beside the share button that comes in after the medal.
+class ShareButtonTest : public LevelFlowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShareButtonTest, SitsBesideItsTextAndCoversNoMessage) {
+    open({}, GetParam());
+    ASSERT_TRUE(waitPanelDown());
+    playCleanAttempt();
+    game.advance(10);
+    ASSERT_TRUE(game.played("facebook.mp3"));
+    TouchableSprite* button = nullptr;
+    for (auto* t : game.findAllOfType<TouchableSprite>())
+        if (t->getNormalTextureName() == "facebook_logo.png")
+            button = t;
+    ASSERT_TRUE(button && test::GameDriver::isShown(button));
+    const eng::Rect b = test::GameDriver::screenRect(button);
+    const eng::Rect share = test::GameDriver::screenRect(game.findText("SHOW YOUR AWARD TO YOUR FRIENDS!"));
+    EXPECT_GT(b.minX(), share.maxX());
+    EXPECT_LT(b.minX() - share.maxX(), 250) << "beside its text";
+    EXPECT_LT(b.maxX(), test::GameDriver::screenRect(menu().panel()).maxX());
+    // No line of the message under it.
+    int lines = 0;
+    for (auto* t : game.findAllOfType<eng::TextLabel>()) {
+        if (t->parent() == nullptr || dynamic_cast<LabelTTF*>(t->parent()) == nullptr ||
+            !test::GameDriver::isShown(t) || t->text().empty())
+            continue;
+        const eng::Rect r = test::GameDriver::screenRect(t);
+        if (r.maxY() < share.minY() || r.minY() > share.maxY() + 200)
+            continue;
+        ++lines;
+        const bool apart =
+            r.maxX() < b.minX() || r.minX() > b.maxX() || r.maxY() < b.minY() || r.minY() > b.maxY();
+        EXPECT_TRUE(apart) << "\"" << t->text() << "\" under the share button";
+    }
+    EXPECT_GE(lines, 2) << "the message's lines were found";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShareButtonTest, ::testing::Values(2, 6, 10, 14, 15),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 using AwardTest = LevelFlowTest;
 

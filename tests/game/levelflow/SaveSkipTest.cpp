@@ -183,5 +183,185 @@ TEST_F(SaveSkipTest, ACheatsRewardOpensTheWindowAndClosesItself) {
     EXPECT_TRUE(waitRoundStart());
 }
 
+// A Restart pressed while the third failure's skip offer is still coming in
+// (the offer opens as Restart becomes touchable) closes the offer all the same.
+class QuickRestartTest : public SaveSkipTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(QuickRestartTest, LeavesNoSkipOnTheNextRound) {
+    HostCalls::addCheats(3);
+    open();
+    ASSERT_TRUE(waitPanelDown());
+    playRoundFromPanel();
+    for (int failure = 1; failure <= 2; ++failure) {
+        DropMenu::mistake(0);
+        ASSERT_TRUE(waitPanelDown());
+        tapButton(DropMenu::kRestartButton);
+        ASSERT_TRUE(waitRoundStart());
+        goNow();
+    }
+    DropMenu::mistake(0);
+    TouchableSprite* restart = menu().button(DropMenu::kRestartButton);
+    ASSERT_TRUE(game.runUntil(
+        [&] { return menu().isPanelDown() && restart->isEnabled() && restart->getOpacity() == 255; }, 4));
+    game.frames(GetParam());
+    tapButton(DropMenu::kRestartButton);
+    ASSERT_TRUE(waitRoundStart());
+    goNow();
+    game.advance(2);
+
+    for (TouchableSprite* b : {menu().skipLevelButton(), menu().skipRoundButton()}) {
+        EXPECT_FALSE(test::GameDriver::isShown(b));
+        EXPECT_FALSE(b->isEnabled());
+    }
+    EXPECT_FALSE(test::GameDriver::isShown(game.findText("Available cheats: 3")));
+    // A stray tap where the offer was spends nothing and ends nothing.
+    game.tapNode(menu().skipLevelButton());
+    game.frames(2);
+    EXPECT_EQ(cheats(), 3);
+    EXPECT_EQ(DropMenu::getCurrentRound(), 1);
+    EXPECT_TRUE(DropMenu::isRoundRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesAfterRestartIsTouchable, QuickRestartTest,
+                         ::testing::Values(0, 1, 6, 12, 13, 14, 15, 20, 40),
+                         [](const auto& info) { return "Frame" + std::to_string(info.param); });
+
+// A skip that ends the attempt: its stars are stored at once and no save of
+// a round past 3 is ever written, so a program ended before the result
+// screen leaves the level playable.
+struct FinishingSkip {
+    const char* name;
+    int round;
+    bool wholeLevel;
+    friend void PrintTo(const FinishingSkip& c, std::ostream* os) { *os << c.name; }
+};
+
+class FinishingSkipTest : public SaveSkipTest, public ::testing::WithParamInterface<FinishingSkip> {};
+
+TEST_P(FinishingSkipTest, NeverSavesARoundPastThree) {
+    HostCalls::addCheats(2);
+    saveAttempt(GetParam().round, 1);
+    open();
+    ASSERT_TRUE(waitPanelDown());
+    playRoundFromPanel();
+    failAndOfferSkip();
+    game.tapNode(GetParam().wholeLevel ? menu().skipLevelButton() : menu().skipRoundButton());
+    game.frames(2);
+    EXPECT_EQ(game.record().getInt(HostCalls::levelKey(HostCalls::kLevelStars, kLevel), 0), 5);
+    EXPECT_FALSE(savePresent());
+    // Frame by frame until the result screen is down.
+    while (!(menu().title()->text() == "LEVEL COMPLETE!" && menu().isPanelDown())) {
+        game.frames(1);
+        if (savePresent()) {
+            int round = saved(HostCalls::kLevelCurRound);
+            ASSERT_TRUE(round >= 1 && round <= 3) << "saved round " << round << " at " << game.now();
+        }
+        ASSERT_LT(game.now(), 30);
+    }
+    EXPECT_FALSE(savePresent());
+}
+
+INSTANTIATE_TEST_SUITE_P(Skips, FinishingSkipTest,
+                         ::testing::Values(FinishingSkip{"RoundThree", 3, false},
+                                           FinishingSkip{"LevelFromRoundTwo", 2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A stored round outside 1..3 (written by an older game, or by hand) is no
+// save: the level opens at round 1 and the record heals.
+class BadSavedRoundTest : public SaveSkipTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BadSavedRoundTest, OpensTheLevelAtRoundOne) {
+    saveAttempt(GetParam(), 3);
+    open();
+    game.frames(2);
+    EXPECT_EQ(menu().title()->text(), "LEVEL 14");
+    EXPECT_TRUE(level->calls.empty());
+    EXPECT_FALSE(savePresent());
+    ASSERT_TRUE(waitPanelDown());
+    tapButton(DropMenu::kPlayButton);
+    ASSERT_TRUE(waitRoundStart());
+    EXPECT_EQ(level->calls, std::vector<std::string>{"play@1"});
+    goNow();
+    DropMenu::roundComplete(0);
+    game.frames(1);
+    EXPECT_EQ(saved(HostCalls::kLevelCurRound), 2);
+    EXPECT_EQ(saved(HostCalls::kLevelFinishResult), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounds, BadSavedRoundTest, ::testing::Values(-1, 0, 4, 99), [](const auto& info) {
+    return info.param < 0 ? std::string("Minus") + std::to_string(-info.param) : std::to_string(info.param);
+});
+
+TEST_F(SaveSkipTest, ASkipLeftAndResumedStillWinsNoAward) {
+    HostCalls::addCheats(1);
+    open();
+    ASSERT_TRUE(waitPanelDown());
+    playRoundFromPanel();
+    failAndOfferSkip();
+    game.tapNode(menu().skipRoundButton());
+    ASSERT_TRUE(waitRoundStart());
+    ASSERT_EQ(level->calls.back(), "play@2");
+    goNow();
+    game.tapNode(menu().triangle());
+    ASSERT_TRUE(waitPanelDown());
+    tapButton(DropMenu::kMenuButton);
+    game.frames(3);
+    EXPECT_TRUE(game.record().getBool(HostCalls::levelKey(HostCalls::kLevelSkipped, kLevel), false));
+
+    // Back again: rounds 2 and 3 without a mistake.
+    open();
+    ASSERT_TRUE(waitPanelDown());
+    playRoundFromPanel();
+    DropMenu::roundComplete(0);
+    playNextRound();
+    DropMenu::roundComplete(0);
+    ASSERT_TRUE(waitPanelDown());
+    game.advance(5);
+    EXPECT_TRUE(game.findText("Outstanding! Great result!"));
+    EXPECT_FALSE(HostCalls::awardSavedForLevel(kLevel));
+    EXPECT_EQ(HostCalls::awardsCount(2), 0);
+
+    // A fresh attempt without a skip wins it.
+    tapButton(DropMenu::kRestartButton);
+    playNextRound();
+    DropMenu::roundComplete(0);
+    playNextRound();
+    DropMenu::roundComplete(0);
+    playNextRound();
+    DropMenu::roundComplete(0);
+    ASSERT_TRUE(waitPanelDown());
+    game.advance(5);
+    EXPECT_TRUE(HostCalls::awardSavedForLevel(kLevel));
+}
+
+TEST_F(SaveSkipTest, ThePanelsButtonsRestUntilTheSkippedRoundsSuccessorStarts) {
+    HostCalls::addCheats(1);
+    open();
+    ASSERT_TRUE(waitPanelDown());
+    playRoundFromPanel();
+    failAndOfferSkip();
+    eng::Vec2 restartAt = test::GameDriver::screenCentre(menu().button(DropMenu::kRestartButton));
+    eng::Vec2 menuAt = test::GameDriver::screenCentre(menu().button(DropMenu::kMenuButton));
+    const int ups = game.audio().effectCount("menu_up.mp3");
+    game.tapNode(menu().skipRoundButton());
+    // Every other frame until the panel goes up for round 2: Restart, then Menu.
+    bool onRestart = true;
+    while (game.audio().effectCount("menu_up.mp3") == ups) {
+        game.tap(onRestart ? restartAt : menuAt);
+        onRestart = !onRestart;
+        ASSERT_LT(game.now(), 30);
+    }
+    EXPECT_FALSE(game.logged("Restart button pressed."));
+    EXPECT_FALSE(game.logged("Menu button pressed."));
+    ASSERT_TRUE(waitRoundStart());
+    EXPECT_EQ(level->calls.back(), "play@2");
+    goNow();
+    DropMenu::roundComplete(0);
+    game.frames(1);
+    // Round 2 was played without a failed attempt.
+    EXPECT_EQ(saved(HostCalls::kLevelFinishResult), 0);
+    EXPECT_EQ(saved(HostCalls::kLevelMistakeCount), 0);
+}
+
 } // namespace
 } // namespace levelflow

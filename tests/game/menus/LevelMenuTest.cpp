@@ -64,6 +64,72 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnlockTest,
                                            Finish{"TheLastLevelLeavesTheCount", 20, 20, 3, 1, 20}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(LevelMenuTest, TheMusicFadesInWithinTheLevel) {
+    StandInLevels stand{1};
+    startReturning();
+    openLevelMenu();
+    ASSERT_TRUE(game->runUntil([&] { return game->audio().musicVolume() >= 1.0f; }, 3));
+    openLevel(1);
+    // The level starts its music from silence; frame by frame it only rises, to full.
+    EXPECT_EQ(game->audio().currentMusic(), "menu_loop.mp3");
+    float last = game->audio().musicVolume();
+    EXPECT_LT(last, 0.05f);
+    for (int f = 0; f < 120 && game->audio().musicVolume() < 1.0f; ++f) {
+        game->frames(1);
+        ASSERT_GE(game->audio().musicVolume(), last) << "frame " << f;
+        last = game->audio().musicVolume();
+    }
+    EXPECT_FLOAT_EQ(game->audio().musicVolume(), 1.0f);
+    EXPECT_NE(game->scene(), MainMenu::scene());
+
+    // Minimised, the fade stands still with everything else.
+    pressLevelMenu();
+    game->frames(10);
+    const float faded = game->audio().musicVolume();
+    ASSERT_LT(faded, 1.0f);
+    game->background();
+    game->advance(1);
+    EXPECT_FLOAT_EQ(game->audio().musicVolume(), faded);
+    game->foreground();
+    EXPECT_TRUE(game->runUntil([&] { return game->audio().musicVolume() >= 1.0f; }, 3));
+}
+
+TEST_F(LevelMenuTest, ARewardWindowOverTheLevelsTakesTheTapsOnIt) {
+    StandInLevels stand{1, 2, 4, 5, 9};
+    startReturning([](eng::KeyValueStore& r) { r.setInt("levelsCount", 10); });
+    openLevelMenu();
+    // Back from a level, every widget of the menus has registered again.
+    openLevel(1);
+    pressLevelMenu();
+    ASSERT_TRUE(game->runUntil([&] { return pressable(levels()->commandButton(1)); }, 5));
+    // A reward for invited friends arrives while the player picks a level.
+    TouchableSprite* reward = main()->infoWindow();
+    auto rewardShown = [&] {
+        main()->getCheatsCallback(19, true, 1);
+        game->advance(0.5);
+        return game->runUntil([&] { return reward->isVisible() && reward->getScale() == 1.0f; }, 2);
+    };
+    ASSERT_TRUE(rewardShown());
+    const eng::Rect window = test::GameDriver::screenRect(reward);
+    int under = 0;
+    for (int l = 1; l <= 10; ++l) {
+        TouchableSprite* number = levels()->numberButton(l);
+        if (!window.contains(test::GameDriver::screenCentre(number)))
+            continue;
+        ++under;
+        ASSERT_TRUE(pressable(number)) << "level " << l;
+        game->tapNode(number);
+        game->frames(3);
+        EXPECT_FALSE(game->logged(eng::format("LevelMenu: level %d pressed.", l)));
+        EXPECT_TRUE(game->runUntil([&] { return !reward->isVisible(); }, 1)) << "the tap closes the window";
+        // The tap closed the window; it opens again for the next level under it.
+        ASSERT_TRUE(rewardShown());
+    }
+    EXPECT_GE(under, 2);
+    EXPECT_EQ(DropMenu::sharedInstance(), nullptr);
+    EXPECT_TRUE(levels()->isShowing());
+}
+
 TEST_F(LevelMenuTest, StarsNeverGoDown) {
     startReturning([](eng::KeyValueStore& r) { r.setInt("levelsCount", 3); });
     openLevelMenu();

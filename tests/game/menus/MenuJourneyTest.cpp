@@ -58,5 +58,38 @@ TEST_F(MenuJourneyTest, FromTheStartCallThroughLevelFourteenToTheStatistics) {
     EXPECT_FALSE(game->record().getBool("statsBadge", true));
 }
 
+// Esc on the desktop: one step back from each menu screen, as the Menu
+// button would take it (and only once it could be pressed), then the end.
+TEST_F(MenuJourneyTest, TheBackKeyStepsBackToTheMainMenuAndThenCloses) {
+    startReturning();
+    waitMainMenu();
+    press(main()->buttonLabel(2));
+    ASSERT_TRUE(game->runUntil([&] { return levels() && levels()->isShowing(); }, 2));
+    // Still flickering in: its Menu cannot be pressed yet, nor can the key.
+    game->backKey();
+    game->frames(2);
+    EXPECT_TRUE(levels()->isShowing());
+    EXPECT_FALSE(eng::SceneManager::instance().hasEnded());
+    ASSERT_TRUE(game->runUntil([&] { return pressable(levels()->commandButton(1)); }, 3));
+    game->backKey();
+    game->frames(1);
+    EXPECT_FALSE(levels()->isShowing());
+    // On the way out, neither screen shows: the key waits for the wall.
+    game->backKey();
+    EXPECT_FALSE(eng::SceneManager::instance().hasEnded());
+    waitMainMenu();
+
+    press(main()->buttonLabel(3));
+    ASSERT_TRUE(game->runUntil([&] { return stats() && pressable(stats()->menuButton()); }, 5));
+    game->backKey();
+    game->frames(1);
+    EXPECT_TRUE(game->logged("StatsMenu.cpp: menuPressed"));
+    waitMainMenu();
+    EXPECT_FALSE(eng::SceneManager::instance().hasEnded());
+
+    game->backKey();
+    EXPECT_TRUE(eng::SceneManager::instance().hasEnded());
+}
+
 } // namespace
 } // namespace menus

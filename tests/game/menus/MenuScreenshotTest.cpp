@@ -74,6 +74,25 @@ TEST_F(MenuScreenshotTest, MainMenuInBothSkins) {
     EXPECT_TRUE(reddish(at(centreOf(main()->block(10)) + eng::Vec2(-150, 0))));
 }
 
+TEST_F(MenuScreenshotTest, ARewardWindowShowsOverTheLevelMenu) {
+    startReturning([](eng::KeyValueStore& r) { r.setInt("levelsCount", 10); });
+    openLevelMenu();
+    main()->getCheatsCallback(19, true, 1);
+    game->advance(1.5);
+    shoot("menus_level_reward.png");
+    // The whole caption is drawn, not the bits between the level blocks.
+    eng::Node* caption = main()->infoWindow()->getChildByTag(MainMenu::kInfoCaptionTag);
+    const eng::Rect r = test::GameDriver::screenRect(caption);
+    int red = 0, columns = 0;
+    for (float x = r.minX(); x < r.maxX(); x += 4, ++columns) {
+        bool any = false;
+        for (float y = r.minY(); y < r.maxY() && !any; y += 1)
+            any = reddish(at({x, y}));
+        red += any ? 1 : 0;
+    }
+    EXPECT_GT(red, columns * 3 / 4) << "columns of the caption with red ink";
+}
+
 TEST_F(MenuScreenshotTest, LevelMenuScreensWithStarsAndAwards) {
     const int stars[13] = {5, 3, 1, 4, 2, 5, 0, 3, 5, 4, 2, 5, 0};
     startReturning([&](eng::KeyValueStore& r) {

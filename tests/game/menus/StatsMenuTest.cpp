@@ -102,9 +102,17 @@ TEST_P(MedalTest, LitOnWhiteWhenWonOffOnGreyOtherwise) {
         EXPECT_EQ(stats()->block(StatsMenu::kMedalBlocks[m])->getColor(),
                   won ? eng::Color3(255, 255, 255) : eng::Color3(g, g, g));
     }
-    // The glow over the eye medal starts a second after the bar has stopped.
-    AnimatedSprite* glow = stats()->glow(0);
-    EXPECT_TRUE(game->runUntil([&] { return glow->isVisible(); }, 4));
+    // Frame by frame through the bar and two rounds of glowing: a won medal
+    // glows (the first a second after the bar has stopped), one never won
+    // never does.
+    bool glowed[3] = {false, false, false};
+    for (int f = 0; f < 10 * 60; ++f) {
+        game->frames(1);
+        for (int m = 0; m < 3; ++m)
+            glowed[m] = glowed[m] || test::GameDriver::isShown(stats()->glow(m));
+    }
+    for (int m = 0; m < 3; ++m)
+        EXPECT_EQ(glowed[m], counts[m] > 0) << "medal " << m;
 }
 
 INSTANTIATE_TEST_SUITE_P(Awards, MedalTest,

@@ -282,6 +282,17 @@ TEST_F(FriendRanking, BackHandsTheNetworkToTheApplicationAndReturnsToTheMenu) {
     EXPECT_EQ(fb.count("getHighScores"), 0);
 }
 
+TEST_F(FriendRanking, TheBackKeyPressesBack) {
+    fb.setSessionActive(true);
+    openRanking();
+    ASSERT_TRUE(game.runUntil([&] { return ranking->button(FriendList::kBack)->isPressable(); }, 3));
+    game.backKey();
+    game.frames(2);
+    EXPECT_TRUE(game.logged("Friends ranking: back pressed"));
+    EXPECT_EQ(game.scene(), MainMenu::scene());
+    EXPECT_FALSE(eng::SceneManager::instance().hasEnded());
+}
+
 TEST_F(FriendRanking, TheStatisticsScreenOpensItAndBackReturnsThere) {
     fb.setSessionActive(true);
     openStats();

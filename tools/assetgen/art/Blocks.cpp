@@ -24,9 +24,6 @@ void headerBlock(Canvas& c, std::string_view title, double x, double y, double p
     const Font& f = Fonts::display();
     px = Canvas::fitSize(f, px, title, c.width() - 40);
     c.text(f, px, title, x, y, Align::Center, grey(80));
-    // A small dark square marks the header's corner.
-    const int m = shadow ? style::blockShadowMargin : 0;
-    c.rect(m + 18, m + 18, 22, 22, grey(150));
 }
 
 void facebookBlock(Canvas& c, bool shadow, bool glyphOnly) {

@@ -329,35 +329,107 @@ void userIcon(Canvas& c) {
     cairo_fill(cr);
 }
 
+namespace {
+
+// The rounded tile every promotion icon and its card back share: a soft
+// drop, a body shaded from `top` to `bottom`, a thin darker rim and a gloss
+// over the upper half. Returns the inset the artwork keeps from the edge.
+double iconTile(Canvas& c, Rgba top, Rgba bottom) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height(), m = 3, r = w * 0.2;
+    c.shadow([&](cairo_t* mask) { Canvas::roundRectPath(mask, m, m, w - 2 * m, h - 2 * m, r); }, 2, 0.35, 0,
+             1);
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, m, 0, h - m);
+    cairo_pattern_add_color_stop_rgba(body, 0, top.r, top.g, top.b, top.a);
+    cairo_pattern_add_color_stop_rgba(body, 1, bottom.r, bottom.g, bottom.b, bottom.a);
+    c.roundRectPath(m, m, w - 2 * m, h - 2 * m, r);
+    cairo_set_source(cr, body);
+    cairo_fill(cr);
+    cairo_pattern_destroy(body);
+
+    cairo_pattern_t* gloss = cairo_pattern_create_linear(0, m, 0, h * 0.55);
+    cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.28);
+    cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 1, 0.0);
+    c.roundRectPath(m, m, w - 2 * m, h * 0.55, r);
+    cairo_set_source(cr, gloss);
+    cairo_fill(cr);
+    cairo_pattern_destroy(gloss);
+
+    c.setColor(rgb(0, 0, 0, 0.22));
+    cairo_set_line_width(cr, 1.5);
+    c.roundRectPath(m + 0.75, m + 0.75, w - 2 * m - 1.5, h - 2 * m - 1.5, r);
+    cairo_stroke(cr);
+    return m + w * 0.14;
+}
+
+} // namespace
+
 void promoIcon(Canvas& c, int index) {
-    const Rgba colours[] = {style::red, grey(110), style::green, rgb(40, 40, 40)};
     const double w = c.width(), h = c.height();
-    c.rect(0, 0, w, h, colours[index % 4]);
-    const Rgba ink = style::white;
+    const Rgba white = style::white;
     switch (index % 4) {
-    case 0: // a small wall
+    case 0: { // memory: a grid of tiles, two of them turned red
+        const double in = iconTile(c, rgb(255, 70, 70), rgb(200, 0, 0));
+        const double cellW = (w - 2 * in) / 3;
         for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                if ((i + j) % 2 == 0)
-                    c.rect(w * (0.18 + 0.22 * i), h * (0.18 + 0.22 * j), w * 0.19, h * 0.19, ink);
+            for (int j = 0; j < 3; ++j) {
+                const bool turned = (i == 2 && j == 0) || (i == 0 && j == 2);
+                c.roundRect(in + cellW * i + 2, in + cellW * j + 2, cellW - 4, cellW - 4, 4,
+                            turned ? rgb(150, 0, 0) : white.withAlpha(0.92));
+            }
         break;
-    case 1:
-        c.ring(w / 2, h / 2, w * 0.26, w * 0.09, ink);
+    }
+    case 1: { // reaction: a stopwatch with a red hand
+        iconTile(c, grey(96), grey(46));
+        const double cx = w / 2, cy = h * 0.56, r = w * 0.27;
+        c.roundRect(cx - 7, cy - r - 15, 14, 9, 2, white);
+        c.rect(cx - 3, cy - r - 8, 6, 8, white);
+        c.circle(cx, cy, r + 5, white);
+        c.circle(cx, cy, r, grey(60));
+        for (int t = 0; t < 12; ++t) {
+            const double a = t * M_PI / 6;
+            const double r0 = t % 3 ? r * 0.82 : r * 0.7;
+            c.line(cx + r0 * std::cos(a), cy + r0 * std::sin(a), cx + r * 0.92 * std::cos(a),
+                   cy + r * 0.92 * std::sin(a), t % 3 ? 1.5 : 2.5, white);
+        }
+        c.line(cx, cy, cx + r * 0.5, cy - r * 0.62, 3.5, style::red);
+        c.circle(cx, cy, 3.5, style::red);
         break;
-    case 2:
-        c.polygon({{w * 0.5, h * 0.2}, {w * 0.8, h * 0.76}, {w * 0.2, h * 0.76}}, ink);
+    }
+    case 2: { // building: a tower of three blocks
+        const double in = iconTile(c, rgb(70, 215, 90), rgb(0, 150, 40));
+        const double bw = (w - 2 * in) * 0.62, bh = (h - 2 * in) / 3 - 2;
+        const double offsets[3] = {-0.16, 0.12, 0.0};
+        for (int k = 0; k < 3; ++k) {
+            const double x = w / 2 - bw / 2 + offsets[k] * bw, y = h - in - (k + 1) * (bh + 3) + 3;
+            c.roundRect(x, y, bw, bh, 3, k == 2 ? rgb(255, 235, 120) : white.withAlpha(0.94));
+        }
         break;
-    default:
-        c.text(Fonts::display(), h * 0.62, "?", w / 2, h / 2, Align::Center, ink);
+    }
+    default: { // counting: a sum on a small card
+        const double in = iconTile(c, rgb(80, 130, 230), rgb(25, 70, 170));
+        const Font& f = Fonts::display();
+        c.roundRect(in - 2, h * 0.3, w - 2 * in + 4, h * 0.4, 8, white);
+        const double px = Canvas::fitSize(f, h * 0.32, "3+4", w - 2 * in - 6);
+        c.text(f, px, "3+4", w / 2, h / 2, Align::Center, rgb(25, 70, 170));
+        c.text(f, h * 0.16, "=?", w - in - 1, h * 0.8, Align::Right, white);
         break;
+    }
     }
 }
 
 void cardBack(Canvas& c) {
+    // The face-down side: the game's red tile with its Z in a white disc and
+    // a faint wall pattern, so the flip shows the icons coming out of it.
     const double w = c.width(), h = c.height();
-    c.rect(0, 0, w, h, grey(150));
-    c.rect(6, 6, w - 12, h - 12, grey(185));
-    c.text(Fonts::display(), h * 0.5, "Z", w / 2, h / 2, Align::Center, style::white);
+    const double in = iconTile(c, rgb(255, 60, 60), rgb(205, 0, 0));
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            if ((i + j) % 2 == 0)
+                c.rect(in - 6 + i * (w - 2 * in + 12) / 4, in - 6 + j * (h - 2 * in + 12) / 4,
+                       (w - 2 * in + 12) / 4, (h - 2 * in + 12) / 4, style::white.withAlpha(0.07));
+    c.circle(w / 2, h / 2, w * 0.25, style::white);
+    c.text(Fonts::display(), h * 0.34, "Z", w / 2, h / 2, Align::Center, style::red);
 }
 
 void instructionTap(Canvas& c) {
