@@ -741,23 +741,9 @@ void LevelMenu::buyProLevelsPressed(eng::Ref*) {
 void LevelMenu::callLevelEntry(int index) { (this->*levelCallback[index])(); }
 
 void LevelMenu::openLevelScene(int level) {
-    if (LevelScenes::Factory make = LevelScenes::factory(level)) {
-        if (RefPtr<eng::Scene> s = make()) {
-            eng::SceneManager::instance().replaceScene(s);
-            return;
-        }
-    }
-    playEffect("error.mp3");
-    eng::log("LevelMenu: level %d is not built yet.", level);
-    // Nothing to open: the level menu comes back rather than leave an empty wall.
-    if (m_showing)
-        return;
-    if (HostCalls::isBlackSkin())
-        MainMenu::setWhiteBackgroundVisible(false);
-    setCurScreen();
-    MainMenu::playToLevelMusic();
-    MusicFades::playLevelMusic();
-    blocksIn();
+    // Every level has its scene in the table; tests may put stand-ins there.
+    if (LevelScenes::Factory make = LevelScenes::factory(level))
+        eng::SceneManager::instance().replaceScene(make());
 }
 
 void LevelMenu::rememberPath() {

@@ -1,7 +1,6 @@
 #pragma once
-// The scene of each of the twenty levels, by level number. A level that
-// exists puts its scene() into the table in LevelScenes.cpp (its include and
-// one line); a level without an entry cannot be opened yet.
+// The scene of each of the twenty levels, by level number, in the table in
+// LevelScenes.cpp.
 #include <functional>
 
 #include "engine/Scene.h"
@@ -13,7 +12,7 @@ class LevelScenes {
 
     LevelScenes() = delete;
 
-    // Empty for a level outside 1..20 or one that is not built.
+    // Empty for a level outside 1..20.
     static Factory factory(int level);
     // Puts another scene in a level's place and returns what was there
     // (tests open stand-in levels this way); an empty factory closes it.

@@ -181,19 +181,6 @@ TEST_F(LevelMenuTest, ThroughALevelAndBack) {
     EXPECT_FALSE(levels()->isShowing());
 }
 
-TEST_F(LevelMenuTest, LevelNotBuiltYetSendsThePlayerBack) {
-    LevelScenes::Factory saved = LevelScenes::replace(1, {});
-    startReturning();
-    openLevelMenu();
-    press(levels()->numberButton(1));
-    game->advance(1.3);
-    EXPECT_TRUE(game->played("error.mp3"));
-    EXPECT_TRUE(game->logged("level 1 is not built yet"));
-    EXPECT_EQ(game->scene(), MainMenu::scene());
-    EXPECT_TRUE(levels()->isShowing());
-    LevelScenes::replace(1, saved);
-}
-
 TEST_F(LevelMenuTest, FirstCompletionOfLevelTenOpensTheProScreen) {
     StandInLevels stand{10};
     startReturning([](eng::KeyValueStore& r) { r.setInt("levelsCount", 10); });
