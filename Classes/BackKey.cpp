@@ -1,6 +1,7 @@
 #include "BackKey.h"
 
 #include "LevelFlow/DropMenu.h"
+#include "Menus/HistoryMenu.h"
 #include "Menus/LevelMenu.h"
 #include "Menus/StatsMenu.h"
 #include "Social/FriendList.h"
@@ -17,5 +18,5 @@ bool BackKey::press() {
                 ranking->backKeyPressed();
                 return true;
             }
-    return LevelMenu::backKeyPressed() || StatsMenu::backKeyPressed();
+    return LevelMenu::backKeyPressed() || StatsMenu::backKeyPressed() || HistoryMenu::backKeyPressed();
 }

@@ -265,6 +265,7 @@ void HistoryMenu::animateBlocksIn() {
 }
 
 void HistoryMenu::blocksIn() {
+    m_showing = true;
     refresh();
     for (eng::Node* n : elements())
         MenuAnimation::flickerIn(n);
@@ -273,6 +274,7 @@ void HistoryMenu::blocksIn() {
 }
 
 void HistoryMenu::animateBlocksOut() {
+    m_showing = false;
     m_back->setStatus(false);
     for (eng::Node* n : elements()) {
         n->stopAllActions();
@@ -281,6 +283,15 @@ void HistoryMenu::animateBlocksOut() {
         else
             MenuAnimation::flickerOut(n);
     }
+}
+
+bool HistoryMenu::backKeyPressed() {
+    HistoryMenu* h = m_sharedInstance;
+    if (!h || !h->m_showing)
+        return false;
+    if (h->m_back->isPressable())
+        h->backPressed(h->m_back);
+    return true;
 }
 
 void HistoryMenu::backPressed(eng::Ref*) {

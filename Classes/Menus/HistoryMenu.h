@@ -32,6 +32,8 @@ class HistoryMenu : public eng::Layer {
     static void animateBlocksIn();
     void animateBlocksOut();
     void backPressed(eng::Ref* sender);
+    // The phone's back key: Back, when the screen shows. False when it does not.
+    static bool backKeyPressed();
 
     // --- what the screen shows (tests read these) -------------------------------------
     TouchableSprite* backButton() const { return m_back; }
@@ -71,4 +73,5 @@ class HistoryMenu : public eng::Layer {
     eng::TextLabel* m_caption = nullptr;
     eng::Sprite* m_backBlock = nullptr;
     TouchableSprite* m_back = nullptr;
+    bool m_showing = false;
 };

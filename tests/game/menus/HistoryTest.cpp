@@ -152,10 +152,15 @@ TEST_F(HistoryTest, WonFailedAndSkippedAttemptsAreThreeRowsOnTheHistoryScreen) {
     EXPECT_TRUE(history->bars(7).empty());
     EXPECT_TRUE(GameDriver::isShown(history->row(5)));
 
-    // Back: the statistics screen again.
+    // Back: the statistics screen again; there the back key leads on to the main menu.
     press(history->backButton());
     ASSERT_TRUE(game->runUntil([&] { return pressable(stats()->menuButton()); }, 4));
     EXPECT_FALSE(GameDriver::isShown(history->row(5)));
+    press(stats()->historyButton());
+    ASSERT_TRUE(game->runUntil([&] { return pressable(history->backButton()); }, 4));
+    game->backKey();
+    ASSERT_TRUE(game->runUntil([&] { return pressable(stats()->menuButton()); }, 4));
+    EXPECT_FALSE(MainMenu::mainMenuIsVisible());
 }
 
 TEST_F(HistoryTest, AnOldRecordWithoutTheTableGainsItAndKeepsItsKeys) {
