@@ -96,6 +96,9 @@ void DropMenu::startRound() {
             mistakeCount += 1;
         mistakeCounted = false;
         restartRequested = false;
+        // A replay scores from nothing: a score kept from the try before
+        // would pass the replay when its clock runs out.
+        currentResult = 0;
         callLevel(restartDelegate, t);
         m_clockBackground->resume();
         // Cancels a pending start of the running state and the clock's blinking.

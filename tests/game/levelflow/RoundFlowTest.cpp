@@ -232,6 +232,27 @@ INSTANTIATE_TEST_SUITE_P(Scores, ClockedScoreTest,
                                            ClockRunsOut{2, "TIME OUT!", false}),
                          [](const auto& info) { return "Score" + std::to_string(info.param.score); });
 
+// A score reached before a Restart from the pause menu does not carry into
+// the replay: a replay in which nothing is scored runs out as TIME OUT.
+TEST_F(RoundFlowTest, ARestartedClockedScoreRoundStartsFromNothing) {
+    open({.clock = std::array<int, 3>{4, 30, 60},
+          .ratings = Ratings{{{3, 16, 5, 2, 1}, {30, 32, 10, 2, 1}, {60, 62, 20, 2, 1}}},
+          .total = std::array<int, 5>{110, 105, 100, 95, 90}});
+    ASSERT_TRUE(waitPanelDown());
+    playRoundFromPanel();
+    DropMenu::setCurrentResult(3);
+    ASSERT_TRUE(game.runUntil([&] { return menu().triangle()->isEnabled(); }, 3));
+    game.tapNode(menu().triangle());
+    ASSERT_TRUE(waitPanelDown());
+    tapButton(DropMenu::kRestartButton);
+    ASSERT_TRUE(waitRoundStart());
+    goNow();
+    EXPECT_EQ(DropMenu::getCurrentResult(), 0);
+    ASSERT_TRUE(game.runUntil([&] { return game.findText("00:00"); }, 8));
+    game.frames(1);
+    EXPECT_EQ(wordIn(menu().resultWordHolder()), "TIME OUT!");
+}
+
 TEST_F(RoundFlowTest, ATimeRoundCountsTheWholeSecondsAndFailsAtZero) {
     open({.clock = std::array<int, 3>{25, 3, 85},
           .ratings = Ratings{{{25, 20, 30, 2, 1}, {50, 40, 60, 2, 1}, {85, 60, 120, 2, 1}}},
