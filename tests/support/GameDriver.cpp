@@ -52,6 +52,7 @@ void GameDriver::setUp() {
     eng::KeyValueStore::setShared(m_store.get());
     eng::Audio::setDevice(&m_audio);
     eng::Host::setServices(&m_host);
+    eng::PhotoDecoder::setShared(&m_photos);
 
     auto& res = eng::ResourcePath::shared();
     res.setRoot(ZINTARA_RESOURCE_ROOT);
@@ -79,6 +80,7 @@ GameDriver::~GameDriver() {
     eng::ResourcePath::shared().setMissingHandler(nullptr);
     eng::Audio::setDevice(nullptr);
     eng::Host::setServices(nullptr);
+    eng::PhotoDecoder::setShared(nullptr);
     eng::KeyValueStore::setShared(nullptr);
     m_store.reset();
     eng::Log::setSink(nullptr);

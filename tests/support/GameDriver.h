@@ -15,6 +15,7 @@
 
 #include "backend/headless/RecordingAudio.h"
 #include "backend/headless/RecordingHost.h"
+#include "backend/photo/LibraryPhotoDecoder.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -120,6 +121,7 @@ private:
     std::unique_ptr<eng::KeyValueStore> m_store;
     eng::RecordingAudio m_audio;
     eng::RecordingHost m_host;
+    backend::LibraryPhotoDecoder m_photos;
     std::vector<std::string> m_log;
 };
 

@@ -82,6 +82,7 @@ int DesktopProgram::setUp() {
     m_store = eng::SqliteStore::open(m_dataDir);
     eng::KeyValueStore::setShared(m_store.get());
     host::setDataDir(m_dataDir);
+    eng::PhotoDecoder::setShared(&m_photos);
 
     if (m_options.headless) {
         m_device = sdl::SdlRenderDevice::createOffscreen(m_options.width, m_options.height);
@@ -136,6 +137,7 @@ void DesktopProgram::tearDown() {
     m_device.reset();
     eng::Host::setServices(nullptr);
     m_services.reset();
+    eng::PhotoDecoder::setShared(nullptr);
     if (m_store) {
         eng::KeyValueStore::setShared(nullptr);
         m_store.reset();

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "backend/photo/LibraryPhotoDecoder.h"
 #include "host/desktop/DesktopOptions.h"
 #include "host/desktop/ScriptPlayer.h"
 #include "host/desktop/ScriptTarget.h"
@@ -78,6 +79,7 @@ class DesktopProgram : private ScriptTarget {
 
     std::unique_ptr<eng::KeyValueStore> m_store;
     std::unique_ptr<eng::HostServices> m_services;
+    backend::LibraryPhotoDecoder m_photos;
     SDL_Window* m_window = nullptr;
     bool m_sdlVideo = false;
     std::unique_ptr<sdl::SdlRenderDevice> m_device;
