@@ -67,20 +67,24 @@ std::string jpegHuffmanFault(Bytes jpeg) {
         if (marker == 0xD9)
             break;
         const size_t length = static_cast<size_t>(jpeg[at + 2]) << 8 | jpeg[at + 3];
-        if (length < 2 || at + 2 + length > jpeg.size())
-            break; // the reader reports the truncation
         if (marker == 0xC4) {
+            // As the reader goes: table after table while the length lasts,
+            // reading on past the segment or the file (as zeros) if it says so.
+            auto byteAt = [&](size_t i) -> size_t { return i < jpeg.size() ? jpeg[i] : 0; };
+            long remaining = static_cast<long>(length) - 2;
             size_t t = at + 4;
-            const size_t end = at + 2 + length;
-            while (t + 17 <= end) {
+            while (remaining > 0) {
                 size_t codes = 0;
                 for (size_t i = 1; i <= 16; ++i)
-                    codes += jpeg[t + i];
+                    codes += byteAt(t + i);
                 if (codes > 256)
                     return format("a Huffman table of %zu codes", codes);
                 t += 17 + codes;
+                remaining -= static_cast<long>(17 + codes);
             }
         }
+        if (length < 2 || at + 2 + length > jpeg.size())
+            break; // the reader reports the truncation
         at += 2 + length;
     }
     return {};

@@ -176,6 +176,9 @@ TextBitmap TrueTypeFont::rasterize(std::string_view utf8, float size, TextAlign 
         const int iy = static_cast<int>(std::floor(baseY));
         const float fy = baseY - static_cast<float>(iy);
         for (const PlacedGlyph& g : line.glyphs) {
+            // Before the rasteriser reads even the glyph's box.
+            if (!m_impl->drawable(g.glyph))
+                continue;
             const float px = left + g.x;
             const int ix = static_cast<int>(std::floor(px));
             const float fx = px - static_cast<float>(ix);
@@ -183,8 +186,6 @@ TextBitmap TrueTypeFont::rasterize(std::string_view utf8, float size, TextAlign 
             stbtt_GetGlyphBitmapBoxSubpixel(info, g.glyph, scale, scale, fx, fy, &x0, &y0, &x1, &y1);
             const int gw = x1 - x0, gh = y1 - y0;
             if (gw <= 0 || gh <= 0 || static_cast<size_t>(gw) * static_cast<size_t>(gh) > kMaxPixels)
-                continue;
-            if (!m_impl->drawable(g.glyph))
                 continue;
             scratch.assign(static_cast<size_t>(gw) * static_cast<size_t>(gh), 0);
             stbtt_MakeGlyphBitmapSubpixel(info, scratch.data(), gw, gh, gw, scale, scale, fx, fy, g.glyph);
