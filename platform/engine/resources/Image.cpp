@@ -30,16 +30,20 @@ bool isJpeg(Bytes b) {
 }
 
 // The chunks of a PNG without the image-data chunks that hold nothing: the
-// reader would copy "nothing" into a buffer it has not made yet.
-std::vector<unsigned char> withoutEmptyData(Bytes png) {
+// reader would copy "nothing" into a buffer it has not made yet. A chunk
+// longer than the rest of the file is refused here, before the reader
+// allocates what it claims.
+std::optional<std::vector<unsigned char>> withoutEmptyData(Bytes png, std::string& why) {
     std::vector<unsigned char> out(png.begin(), png.begin() + 8);
     size_t at = 8;
     while (at + 12 <= png.size()) {
         const uint32_t length = be32(png, at);
         const bool emptyData = length == 0 && std::memcmp(&png[at + 4], "IDAT", 4) == 0;
         const size_t chunk = 12 + static_cast<size_t>(length);
-        if (chunk > png.size() - at)
-            break; // a truncated chunk: the reader reports it
+        if (chunk > png.size() - at) {
+            why = format("damaged PNG: a chunk of %u bytes in the last %zu", length, png.size() - at);
+            return std::nullopt;
+        }
         if (!emptyData)
             out.insert(out.end(), png.begin() + static_cast<std::ptrdiff_t>(at),
                        png.begin() + static_cast<std::ptrdiff_t>(at + chunk));
@@ -104,7 +108,11 @@ std::optional<Image> Image::decode(std::span<const unsigned char> bytes, std::st
         return fail("file too large");
     std::vector<unsigned char> cleaned;
     if (isPng(bytes)) {
-        cleaned = withoutEmptyData(bytes);
+        std::string fault;
+        std::optional<std::vector<unsigned char>> screened = withoutEmptyData(bytes, fault);
+        if (!screened)
+            return fail(fault);
+        cleaned = std::move(*screened);
         bytes = cleaned;
     } else if (isJpeg(bytes)) {
         if (std::string fault = jpegHuffmanFault(bytes); !fault.empty())
