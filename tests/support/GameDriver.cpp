@@ -55,7 +55,7 @@ void GameDriver::setUp() {
     eng::PhotoDecoder::setShared(&m_photos);
 
     auto& res = eng::ResourcePath::shared();
-    res.setRoot(ZINTARA_RESOURCE_ROOT);
+    res.setRoot(m_options.resourceRoot.empty() ? std::string(ZINTARA_RESOURCE_ROOT) : m_options.resourceRoot);
     res.setSearchDir("iphonehd");
     res.clearMissing();
     bool fail = m_options.failOnMissingResource;

@@ -35,6 +35,8 @@ public:
         std::string dataDir = {};
         // A missing resource fails the test.
         bool failOnMissingResource = true;
+        // The resource root holding iphonehd/ (empty: the built assets).
+        std::string resourceRoot = {};
     };
 
     GameDriver();
