@@ -42,8 +42,9 @@ constexpr uint32_t tag(const char (&t)[5]) {
 
 // Composite glyphs nest rarely more than twice; this also ends reference loops.
 constexpr int kMaxComponentDepth = 8;
-// Outlines the rasteriser would need more than this many points for are refused.
-constexpr size_t kMaxOutlinePoints = size_t{1} << 20;
+// Outlines the rasteriser would need more than this many points for are
+// refused: a letter has hundreds, and the rasteriser's time grows with them.
+constexpr size_t kMaxOutlinePoints = size_t{1} << 14;
 // A transformed component must stay this far inside the rasteriser's 16-bit coordinates.
 constexpr double kCoordinateLimit = 32000;
 
@@ -442,6 +443,8 @@ std::optional<FontTables::Outline> FontTables::simpleOutline(Bytes g, int contou
         previous = e;
     }
     const size_t points = ends.back() + 1;
+    if (points + 2 * nc > kMaxOutlinePoints)
+        return std::nullopt;
     size_t pos = 12 + 2 * nc + u16(g, 10 + 2 * nc);
     if (pos > g.size())
         return std::nullopt;

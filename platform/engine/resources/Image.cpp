@@ -48,8 +48,14 @@ std::optional<std::vector<unsigned char>> withoutEmptyData(Bytes png, std::strin
             out.insert(out.end(), png.begin() + static_cast<std::ptrdiff_t>(at),
                        png.begin() + static_cast<std::ptrdiff_t>(at + chunk));
         at += chunk;
+        if (std::memcmp(&png[at - chunk + 4], "IEND", 4) == 0)
+            return out; // what follows the end is never read
     }
-    out.insert(out.end(), png.begin() + static_cast<std::ptrdiff_t>(at), png.end());
+    // No end chunk: the file was cut, maybe inside a chunk's header.
+    if (at < png.size()) {
+        why = format("damaged PNG: cut short %zu bytes into a chunk", png.size() - at);
+        return std::nullopt;
+    }
     return out;
 }
 

@@ -185,7 +185,10 @@ TextBitmap TrueTypeFont::rasterize(std::string_view utf8, float size, TextAlign 
             int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
             stbtt_GetGlyphBitmapBoxSubpixel(info, g.glyph, scale, scale, fx, fy, &x0, &y0, &x1, &y1);
             const int gw = x1 - x0, gh = y1 - y0;
-            if (gw <= 0 || gh <= 0 || static_cast<size_t>(gw) * static_cast<size_t>(gh) > kMaxPixels)
+            // A glyph box many times the em is damage, and would take long to fill.
+            const double most = 8.0 * size + 64;
+            if (gw <= 0 || gh <= 0 || gw > most || gh > most ||
+                static_cast<size_t>(gw) * static_cast<size_t>(gh) > kMaxPixels)
                 continue;
             scratch.assign(static_cast<size_t>(gw) * static_cast<size_t>(gh), 0);
             stbtt_MakeGlyphBitmapSubpixel(info, scratch.data(), gw, gh, gw, scale, scale, fx, fy, g.glyph);
