@@ -62,6 +62,8 @@ eng::Size GameApplication::designResolutionFor(int widthPx, int heightPx) {
 }
 
 bool GameApplication::launch() {
+    // Before anything reads the record: a hand-edited one may hold anything.
+    HostCalls::limitRecordValues();
     eng::srand48(static_cast<long>(std::time(nullptr)));
 
     auto& service = social::SocialService::shared();

@@ -1,8 +1,11 @@
 #include "HostCalls.h"
 
+#include "LevelFlow/Awards.h"
 #include "engine/Host.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+
+#include <iterator>
 
 namespace {
 eng::KeyValueStore& store() {
@@ -44,6 +47,26 @@ constexpr size_t kIdLength = 15;
 constexpr size_t kMaxNamesLength = 45;
 constexpr int kMaxRewardedFriends = 3;
 } // namespace
+
+void HostCalls::limitRecordValues() {
+    // Levels of each award kind, counted from the level table.
+    int kindLevels[4] = {0, 0, 0, 0};
+    for (int kind : awardsList)
+        ++kindLevels[kind];
+    constexpr int kMostResult = 999999;
+    eng::KeyValueStore::setLimits({
+        {kCheats, -9999, 9999},
+        {kLevelsCount, 1, static_cast<int>(std::size(awardsList))},
+        {kLevelStars, 0, 5},
+        {kLevelCurRound, 1, 3},
+        {kLevelFinishResult, 0, kMostResult},
+        {kLevelMistakeCount, 0, kMostResult},
+        {kAwardEye, 0, kindLevels[1]},
+        {kAwardStar, 0, kindLevels[2]},
+        {kAwardLight, 0, kindLevels[3]},
+        {kInvitedFriends, 0, kMaxRewardedFriends},
+    });
+}
 
 std::string HostCalls::levelKey(const char* format, int level) {
     return eng::format(format, level);

@@ -35,6 +35,10 @@ class HostCalls {
     // Award marks: one character per level, 'I' earned, 'l' not.
     static constexpr size_t kAwardStateLength = 200;
 
+    // Tells the store what each key can hold, so a hand-edited record reads
+    // back within it (with a log line). Called at launch, before any read.
+    static void limitRecordValues();
+
     // --- plain values ----------------------------------------------------------
     static int getIntegerValueForKey(const std::string& key);
     static void saveIntegerValueForKey(int value, const std::string& key);

@@ -230,12 +230,24 @@ RefPtr<eng::Texture> FriendList::photoTexture(const std::string& path) {
         return it->second;
     // The network hands us a file anywhere on disk, not a resource name.
     RefPtr<eng::Texture> texture;
+    // Anyone could have made the file: read a bounded amount, and only with
+    // a decoder made for that.
+    constexpr size_t kMaxPhotoBytes = size_t{16} << 20;
     std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (auto image = eng::Image::decode(bytes))
+    std::vector<unsigned char> bytes;
+    std::istreambuf_iterator<char> it(in), end;
+    for (; it != end && bytes.size() <= kMaxPhotoBytes; ++it)
+        bytes.push_back(static_cast<unsigned char>(*it));
+    std::string why;
+    std::optional<eng::Image> image;
+    if (bytes.size() > kMaxPhotoBytes)
+        why = "larger than a photo may be";
+    else
+        image = eng::Image::decodeOutside(bytes, why);
+    if (image)
         texture = eng::Texture::createFromPixels(image->width, image->height, std::move(image->pixels), path);
     else
-        eng::log("Friend photo %s cannot be read", path.c_str());
+        eng::log("Friend photo %s cannot be read (%s)", path.c_str(), why.c_str());
     m_photos[path] = texture;
     return texture;
 }

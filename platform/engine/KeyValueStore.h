@@ -1,12 +1,22 @@
 #pragma once
 // The player's record: typed values by key. Every setter is durable once
 // flush() returns; the SQLite store commits each write on its own anyway.
+#include <set>
 #include <string>
+#include <vector>
 
 namespace eng {
 
 class KeyValueStore {
-public:
+  public:
+    // The integers the game can hold for a key; "%d" in the pattern stands
+    // for any whole number ("levels%d-stars-count").
+    struct Limit {
+        std::string pattern;
+        int lowest = 0;
+        int highest = 0;
+    };
+
     virtual ~KeyValueStore() = default;
 
     virtual int getInt(const std::string& key, int defaultValue) = 0;
@@ -22,6 +32,18 @@ public:
     // until then).
     static KeyValueStore& shared();
     static void setShared(KeyValueStore* store);
+
+    // For every store of the process: a stored integer outside its key's
+    // limit reads as the nearest end, with one log line per key and store
+    // (a player may have edited the record by hand). Defaults are not limited.
+    static void setLimits(std::vector<Limit> limits);
+
+  protected:
+    // For the stores: what a stored integer reads as.
+    int withinLimits(const std::string& key, int stored);
+
+  private:
+    std::set<std::string> m_reportedLimits;
 };
 
 } // namespace eng

@@ -60,9 +60,10 @@ void GameDriver::setUp() {
     eng::AttemptLog::setShared(m_attempts.get());
     eng::Audio::setDevice(&m_audio);
     eng::Host::setServices(&m_host);
+    eng::PhotoDecoder::setShared(&m_photos);
 
     auto& res = eng::ResourcePath::shared();
-    res.setRoot(ZINTARA_RESOURCE_ROOT);
+    res.setRoot(m_options.resourceRoot.empty() ? std::string(ZINTARA_RESOURCE_ROOT) : m_options.resourceRoot);
     res.setSearchDir("iphonehd");
     res.clearMissing();
     bool fail = m_options.failOnMissingResource;
@@ -87,6 +88,7 @@ GameDriver::~GameDriver() {
     eng::ResourcePath::shared().setMissingHandler(nullptr);
     eng::Audio::setDevice(nullptr);
     eng::Host::setServices(nullptr);
+    eng::PhotoDecoder::setShared(nullptr);
     eng::KeyValueStore::setShared(nullptr);
     eng::AttemptLog::setShared(nullptr);
     m_store.reset();

@@ -15,6 +15,7 @@
 
 #include "backend/headless/RecordingAudio.h"
 #include "backend/headless/RecordingHost.h"
+#include "backend/photo/LibraryPhotoDecoder.h"
 #include "engine/AttemptLog.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Node.h"
@@ -35,6 +36,8 @@ public:
         std::string dataDir = {};
         // A missing resource fails the test.
         bool failOnMissingResource = true;
+        // The resource root holding iphonehd/ (empty: the built assets).
+        std::string resourceRoot = {};
     };
 
     GameDriver();
@@ -123,6 +126,7 @@ private:
     std::unique_ptr<eng::AttemptLog> m_attempts;
     eng::RecordingAudio m_audio;
     eng::RecordingHost m_host;
+    backend::LibraryPhotoDecoder m_photos;
     std::vector<std::string> m_log;
 };
 

@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstring>
+#include <mpg123.h>
 
 #include "engine/Log.h"
 #include "engine/resources/ResourcePath.h"
@@ -19,6 +21,40 @@ int mixerVolume(float v) {
     return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
 
+// SDL_mixer decodes MP3 with libmpg123, which prints a line to the terminal
+// for every damaged frame and never names the file. So every MP3 is walked
+// frame by frame first, quietly and without skipping ahead over damage;
+// a damaged one is refused with one log line instead. Returns the fault, or "".
+std::string mp3Fault(const char* path) {
+    static const bool ready = mpg123_init() == MPG123_OK;
+    if (!ready)
+        return {};
+    mpg123_handle* mh = mpg123_new(nullptr, nullptr);
+    if (!mh)
+        return {};
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_NO_RESYNC, 0);
+    std::string fault;
+    if (mpg123_open(mh, path) != MPG123_OK) {
+        fault = mpg123_strerror(mh);
+    } else {
+        int rc = MPG123_OK;
+        long frames = 0;
+        while ((rc = mpg123_framebyframe_next(mh)) == MPG123_OK || rc == MPG123_NEW_FORMAT)
+            ++frames;
+        if (rc != MPG123_DONE)
+            fault = eng::format("damaged MP3 after %ld frames (%s)", frames, mpg123_strerror(mh));
+        else if (frames == 0)
+            fault = "no MP3 frames";
+        mpg123_close(mh);
+    }
+    mpg123_delete(mh);
+    return fault;
+}
+
+bool isMp3(const std::string& file) {
+    return file.size() > 4 && strcasecmp(file.c_str() + file.size() - 4, ".mp3") == 0;
+}
+
 // Music and effects alike are loaded once per name; a missing or unreadable
 // file is remembered as null, so it is reported only the first time.
 template <class Sound, class Load>
@@ -29,6 +65,11 @@ Sound* loadOnce(std::map<std::string, Sound*>& cache, eng::ResourcePath& res, co
         return it->second;
     Sound* sound = nullptr;
     if (auto path = res.locate(file, "sound")) {
+        if (std::string fault = isMp3(file) ? mp3Fault(path->c_str()) : std::string(); !fault.empty()) {
+            res.reportUnreadable(file, "sound", fault);
+            cache.emplace(file, nullptr);
+            return nullptr;
+        }
         sound = load(path->c_str());
         if (!sound) {
             eng::logVerbose("SDL_mixer on \"%s\": %s", file.c_str(), Mix_GetError());

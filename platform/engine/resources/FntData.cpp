@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace eng {
@@ -19,6 +20,13 @@ struct Line {
         return {};
     }
 
+    bool has(std::string_view key) const {
+        for (const auto& [k, v] : values)
+            if (k == key)
+                return true;
+        return false;
+    }
+
     int number(std::string_view key, int fallback = 0) const {
         std::string_view v = get(key);
         if (!v.empty() && v.front() == '+')
@@ -29,6 +37,25 @@ struct Line {
         return ec == std::errc() ? out : fallback;
     }
 };
+
+// Glyph and line values beyond this are damage, not a font we drew.
+constexpr int kMaxMetric = 8192;
+constexpr int kMaxCodePoint = 0x10FFFF;
+
+bool within(int v, int lo, int hi) {
+    return v >= lo && v <= hi;
+}
+
+// Whether a glyph can be cut from its page and laid out without overflow.
+bool usable(const FntGlyph& g, const FntData& font) {
+    if (!within(g.id, 0, kMaxCodePoint) || !within(g.x, 0, kMaxMetric) || !within(g.y, 0, kMaxMetric) ||
+        !within(g.width, 0, kMaxMetric) || !within(g.height, 0, kMaxMetric) ||
+        !within(g.xoffset, -kMaxMetric, kMaxMetric) || !within(g.yoffset, -kMaxMetric, kMaxMetric) ||
+        !within(g.xadvance, -kMaxMetric, kMaxMetric) || !within(g.page, 0, 255))
+        return false;
+    // Inside the page, when the page size is known.
+    return (font.scaleW <= 0 || g.x + g.width <= font.scaleW) && (font.scaleH <= 0 || g.y + g.height <= font.scaleH);
+}
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -92,6 +119,9 @@ int FntData::kerning(int first, int second) const {
 std::optional<FntData> parseFnt(std::string_view text, std::string_view source) {
     FntData font;
     bool haveCommon = false;
+    const int srcLen = static_cast<int>(source.size());
+    int declaredGlyphs = -1, glyphLines = 0, badGlyphs = 0, badKernings = 0;
+    int declaredKernings = -1, kerningLines = 0;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
@@ -109,6 +139,17 @@ std::optional<FntData> parseFnt(std::string_view text, std::string_view source) 
             font.base = line.number("base");
             font.scaleW = line.number("scaleW");
             font.scaleH = line.number("scaleH");
+            for (int* v : {&font.lineHeight, &font.base, &font.scaleW, &font.scaleH}) {
+                if (!within(*v, 0, kMaxMetric)) {
+                    log("Bitmap font \"%.*s\": line value %d is out of 0..%d, 0 used", srcLen, source.data(), *v,
+                        kMaxMetric);
+                    *v = 0;
+                }
+            }
+        } else if (line.tag == "chars") {
+            declaredGlyphs = line.number("count", -1);
+        } else if (line.tag == "kernings") {
+            declaredKernings = line.number("count", -1);
         } else if (line.tag == "page") {
             int id = line.number("id", -1);
             // Page ids index a small table; refuse absurd ones rather than allocate.
@@ -118,10 +159,14 @@ std::optional<FntData> parseFnt(std::string_view text, std::string_view source) 
                 font.pages.resize(static_cast<size_t>(id) + 1);
             font.pages[static_cast<size_t>(id)] = std::string(line.get("file"));
         } else if (line.tag == "char") {
+            ++glyphLines;
             FntGlyph g;
             g.id = line.number("id", -1);
-            if (g.id < 0)
+            // A line cut short (a truncated file) lacks the values at its end.
+            if (g.id < 0 || !line.has("xadvance")) {
+                ++badGlyphs;
                 continue;
+            }
             g.x = line.number("x");
             g.y = line.number("y");
             g.width = line.number("width");
@@ -130,17 +175,36 @@ std::optional<FntData> parseFnt(std::string_view text, std::string_view source) 
             g.yoffset = line.number("yoffset");
             g.xadvance = line.number("xadvance");
             g.page = line.number("page");
+            if (!usable(g, font)) {
+                ++badGlyphs;
+                continue;
+            }
             font.glyphs[g.id] = g;
         } else if (line.tag == "kerning") {
+            ++kerningLines;
             int amount = line.number("amount");
+            if (!line.has("amount") || !within(amount, -kMaxMetric, kMaxMetric)) {
+                ++badKernings;
+                continue;
+            }
             if (amount != 0)
                 font.kernings[{line.number("first"), line.number("second")}] = amount;
         }
     }
     if (!haveCommon) {
-        log("Bitmap font \"%.*s\": no common line", static_cast<int>(source.size()), source.data());
+        log("Bitmap font \"%.*s\": no common line", srcLen, source.data());
         return std::nullopt;
     }
+    if (badGlyphs > 0)
+        log("Bitmap font \"%.*s\": left out %d glyph line%s with missing or out-of-range values", srcLen,
+            source.data(), badGlyphs, badGlyphs == 1 ? "" : "s");
+    if (badKernings > 0)
+        log("Bitmap font \"%.*s\": left out %d kerning line%s with a missing or out-of-range amount", srcLen,
+            source.data(), badKernings, badKernings == 1 ? "" : "s");
+    if ((declaredGlyphs >= 0 && glyphLines < declaredGlyphs) ||
+        (declaredKernings >= 0 && kerningLines < declaredKernings))
+        log("Bitmap font \"%.*s\": %d of %d glyphs and %d of %d kernings; the file looks truncated", srcLen,
+            source.data(), glyphLines, std::max(declaredGlyphs, 0), kerningLines, std::max(declaredKernings, 0));
     return font;
 }
 

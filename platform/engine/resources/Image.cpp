@@ -3,19 +3,142 @@
 #include "engine/Log.h"
 
 #include <climits>
+#include <cstring>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 namespace eng {
 
-std::optional<Image> Image::decode(std::span<const unsigned char> bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX))
+namespace {
+
+using Bytes = std::span<const unsigned char>;
+
+PhotoDecoder* g_photoDecoder = nullptr;
+
+uint32_t be32(Bytes b, size_t at) {
+    return static_cast<uint32_t>(b[at]) << 24 | static_cast<uint32_t>(b[at + 1]) << 16 |
+           static_cast<uint32_t>(b[at + 2]) << 8 | b[at + 3];
+}
+
+bool isPng(Bytes b) {
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return b.size() >= 8 && std::memcmp(b.data(), signature, 8) == 0;
+}
+
+bool isJpeg(Bytes b) {
+    return b.size() >= 2 && b[0] == 0xFF && b[1] == 0xD8;
+}
+
+// The chunks of a PNG without the image-data chunks that hold nothing: the
+// reader would copy "nothing" into a buffer it has not made yet. A chunk
+// longer than the rest of the file is refused here, before the reader
+// allocates what it claims.
+std::optional<std::vector<unsigned char>> withoutEmptyData(Bytes png, std::string& why) {
+    std::vector<unsigned char> out(png.begin(), png.begin() + 8);
+    size_t at = 8;
+    while (at + 12 <= png.size()) {
+        const uint32_t length = be32(png, at);
+        const bool emptyData = length == 0 && std::memcmp(&png[at + 4], "IDAT", 4) == 0;
+        const size_t chunk = 12 + static_cast<size_t>(length);
+        if (chunk > png.size() - at) {
+            why = format("damaged PNG: a chunk of %u bytes in the last %zu", length, png.size() - at);
+            return std::nullopt;
+        }
+        if (!emptyData)
+            out.insert(out.end(), png.begin() + static_cast<std::ptrdiff_t>(at),
+                       png.begin() + static_cast<std::ptrdiff_t>(at + chunk));
+        at += chunk;
+        if (std::memcmp(&png[at - chunk + 4], "IEND", 4) == 0)
+            return out; // what follows the end is never read
+    }
+    // No end chunk: the file was cut, maybe inside a chunk's header.
+    if (at < png.size()) {
+        why = format("damaged PNG: cut short %zu bytes into a chunk", png.size() - at);
         return std::nullopt;
+    }
+    return out;
+}
+
+// Huffman tables whose code counts add up past 256 overrun the reader's
+// table; they can appear before any scan or between progressive scans.
+std::string jpegHuffmanFault(Bytes jpeg) {
+    size_t at = 2;
+    while (at + 4 <= jpeg.size()) {
+        if (jpeg[at] != 0xFF) {
+            ++at; // entropy-coded data between markers
+            continue;
+        }
+        const unsigned char marker = jpeg[at + 1];
+        // Stuffed zero bytes, fill bytes and restart markers carry no length.
+        if (marker == 0x00 || marker == 0xFF || (marker >= 0xD0 && marker <= 0xD8) || marker == 0x01) {
+            at += marker == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (marker == 0xD9)
+            break;
+        const size_t length = static_cast<size_t>(jpeg[at + 2]) << 8 | jpeg[at + 3];
+        if (marker == 0xC4) {
+            // As the reader goes: table after table while the length lasts,
+            // reading on past the segment or the file (as zeros) if it says so.
+            auto byteAt = [&](size_t i) -> size_t { return i < jpeg.size() ? jpeg[i] : 0; };
+            long remaining = static_cast<long>(length) - 2;
+            size_t t = at + 4;
+            while (remaining > 0) {
+                size_t codes = 0;
+                for (size_t i = 1; i <= 16; ++i)
+                    codes += byteAt(t + i);
+                if (codes > 256)
+                    return format("a Huffman table of %zu codes", codes);
+                t += 17 + codes;
+                remaining -= static_cast<long>(17 + codes);
+            }
+        }
+        if (length < 2 || at + 2 + length > jpeg.size())
+            break; // the reader reports the truncation
+        at += 2 + length;
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<Image> Image::decode(std::span<const unsigned char> bytes, std::string* why) {
+    auto fail = [why](std::string reason) -> std::optional<Image> {
+        if (why)
+            *why = std::move(reason);
+        return std::nullopt;
+    };
+    if (bytes.empty())
+        return fail("empty file");
+    if (bytes.size() > static_cast<size_t>(INT_MAX))
+        return fail("file too large");
+    std::vector<unsigned char> cleaned;
+    if (isPng(bytes)) {
+        std::string fault;
+        std::optional<std::vector<unsigned char>> screened = withoutEmptyData(bytes, fault);
+        if (!screened)
+            return fail(fault);
+        cleaned = std::move(*screened);
+        bytes = cleaned;
+    } else if (isJpeg(bytes)) {
+        if (std::string fault = jpegHuffmanFault(bytes); !fault.empty())
+            return fail("damaged JPEG: " + fault);
+    } else {
+        return fail("neither PNG nor JPEG");
+    }
+    const int size = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
-    unsigned char* data =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!data)
-        return std::nullopt;
+    if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) {
+        const char* reason = stbi_failure_reason();
+        return fail(reason ? reason : "unknown format");
+    }
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<long long>(w) * h > kMaxPixels)
+        return fail(format("%d x %d pixels is larger than a picture may be", w, h));
+    unsigned char* data = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
+    if (!data) {
+        const char* reason = stbi_failure_reason();
+        return fail(reason ? reason : "cannot be decoded");
+    }
     Image img;
     img.width = w;
     img.height = h;
@@ -28,12 +151,34 @@ std::optional<Image> Image::load(std::string_view name, ResourcePath& res) {
     std::optional<std::vector<unsigned char>> bytes = res.readFile(name, "image");
     if (!bytes)
         return std::nullopt;
-    std::optional<Image> img = decode(*bytes);
-    if (!img) {
-        log("Image \"%.*s\": %s", static_cast<int>(name.size()), name.data(), stbi_failure_reason());
-        res.reportUnreadable(name, "image");
+    std::string why;
+    std::optional<Image> img = decode(*bytes, &why);
+    if (!img)
+        res.reportUnreadable(name, "image", why);
+    return img;
+}
+
+std::optional<Image> Image::decodeOutside(std::span<const unsigned char> bytes, std::string& why) {
+    if (!g_photoDecoder) {
+        why = "no decoder for pictures from outside the game";
+        return std::nullopt;
+    }
+    std::optional<Image> img = g_photoDecoder->decode(bytes, why);
+    if (img &&
+        (img->width <= 0 || img->height <= 0 || img->width > kMaxSide || img->height > kMaxSide ||
+         img->pixels.size() != static_cast<size_t>(img->width) * static_cast<size_t>(img->height) * 4)) {
+        why = "the decoder gave a picture of the wrong size";
+        return std::nullopt;
     }
     return img;
+}
+
+void PhotoDecoder::setShared(PhotoDecoder* decoder) {
+    g_photoDecoder = decoder;
+}
+
+PhotoDecoder* PhotoDecoder::shared() {
+    return g_photoDecoder;
 }
 
 bool writePng(const std::string& path, const unsigned char* rgba, int width, int height) {

@@ -3,6 +3,9 @@
 #include "engine/Log.h"
 #include "engine/resources/PlistValue.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace eng {
 
 namespace {
@@ -15,20 +18,29 @@ class Fields {
         const PlistValue* v = m_dict.find(key);
         if (!v)
             return;
-        if (v->isNumber())
-            out = static_cast<float>(v->asReal());
-        else
+        if (!v->isNumber())
             wrongType(key, "a number");
+        else if (!usable(v->asReal()))
+            wrongType(key, "a number of a usable size");
+        else
+            out = static_cast<float>(v->asReal());
     }
 
-    void integer(const char* key, int& out) const {
+    void count(const char* key, int& out, int most) const {
         const PlistValue* v = m_dict.find(key);
         if (!v)
             return;
-        if (v->isNumber())
-            out = static_cast<int>(v->asInteger());
-        else
+        if (!v->isNumber() || std::isnan(v->asReal())) {
             wrongType(key, "a number");
+            return;
+        }
+        // Compared as a real, so a huge or fractional value converts safely.
+        const double value = std::trunc(v->asReal());
+        const double clamped = std::clamp(value, 0.0, static_cast<double>(most));
+        if (clamped != value)
+            log("Particle file \"%.*s\": \"%s\" of %g is out of 0..%d, %d used",
+                static_cast<int>(m_source.size()), m_source.data(), key, value, most, static_cast<int>(clamped));
+        out = static_cast<int>(clamped);
     }
 
     void string(const char* key, std::string& out) const {
@@ -45,7 +57,7 @@ class Fields {
         const PlistValue* v = m_dict.find(key);
         if (!v)
             return;
-        if (auto p = parsePair(v->asString())) {
+        if (auto p = parsePair(v->asString()); p && usable((*p)[0]) && usable((*p)[1])) {
             x = (*p)[0];
             y = (*p)[1];
         } else {
@@ -57,13 +69,16 @@ class Fields {
         const PlistValue* v = m_dict.find(key);
         if (!v)
             return;
-        if (auto q = parseQuad(v->asString()))
+        auto q = parseQuad(v->asString());
+        if (q && std::all_of(q->begin(), q->end(), [](float c) { return usable(c); }))
             out = {(*q)[0], (*q)[1], (*q)[2], (*q)[3]};
         else
             wrongType(key, "\"{r,g,b,a}\"");
     }
 
   private:
+    static bool usable(double v) { return std::isfinite(v) && std::fabs(v) <= ParticleData::kMaxMagnitude; }
+
     void wrongType(const char* key, const char* expected) const {
         log("Particle file \"%.*s\": \"%s\" is not %s, default used", static_cast<int>(m_source.size()),
             m_source.data(), key, expected);
@@ -86,11 +101,12 @@ std::optional<ParticleData> parseParticles(std::string_view xml, std::string_vie
     ParticleData p;
     Fields f(*root, source);
     f.string("texture", p.texture);
-    f.integer("count", p.count);
+    f.count("count", p.count, ParticleData::kMaxCount);
     f.number("duration", p.duration);
     f.number("life", p.life);
     f.number("lifeVariance", p.lifeVariance);
     p.emissionRate = p.life > 0 ? static_cast<float>(p.count) / p.life : static_cast<float>(p.count);
+    p.emissionRate = std::min(p.emissionRate, static_cast<float>(ParticleData::kMaxMagnitude));
     f.number("emissionRate", p.emissionRate);
     f.number("speed", p.speed);
     f.number("speedVariance", p.speedVariance);

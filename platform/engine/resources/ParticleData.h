@@ -4,7 +4,8 @@
 //   if (auto p = eng::loadParticles("stars.plist")) emitter->configure(*p);
 //
 // Every key is optional; the defaults below stand in for absent ones, and a
-// value of the wrong type is treated as absent (with a log line).
+// value of the wrong type, not finite or beyond kMaxMagnitude is treated as
+// absent (with a log line). A count beyond 0..kMaxCount is clamped (logged).
 #include "engine/resources/ResourcePath.h"
 
 #include <optional>
@@ -14,6 +15,11 @@
 namespace eng {
 
 struct ParticleData {
+    // More particles than this at once is a damaged file, not an effect.
+    static constexpr int kMaxCount = 2000;
+    // Reals beyond this size (or not finite) are damaged values.
+    static constexpr double kMaxMagnitude = 1e6;
+
     struct Color {
         float r = 1, g = 1, b = 1, a = 1; // 0..1
     };

@@ -3,6 +3,9 @@
 #include "engine/Log.h"
 #include "engine/TextNumber.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <rapidxml.hpp>
@@ -38,6 +41,69 @@ template <size_t N> std::optional<std::array<float, N>> parseNumbers(std::string
     if (count != N)
         return std::nullopt;
     return out;
+}
+
+// Whether elements nest deeper than `limit` anywhere in the text. The XML
+// parser recurses once per level and would run out of stack on a hostile
+// file long before our own depth check sees it, so this looks first. It
+// skips what the parser skips (comments, CDATA, processing instructions,
+// declarations) and counts every element start the parser would descend into.
+bool nestsDeeperThan(std::string_view xml, int limit) {
+    int depth = 0;
+    size_t i = 0;
+    auto skipPast = [&](std::string_view end) {
+        size_t at = xml.find(end, i);
+        i = at == std::string_view::npos ? xml.size() : at + end.size();
+    };
+    while ((i = xml.find('<', i)) != std::string_view::npos) {
+        std::string_view rest = xml.substr(i);
+        if (rest.starts_with("<!--")) {
+            i += 4;
+            skipPast("-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            i += 9;
+            skipPast("]]>");
+        } else if (rest.starts_with("<?")) {
+            i += 2;
+            skipPast("?>");
+        } else if (rest.starts_with("<!")) {
+            // A declaration, brackets and all.
+            int brackets = 0;
+            for (i += 2; i < xml.size(); ++i) {
+                if (xml[i] == '[')
+                    ++brackets;
+                else if (xml[i] == ']')
+                    --brackets;
+                else if (xml[i] == '>' && brackets <= 0)
+                    break;
+            }
+            ++i;
+        } else if (rest.starts_with("</")) {
+            // A stray closing tag must not buy extra levels further on.
+            depth = std::max(0, depth - 1);
+            i += 2;
+            skipPast(">");
+        } else {
+            // An element start: to its '>', quoted attribute values skipped.
+            char quote = 0;
+            for (++i; i < xml.size(); ++i) {
+                char c = xml[i];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            const bool selfClosing = i < xml.size() && xml[i - 1] == '/';
+            ++i;
+            if (!selfClosing && ++depth > limit)
+                return true;
+        }
+    }
+    return false;
 }
 
 struct Reader {
@@ -168,6 +234,13 @@ long long PlistValue::asInteger(long long fallback) const {
     case Type::Integer:
         return m_integer;
     case Type::Real:
+        // A file may hold any real: NaN gives the fallback, the rest is clamped.
+        if (std::isnan(m_real))
+            return fallback;
+        if (m_real >= 9.2e18)
+            return LLONG_MAX;
+        if (m_real <= -9.2e18)
+            return LLONG_MIN;
         return static_cast<long long>(m_real);
     case Type::Bool:
         return m_bool ? 1 : 0;
@@ -222,6 +295,10 @@ const PlistValue* PlistValue::find(std::string_view key) const {
 }
 
 std::optional<PlistValue> parsePlist(std::string_view xml, std::string_view source) {
+    if (nestsDeeperThan(xml, kMaxDepth + 2)) {
+        log("Property list \"%.*s\": nested too deeply", static_cast<int>(source.size()), source.data());
+        return std::nullopt;
+    }
     // RapidXML parses in place and needs a terminating zero.
     std::vector<char> buffer(xml.begin(), xml.end());
     buffer.push_back('\0');

@@ -39,7 +39,8 @@ class PlistValue {
 
     // The string, or "" for other types.
     const std::string& asString() const;
-    // Integer or real (truncated), bool as 0/1; `fallback` for other types.
+    // Integer or real (truncated, clamped to the range; NaN gives `fallback`),
+    // bool as 0/1; `fallback` for other types.
     long long asInteger(long long fallback = 0) const;
     // Integer or real, bool as 0/1; `fallback` for other types.
     double asReal(double fallback = 0.0) const;

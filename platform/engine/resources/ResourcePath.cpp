@@ -87,8 +87,8 @@ std::optional<std::string> ResourcePath::readText(std::string_view name, std::st
     return std::string(bytes->begin(), bytes->end());
 }
 
-void ResourcePath::reportUnreadable(std::string_view name, std::string_view kind) {
-    report("Unreadable resource", name, kind);
+void ResourcePath::reportUnreadable(std::string_view name, std::string_view kind, std::string_view reason) {
+    report("Unreadable resource", name, kind, reason);
 }
 
 void ResourcePath::clearMissing() {
@@ -96,11 +96,13 @@ void ResourcePath::clearMissing() {
     m_reported.clear();
 }
 
-void ResourcePath::report(std::string_view reason, std::string_view name, std::string_view kind) {
+void ResourcePath::report(std::string_view what, std::string_view name, std::string_view kind,
+                          std::string_view reason) {
     std::string nameCopy(name);
     if (m_reported.insert(nameCopy).second) {
-        log("%.*s \"%s\" (%.*s)", static_cast<int>(reason.size()), reason.data(), nameCopy.c_str(),
-            static_cast<int>(kind.size()), kind.data());
+        std::string because = reason.empty() ? std::string() : ": " + std::string(reason);
+        log("%.*s \"%s\" (%.*s%s)", static_cast<int>(what.size()), what.data(), nameCopy.c_str(),
+            static_cast<int>(kind.size()), kind.data(), because.c_str());
         m_missing.push_back(nameCopy);
     }
     if (m_onMissing)

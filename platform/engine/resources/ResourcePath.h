@@ -58,8 +58,9 @@ class ResourcePath {
         return parsed;
     }
 
-    // For decoders: the file was read but is not a usable `kind` (reported).
-    void reportUnreadable(std::string_view name, std::string_view kind);
+    // For decoders: the file was read but is not a usable `kind` (reported,
+    // with the reason when one is given).
+    void reportUnreadable(std::string_view name, std::string_view kind, std::string_view reason = {});
 
     // Called for every failed request, after the log line (if any).
     void setMissingHandler(MissingHandler handler) { m_onMissing = std::move(handler); }
@@ -69,7 +70,8 @@ class ResourcePath {
     void clearMissing();
 
   private:
-    void report(std::string_view reason, std::string_view name, std::string_view kind);
+    void report(std::string_view what, std::string_view name, std::string_view kind,
+                std::string_view reason = {});
 
     std::string m_root;
     std::string m_searchDir = "iphonehd";

@@ -1,6 +1,7 @@
 #include "engine/resources/TrueTypeFont.h"
 
 #include "engine/Log.h"
+#include "engine/resources/FontTables.h"
 #include "engine/resources/Utf8.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@ namespace {
 
 // A label bigger than this is a bug in the caller, not a text to draw.
 constexpr size_t kMaxPixels = size_t{1} << 26;
+constexpr double kMaxSide = 1 << 20;
 
 struct PlacedGlyph {
     int glyph;
@@ -30,24 +32,41 @@ struct LaidLine {
 
 struct TrueTypeFont::Impl {
     std::vector<unsigned char> data;
+    std::optional<FontTables> tables; // over `data`
     stbtt_fontinfo info{};
+    std::string name;
+    mutable bool damageReported = false;
+
+    int glyph(char32_t cp) const { return tables->glyphIndex(cp); }
+    // Glyphs the rasteriser must not see are drawn as nothing.
+    bool drawable(int glyph) const {
+        if (tables->outlineUsable(glyph))
+            return true;
+        if (!damageReported) {
+            damageReported = true;
+            log("Font \"%s\": glyph %d is damaged; such glyphs are drawn empty",
+                name.empty() ? "(in memory)" : name.c_str(), glyph);
+        }
+        return false;
+    }
 };
 
 TrueTypeFont::TrueTypeFont(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 
 TrueTypeFont::~TrueTypeFont() = default;
 
-std::shared_ptr<const TrueTypeFont> TrueTypeFont::fromBytes(std::vector<unsigned char> bytes) {
-    // stb_truetype trusts the table directory, so refuse what cannot even hold one.
-    if (bytes.size() < 12)
-        return nullptr;
+std::shared_ptr<const TrueTypeFont> TrueTypeFont::fromBytes(std::vector<unsigned char> bytes,
+                                                            std::string* why) {
     auto impl = std::make_unique<Impl>();
     impl->data = std::move(bytes);
-    int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
-    if (offset < 0 || static_cast<size_t>(offset) >= impl->data.size())
+    std::string reason;
+    // stb_truetype trusts every offset in the file: it only sees fonts whose tables check out.
+    impl->tables = FontTables::check(impl->data, reason);
+    if (!impl->tables || !stbtt_InitFont(&impl->info, impl->data.data(), 0)) {
+        if (why)
+            *why = impl->tables ? "not a font the rasteriser reads" : reason;
         return nullptr;
-    if (!stbtt_InitFont(&impl->info, impl->data.data(), offset))
-        return nullptr;
+    }
     return std::shared_ptr<const TrueTypeFont>(new TrueTypeFont(std::move(impl)));
 }
 
@@ -62,23 +81,29 @@ std::shared_ptr<const TrueTypeFont> TrueTypeFont::load(std::string_view name, Re
     std::optional<std::vector<unsigned char>> bytes = res.readFile(name, "font");
     if (!bytes)
         return nullptr;
-    std::shared_ptr<const TrueTypeFont> font = fromBytes(std::move(*bytes));
+    std::string why;
+    std::shared_ptr<const TrueTypeFont> font = fromBytes(std::move(*bytes), &why);
     if (!font) {
-        res.reportUnreadable(name, "font");
+        res.reportUnreadable(name, "font", why);
         return nullptr;
     }
+    font->m_impl->name = std::string(name);
     cache.emplace(path, font);
     return font;
 }
 
 bool TrueTypeFont::hasGlyph(char32_t codePoint) const {
-    return stbtt_FindGlyphIndex(&m_impl->info, static_cast<int>(codePoint)) != 0;
+    return m_impl->glyph(codePoint) != 0;
 }
 
 TextBitmap TrueTypeFont::rasterize(std::string_view utf8, float size, TextAlign align) const {
     TextBitmap out;
     if (!(size > 0))
         return out;
+    if (!(size <= kMaxSize)) {
+        log("Text at size %g is too large to draw", static_cast<double>(size));
+        return out;
+    }
     const stbtt_fontinfo* info = &m_impl->info;
     const float scale = stbtt_ScaleForMappingEmToPixels(info, size);
     int ascent = 0, descent = 0, lineGap = 0;
@@ -107,9 +132,9 @@ TextBitmap TrueTypeFont::rasterize(std::string_view utf8, float size, TextAlign 
         if (cp < 0x20 || cp == 0x7F)
             continue;
         LaidLine& line = lines.back();
-        int glyph = stbtt_FindGlyphIndex(info, static_cast<int>(cp));
+        int glyph = m_impl->glyph(cp);
         if (previous)
-            line.width += static_cast<float>(stbtt_GetGlyphKernAdvance(info, previous, glyph)) * scale;
+            line.width += static_cast<float>(m_impl->tables->kernAdvance(previous, glyph)) * scale;
         int advance = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(info, glyph, &advance, &bearing);
         line.glyphs.push_back({glyph, line.width});
@@ -120,20 +145,21 @@ TextBitmap TrueTypeFont::rasterize(std::string_view utf8, float size, TextAlign 
     float widest = 0;
     for (const LaidLine& line : lines)
         widest = std::max(widest, line.width);
-    const float n = static_cast<float>(lines.size());
+    const double n = static_cast<double>(lines.size());
     out.lines = static_cast<int>(lines.size());
-    out.width = static_cast<int>(std::ceil(widest));
-    out.height = static_cast<int>(std::ceil(n * (out.ascent + out.descent) + (n - 1) * out.lineGap));
-    if (out.width <= 0 || out.height <= 0) {
-        out.width = std::max(out.width, 0);
-        out.height = std::max(out.height, 0);
-        return out;
-    }
-    if (static_cast<size_t>(out.width) * static_cast<size_t>(out.height) > kMaxPixels) {
+    // In double and checked before any becomes an int: a font's metrics may be anything.
+    const double width = std::ceil(static_cast<double>(widest));
+    const double height =
+        std::ceil(n * (static_cast<double>(out.ascent) + out.descent) + (n - 1) * out.lineGap);
+    if (!(width <= kMaxSide && height <= kMaxSide && width * height <= static_cast<double>(kMaxPixels))) {
         log("Text of %zu bytes at size %.1f is too large to draw", utf8.size(), static_cast<double>(size));
-        out.width = out.height = 0;
         return out;
     }
+    // A blank line keeps its height.
+    out.width = width > 0 ? static_cast<int>(width) : 0;
+    out.height = height > 0 ? static_cast<int>(height) : 0;
+    if (out.width == 0 || out.height == 0)
+        return out;
     out.alpha.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
 
     // Drawing: each glyph into a scratch buffer at its sub-pixel position,
@@ -150,13 +176,19 @@ TextBitmap TrueTypeFont::rasterize(std::string_view utf8, float size, TextAlign 
         const int iy = static_cast<int>(std::floor(baseY));
         const float fy = baseY - static_cast<float>(iy);
         for (const PlacedGlyph& g : line.glyphs) {
+            // Before the rasteriser reads even the glyph's box.
+            if (!m_impl->drawable(g.glyph))
+                continue;
             const float px = left + g.x;
             const int ix = static_cast<int>(std::floor(px));
             const float fx = px - static_cast<float>(ix);
             int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
             stbtt_GetGlyphBitmapBoxSubpixel(info, g.glyph, scale, scale, fx, fy, &x0, &y0, &x1, &y1);
             const int gw = x1 - x0, gh = y1 - y0;
-            if (gw <= 0 || gh <= 0)
+            // A glyph box many times the em is damage, and would take long to fill.
+            const double most = 8.0 * size + 64;
+            if (gw <= 0 || gh <= 0 || gw > most || gh > most ||
+                static_cast<size_t>(gw) * static_cast<size_t>(gh) > kMaxPixels)
                 continue;
             scratch.assign(static_cast<size_t>(gw) * static_cast<size_t>(gh), 0);
             stbtt_MakeGlyphBitmapSubpixel(info, scratch.data(), gw, gh, gw, scale, scale, fx, fy, g.glyph);

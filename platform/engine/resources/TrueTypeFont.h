@@ -15,6 +15,7 @@
 #include "engine/resources/TextBitmap.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,10 +23,12 @@ namespace eng {
 
 class TrueTypeFont {
   public:
-    // nullptr when the bytes are not a font stb_truetype can read.
-    static std::shared_ptr<const TrueTypeFont> fromBytes(std::vector<unsigned char> bytes);
+    // nullptr when the bytes are not a TrueType font whose tables all check
+    // out (see FontTables); `why` then says what is wrong.
+    static std::shared_ptr<const TrueTypeFont> fromBytes(std::vector<unsigned char> bytes,
+                                                         std::string* why = nullptr);
     // Reads a resource once per full path and keeps it; a missing or unusable
-    // file is reported through `res` as a "font" and gives nullptr.
+    // file is reported through `res` as a "font" (with the reason) and gives nullptr.
     static std::shared_ptr<const TrueTypeFont> load(std::string_view name,
                                                     ResourcePath& res = ResourcePath::shared());
 
@@ -38,7 +41,10 @@ class TrueTypeFont {
 
     // Lays out and draws `utf8`: each line aligned within the widest one.
     // Empty text, or a size <= 0, gives a 0 x 0 bitmap with `lines` 0 (metrics
-    // still filled in for a positive size).
+    // still filled in for a positive size). A size above kMaxSize, or a text
+    // too large to draw, gives a 0 x 0 bitmap and a log line. A glyph whose
+    // outline is damaged is drawn empty (logged once per font).
+    static constexpr float kMaxSize = 2048;
     TextBitmap rasterize(std::string_view utf8, float size, TextAlign align = TextAlign::Left) const;
 
   private:

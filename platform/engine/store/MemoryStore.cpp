@@ -9,7 +9,8 @@ const StoredValue* MemoryStore::find(const std::string& key) const {
 
 int MemoryStore::getInt(const std::string& key, int defaultValue) {
     const StoredValue* v = find(key);
-    return v ? v->toInt(defaultValue) : defaultValue;
+    std::optional<int> stored = v ? v->asInt() : std::nullopt;
+    return stored ? withinLimits(key, *stored) : defaultValue;
 }
 
 bool MemoryStore::getBool(const std::string& key, bool defaultValue) {

@@ -21,7 +21,7 @@ constexpr const char* kCreate = "CREATE TABLE IF NOT EXISTS attempts ("
                                 "seconds_played INTEGER NOT NULL)";
 
 // A short wait for another writer; the record's own writes are tiny.
-constexpr int kBusyMs = 200;
+constexpr int kBusyMs = 100;
 
 bool tableExists(sqlite3* db) {
     sqlite3_stmt* st = nullptr;

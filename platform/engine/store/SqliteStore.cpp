@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -21,9 +22,8 @@ namespace eng {
 
 namespace {
 
-// Long enough to ride out the other copy of the game committing a write,
-// short enough not to freeze a frame for long if it hangs.
-constexpr int kBusyTimeoutMs = 2000;
+// Reads wait this long for a lock (the WAL journal makes that rare).
+constexpr int kReadWaitMs = 100;
 
 const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
 
@@ -94,6 +94,22 @@ int run(sqlite3* db, const char* sql, std::vector<std::string>* rows = nullptr) 
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// A file path as an SQLite URI (for opening read-only).
+std::string fileUri(const std::string& path, bool immutable) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7F)
+            uri += format("%%%02X", c);
+        else
+            uri += static_cast<char>(c);
+    }
+    return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+}
+
+bool isBusy(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
 // Leaves a cached statement ready for its next use whatever happened.
 class Reset {
   public:
@@ -141,19 +157,30 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dataDir) {
     fs::path dir = dataDir.empty() ? fs::path(".") : fs::path(dataDir);
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) {
+    std::string file = (dir / kFileName).string();
+    if (ec && !pathExists(file)) {
         log("Player record: cannot create the folder \"%s\" (%s); the record will not be kept this session",
             dir.string().c_str(), ec.message().c_str());
         store->attachInMemory();
         return store;
     }
 
-    std::string file = (dir / kFileName).string();
     Attempt first = store->attach(file);
     if (first.outcome == Outcome::Ready)
         return store;
+    if (first.outcome == Outcome::ReadOnly) {
+        Attempt readOnly = store->attachReadOnly(file);
+        if (readOnly.outcome == Outcome::Ready) {
+            log("Player record \"%s\" %s; it is read, but progress will not be kept this session",
+                file.c_str(), first.what.c_str());
+            return store;
+        }
+        first = readOnly;
+    }
 
     if (first.outcome == Outcome::BadFile && pathExists(file)) {
+        // Whatever rows can still be read go into the fresh record.
+        Values saved = first.what.starts_with("is corrupt") ? salvage(file) : Values();
         std::string error;
         std::string aside = moveAside(file, error);
         if (aside.empty()) {
@@ -161,13 +188,21 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dataDir) {
                 "session",
                 file.c_str(), first.what.c_str(), error.c_str());
         } else {
-            log("Player record \"%s\" %s; moved it aside to \"%s\" and started a fresh record", file.c_str(),
-                first.what.c_str(), aside.c_str());
             Attempt fresh = store->attach(file);
-            if (fresh.outcome == Outcome::Ready)
+            std::string carried = saved.empty()
+                                      ? std::string()
+                                      : format(" with the %zu values that could still be read", saved.size());
+            if (fresh.outcome == Outcome::Ready) {
+                log("Player record \"%s\" %s; moved it aside to \"%s\" and started a fresh record%s",
+                    file.c_str(), first.what.c_str(), aside.c_str(), carried.c_str());
+                store->m_pending = std::move(saved);
+                store->writePending(kCloseWaitMs);
                 return store;
-            log("Player record: cannot create a fresh \"%s\" (%s); the record will not be kept this session",
-                file.c_str(), fresh.what.c_str());
+            }
+            log("Player record \"%s\" %s; moved it aside to \"%s\" but cannot create a fresh one (%s); the "
+                "record "
+                "will not be kept this session",
+                file.c_str(), first.what.c_str(), aside.c_str(), fresh.what.c_str());
         }
     } else if (first.outcome == Outcome::BadFile) {
         log("Player record: cannot create \"%s\" (%s); the record will not be kept this session",
@@ -182,6 +217,12 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dataDir) {
 }
 
 SqliteStore::~SqliteStore() {
+    if (!m_pending.empty() && !m_readOnly && m_upsert) {
+        size_t held = m_pending.size();
+        if (!writePending(kCloseWaitMs))
+            log("Player record \"%s\": %zu changes could not be written before closing and are lost",
+                name().c_str(), held);
+    }
     close();
 }
 
@@ -209,14 +250,80 @@ SqliteStore::Attempt SqliteStore::failure(int rc, const char* stage) {
     case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
     case SQLITE_PERM:
-        return {Outcome::BadFile, "cannot be opened for writing (" + detail + ")"};
+        return {Outcome::ReadOnly, "cannot be written (" + detail + ")"};
     default:
         return {Outcome::Unavailable, format("%s failed (%s)", stage, detail.c_str())};
     }
 }
 
+// The full check, not the quick one: a damaged index reads keys as absent
+// and lets writes add second rows. Damage to indexes alone is rebuilt.
+SqliteStore::Attempt SqliteStore::checkWhole(const std::string& file) {
+    std::vector<std::string> problems;
+    if (int rc = run(m_db.get(), "PRAGMA integrity_check", &problems); rc != SQLITE_OK)
+        return failure(rc, "check");
+    if (problems.size() == 1 && problems[0] == "ok")
+        return {Outcome::Ready, {}};
+    const bool onlyIndexes =
+        !problems.empty() && std::all_of(problems.begin(), problems.end(),
+                                         [](const auto& p) { return p.find("index") != std::string::npos; });
+    if (onlyIndexes && !m_readOnly)
+        return rebuildIndexes(file);
+    close();
+    return {Outcome::BadFile, "is corrupt (integrity_check: " +
+                                  (problems.empty() ? std::string("no answer") : problems[0]) + ")"};
+}
+
+// The table is copied without looking at its index, one row per key (the
+// last written, where a damaged index let a key be written twice).
+SqliteStore::Attempt SqliteStore::rebuildIndexes(const std::string& file) {
+    std::vector<std::string> repeated;
+    int rc = run(m_db.get(), "SELECT count(*) - count(DISTINCT key) FROM record NOT INDEXED", &repeated);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(
+            m_db.get(),
+            "BEGIN IMMEDIATE;"
+            "CREATE TABLE record_rebuilt(key TEXT PRIMARY KEY, value);"
+            "INSERT INTO record_rebuilt SELECT key, value FROM record NOT INDEXED WHERE rowid IN "
+            "(SELECT max(rowid) FROM record NOT INDEXED GROUP BY key);"
+            "DROP TABLE record;"
+            "ALTER TABLE record_rebuilt RENAME TO record;"
+            "COMMIT",
+            nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        if (sqlite3_get_autocommit(m_db.get()) == 0)
+            run(m_db.get(), "ROLLBACK");
+        close();
+        return {Outcome::BadFile, format("is corrupt (its index cannot be rebuilt: %s)", sqlite3_errstr(rc))};
+    }
+    std::vector<std::string> check;
+    if ((rc = run(m_db.get(), "PRAGMA integrity_check", &check)) != SQLITE_OK)
+        return failure(rc, "check");
+    if (check.size() != 1 || check[0] != "ok") {
+        close();
+        return {Outcome::BadFile, "is corrupt (integrity_check after rebuilding: " +
+                                      (check.empty() ? std::string("no answer") : check[0]) + ")"};
+    }
+    const std::string twice = repeated.empty() || repeated[0] == "0"
+                                  ? std::string("nothing was lost")
+                                  : "kept the last value of " + repeated[0] + " keys written twice";
+    log("Player record \"%s\" had a damaged index; rebuilt it (%s)", file.c_str(), twice.c_str());
+    return {Outcome::Ready, {}};
+}
+
+SqliteStore::Attempt SqliteStore::prepareSelect() {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v3(m_db.get(), "SELECT value FROM record WHERE key = ?1", -1,
+                                SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    m_select.reset(stmt);
+    if (rc != SQLITE_OK)
+        return failure(rc, "schema");
+    return {Outcome::Ready, {}};
+}
+
 SqliteStore::Attempt SqliteStore::attach(const std::string& file) {
     close();
+    m_readOnly = false;
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     m_db.reset(raw); // closed even when opening failed
@@ -225,18 +332,9 @@ SqliteStore::Attempt SqliteStore::attach(const std::string& file) {
     // Until the file is known to be ours, closing must leave it and its
     // journal exactly as found: no checkpoint, no deleting a stale -wal.
     sqlite3_db_config(m_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(m_db.get(), kBusyTimeoutMs);
+    sqlite3_busy_timeout(m_db.get(), kCloseWaitMs);
     if (sqlite3_db_readonly(m_db.get(), "main") == 1)
         return failure(SQLITE_READONLY, "open");
-
-    std::vector<std::string> check;
-    if ((rc = run(m_db.get(), "PRAGMA quick_check", &check)) != SQLITE_OK)
-        return failure(rc, "check");
-    if (check.size() != 1 || check[0] != "ok") {
-        close();
-        return {Outcome::BadFile,
-                "is corrupt (quick_check: " + (check.empty() ? std::string("no answer") : check[0]) + ")"};
-    }
 
     // Recognise the layout before writing anything, so someone else's
     // database is moved aside untouched: ours is empty or has our table.
@@ -253,6 +351,8 @@ SqliteStore::Attempt SqliteStore::attach(const std::string& file) {
         close();
         return {Outcome::BadFile, "is not a player record (it holds other tables)"};
     }
+    if (Attempt a = checkWhole(file); a.outcome != Outcome::Ready)
+        return a;
 
     std::vector<std::string> mode;
     if ((rc = run(m_db.get(), "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK)
@@ -268,13 +368,9 @@ SqliteStore::Attempt SqliteStore::attach(const std::string& file) {
     if ((rc = run(m_db.get(), "CREATE TABLE IF NOT EXISTS record(key TEXT PRIMARY KEY, value)")) != SQLITE_OK)
         return failure(rc, "schema");
 
+    if (Attempt a = prepareSelect(); a.outcome != Outcome::Ready)
+        return a;
     sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v3(m_db.get(), "SELECT value FROM record WHERE key = ?1", -1,
-                            SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-    m_select.reset(stmt);
-    if (rc != SQLITE_OK)
-        return failure(rc, "schema");
-    stmt = nullptr;
     rc = sqlite3_prepare_v3(m_db.get(),
                             "INSERT INTO record(key, value) VALUES(?1, ?2) "
                             "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
@@ -284,8 +380,58 @@ SqliteStore::Attempt SqliteStore::attach(const std::string& file) {
         return failure(rc, "schema");
 
     sqlite3_db_config(m_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(m_db.get(), kReadWaitMs);
     m_path = file == ":memory:" ? std::string() : file;
     return {Outcome::Ready, {}};
+}
+
+// Read-only: through the journal when the folder lets SQLite share it,
+// else as a file nobody changes (a read-only folder cannot hold a journal).
+SqliteStore::Attempt SqliteStore::attachReadOnly(const std::string& file) {
+    Attempt last{Outcome::BadFile, "cannot be read"};
+    for (bool immutable : {false, true}) {
+        close();
+        m_readOnly = true;
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(fileUri(file, immutable).c_str(), &raw,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        m_db.reset(raw);
+        if (rc != SQLITE_OK) {
+            last = failure(rc, "open");
+            continue;
+        }
+        sqlite3_busy_timeout(m_db.get(), kReadWaitMs);
+        std::vector<std::string> tables, columns;
+        if ((rc = run(m_db.get(), "SELECT count(*) FROM sqlite_master", &tables)) != SQLITE_OK ||
+            (rc = run(m_db.get(),
+                      "SELECT count(*) FROM pragma_table_info('record') "
+                      "WHERE (name = 'key' AND pk = 1) OR name = 'value'",
+                      &columns)) != SQLITE_OK) {
+            last = failure(rc, "layout");
+            continue;
+        }
+        const bool empty = tables.size() == 1 && tables[0] == "0";
+        const bool ours = columns.size() == 1 && columns[0] == "2";
+        if (!empty && !ours) {
+            close();
+            m_readOnly = false;
+            return {Outcome::BadFile, "is not a player record (it holds other tables)"};
+        }
+        if (Attempt a = checkWhole(file); a.outcome != Outcome::Ready) {
+            m_readOnly = false;
+            return a;
+        }
+        if (ours) {
+            if (Attempt a = prepareSelect(); a.outcome != Outcome::Ready) {
+                last = a;
+                continue;
+            }
+        }
+        m_path = file;
+        return {Outcome::Ready, {}};
+    }
+    m_readOnly = false;
+    return last;
 }
 
 void SqliteStore::attachInMemory() {
@@ -296,74 +442,182 @@ void SqliteStore::attachInMemory() {
         log("Player record: no in-memory record either (%s)", a.what.c_str());
 }
 
+// The rows of a damaged record that can still be read, in file order, until
+// the first that cannot.
+SqliteStore::Values SqliteStore::salvage(const std::string& file) {
+    Values values;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(fileUri(file, true).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM record NOT INDEXED", -1, &stmt, nullptr) ==
+            SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                if (!key)
+                    continue;
+                switch (sqlite3_column_type(stmt, 1)) {
+                case SQLITE_INTEGER:
+                    values[key] = StoredValue::ofInteger(sqlite3_column_int64(stmt, 1));
+                    break;
+                case SQLITE_FLOAT:
+                    values[key] = StoredValue::ofReal(sqlite3_column_double(stmt, 1));
+                    break;
+                case SQLITE_NULL:
+                    break;
+                default: {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+                    values[key] = StoredValue::ofText(
+                        std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 1))));
+                }
+                }
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return values;
+}
+
 const std::string& SqliteStore::name() const {
     static const std::string memory = "(in memory)";
     return m_path.empty() ? memory : m_path;
 }
 
 std::optional<StoredValue> SqliteStore::read(const std::string& key) {
+    retryPending();
+    if (auto it = m_pending.find(key); it != m_pending.end())
+        return it->second;
     if (!m_select)
         return std::nullopt;
     sqlite3_stmt* stmt = m_select.get();
     Reset reset(stmt);
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE)
+    if (rc == SQLITE_DONE) {
+        m_known.erase(key);
         return std::nullopt;
+    }
     if (rc != SQLITE_ROW) {
         log("Player record \"%s\": could not read \"%s\" (%s)", name().c_str(), key.c_str(),
             sqlite3_errmsg(m_db.get()));
+        // What it held when last seen is better than a default written back over it.
+        if (auto it = m_known.find(key); it != m_known.end())
+            return it->second;
         return std::nullopt;
     }
+    StoredValue value;
     switch (sqlite3_column_type(stmt, 0)) {
     case SQLITE_INTEGER:
-        return StoredValue::ofInteger(sqlite3_column_int64(stmt, 0));
+        value = StoredValue::ofInteger(sqlite3_column_int64(stmt, 0));
+        break;
     case SQLITE_FLOAT:
-        return StoredValue::ofReal(sqlite3_column_double(stmt, 0));
+        value = StoredValue::ofReal(sqlite3_column_double(stmt, 0));
+        break;
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        return StoredValue::ofText(
+        value = StoredValue::ofText(
             std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0))));
+        break;
     }
     case SQLITE_BLOB: {
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
-        return StoredValue::ofText(
+        value = StoredValue::ofText(
             std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0))));
+        break;
     }
     default:
-        return StoredValue();
+        break;
     }
+    m_known[key] = value;
+    return value;
 }
 
-void SqliteStore::writeInteger(const std::string& key, long long value) {
-    if (!m_upsert)
-        return;
-    Reset reset(m_upsert.get());
-    sqlite3_bind_text(m_upsert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(m_upsert.get(), 2, value);
-    finishWrite(key);
-}
-
-void SqliteStore::writeText(const std::string& key, const std::string& value) {
-    if (!m_upsert)
-        return;
-    Reset reset(m_upsert.get());
-    sqlite3_bind_text(m_upsert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_text(m_upsert.get(), 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    finishWrite(key);
+int SqliteStore::upsert(const std::string& key, const StoredValue& value) {
+    sqlite3_stmt* stmt = m_upsert.get();
+    Reset reset(stmt);
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const StoredValue::Held& held = value.held();
+    if (auto* i = std::get_if<long long>(&held))
+        sqlite3_bind_int64(stmt, 2, *i);
+    else if (auto* d = std::get_if<double>(&held))
+        sqlite3_bind_double(stmt, 2, *d);
+    else if (auto* t = std::get_if<std::string>(&held))
+        sqlite3_bind_text(stmt, 2, t->data(), static_cast<int>(t->size()), SQLITE_STATIC);
+    else
+        sqlite3_bind_null(stmt, 2);
+    int rc = sqlite3_step(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 // Outside an explicit transaction the statement commits on its own.
-void SqliteStore::finishWrite(const std::string& key) {
-    int rc = sqlite3_step(m_upsert.get());
-    if (rc != SQLITE_DONE)
-        log("Player record \"%s\": could not store \"%s\" (%s)", name().c_str(), key.c_str(),
-            sqlite3_errmsg(m_db.get()));
+void SqliteStore::write(const std::string& key, StoredValue value) {
+    m_known[key] = value;
+    if (!m_upsert) {
+        // Read-only, or no record at all: this session keeps it.
+        m_pending[key] = std::move(value);
+        return;
+    }
+    retryPending();
+    if (m_holding) {
+        m_pending[key] = std::move(value);
+        return;
+    }
+    sqlite3_busy_timeout(m_db.get(), kWriteWaitMs);
+    int rc = upsert(key, value);
+    sqlite3_busy_timeout(m_db.get(), kReadWaitMs);
+    if (rc == SQLITE_OK)
+        return;
+    m_pending[key] = std::move(value);
+    m_holding = true;
+    if (isBusy(rc))
+        log("Player record \"%s\" is locked by another program; changes are kept in memory and written when "
+            "it is free",
+            name().c_str());
+    else
+        log("Player record \"%s\": could not store \"%s\" (%s); changes are kept in memory and tried again",
+            name().c_str(), key.c_str(), sqlite3_errmsg(m_db.get()));
+}
+
+// All held-back values in one transaction, waiting at most `waitMs` for the lock.
+bool SqliteStore::writePending(int waitMs) {
+    if (m_pending.empty())
+        return true;
+    if (!m_upsert)
+        return false;
+    sqlite3_busy_timeout(m_db.get(), waitMs);
+    int rc = run(m_db.get(), "BEGIN IMMEDIATE");
+    for (auto it = m_pending.begin(); rc == SQLITE_OK && it != m_pending.end(); ++it)
+        rc = upsert(it->first, it->second);
+    if (rc == SQLITE_OK)
+        rc = run(m_db.get(), "COMMIT");
+    if (rc != SQLITE_OK && sqlite3_get_autocommit(m_db.get()) == 0)
+        run(m_db.get(), "ROLLBACK");
+    sqlite3_busy_timeout(m_db.get(), kReadWaitMs);
+    if (rc != SQLITE_OK)
+        return false;
+    if (m_holding)
+        log("Player record \"%s\": wrote the %zu changes kept in memory", name().c_str(), m_pending.size());
+    m_pending.clear();
+    m_holding = false;
+    return true;
+}
+
+// Without waiting, so a frame is never held up: a lock still held answers at once.
+void SqliteStore::retryPending() {
+    if (!m_holding || m_readOnly || !m_upsert)
+        return;
+    writePending(0);
+}
+
+void SqliteStore::flush() {
+    retryPending();
 }
 
 int SqliteStore::getInt(const std::string& key, int defaultValue) {
     auto v = read(key);
-    return v ? v->toInt(defaultValue) : defaultValue;
+    std::optional<int> stored = v ? v->asInt() : std::nullopt;
+    return stored ? withinLimits(key, *stored) : defaultValue;
 }
 
 bool SqliteStore::getBool(const std::string& key, bool defaultValue) {
@@ -377,13 +631,13 @@ std::string SqliteStore::getString(const std::string& key, const std::string& de
 }
 
 void SqliteStore::setInt(const std::string& key, int value) {
-    writeInteger(key, value);
+    write(key, StoredValue::ofInteger(value));
 }
 void SqliteStore::setBool(const std::string& key, bool value) {
-    writeInteger(key, value ? 1 : 0);
+    write(key, StoredValue::ofInteger(value ? 1 : 0));
 }
 void SqliteStore::setString(const std::string& key, const std::string& value) {
-    writeText(key, value);
+    write(key, StoredValue::ofText(value));
 }
 
 bool SqliteStore::has(const std::string& key) {

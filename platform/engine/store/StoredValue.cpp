@@ -68,13 +68,17 @@ StoredValue StoredValue::ofText(std::string value) {
 }
 
 int StoredValue::toInt(int defaultValue) const {
+    return asInt().value_or(defaultValue);
+}
+
+std::optional<int> StoredValue::asInt() const {
     if (auto* i = std::get_if<long long>(&m_value))
         return clampToInt(*i);
     if (auto* d = std::get_if<double>(&m_value))
-        return realToInt(*d).value_or(defaultValue);
+        return realToInt(*d);
     if (auto* s = std::get_if<std::string>(&m_value))
-        return textToInt(*s).value_or(defaultValue);
-    return defaultValue;
+        return textToInt(*s);
+    return std::nullopt;
 }
 
 bool StoredValue::toBool(bool defaultValue) const {

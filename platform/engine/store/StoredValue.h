@@ -3,6 +3,7 @@
 // the conversions a typed read applies. Both stores share these rules, so a
 // key written as one type and read as another reads the same everywhere;
 // a player may also have edited the file by hand.
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -20,13 +21,19 @@ class StoredValue {
     // Integers outside the int range are clamped; reals are truncated; text
     // holding a number reads as that number; anything else gives the default.
     int toInt(int defaultValue) const;
+    // The same, nothing where toInt would give the default.
+    std::optional<int> asInt() const;
     // Numbers are true when non-zero; text may also say true/false/yes/no.
     bool toBool(bool defaultValue) const;
     // Numbers read as their decimal text.
     std::string toString(const std::string& defaultValue) const;
 
+    // The value as it was stored, for writing it back unchanged.
+    using Held = std::variant<std::monostate, long long, double, std::string>;
+    const Held& held() const { return m_value; }
+
   private:
-    std::variant<std::monostate, long long, double, std::string> m_value;
+    Held m_value;
 };
 
 } // namespace eng

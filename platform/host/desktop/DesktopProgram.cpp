@@ -90,6 +90,7 @@ int DesktopProgram::setUp() {
     eng::KeyValueStore::setShared(m_store.get());
     eng::AttemptLog::setShared(m_attempts.get());
     host::setDataDir(m_dataDir);
+    eng::PhotoDecoder::setShared(&m_photos);
 
     if (m_options.headless) {
         m_device = sdl::SdlRenderDevice::createOffscreen(m_options.width, m_options.height);
@@ -149,6 +150,7 @@ void DesktopProgram::tearDown() {
     m_device.reset();
     eng::Host::setServices(nullptr);
     m_services.reset();
+    eng::PhotoDecoder::setShared(nullptr);
     if (m_store) {
         eng::KeyValueStore::setShared(nullptr);
         m_store.reset();

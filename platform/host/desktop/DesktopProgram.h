@@ -13,6 +13,7 @@
 #include <string>
 
 #include "backend/headless/RecordingAudio.h"
+#include "backend/photo/LibraryPhotoDecoder.h"
 #include "host/desktop/DesktopOptions.h"
 #include "host/desktop/ScriptPlayer.h"
 #include "host/desktop/ScriptTarget.h"
@@ -81,6 +82,7 @@ class DesktopProgram : private ScriptTarget {
     std::unique_ptr<eng::KeyValueStore> m_store;
     std::unique_ptr<eng::AttemptLog> m_attempts;
     std::unique_ptr<eng::HostServices> m_services;
+    backend::LibraryPhotoDecoder m_photos;
     SDL_Window* m_window = nullptr;
     bool m_sdlVideo = false;
     std::unique_ptr<sdl::SdlRenderDevice> m_device;

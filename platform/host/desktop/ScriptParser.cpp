@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -53,6 +54,27 @@ std::optional<double> number(std::string_view s) {
     return v;
 }
 
+// A word as it may be shown on a terminal: quoted, with control bytes,
+// non-ASCII bytes, quotes and backslashes escaped.
+std::string shown(std::string_view word) {
+    static const char* hex = "0123456789abcdef";
+    std::string out = "\"";
+    for (char ch : word) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20 || c > 0x7E) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
 bool endsWithPng(std::string_view f) {
     if (f.size() <= 4)
         return false;
@@ -69,7 +91,7 @@ std::string parseLine(const std::vector<std::string_view>& w, ScriptCommand& cmd
         if (s.word == w[0])
             syntax = &s;
     if (!syntax)
-        return "unknown command \"" + std::string(w[0]) + "\"";
+        return "unknown command " + shown(w[0]);
     cmd.op = syntax->op;
     std::string name(w[0]);
     size_t want = syntax->args == Syntax::None ? 0 : syntax->args == Syntax::Point ? 2 : 1;
@@ -91,24 +113,28 @@ std::string parseLine(const std::vector<std::string_view>& w, ScriptCommand& cmd
     case Syntax::Seconds: {
         auto s = number(w[1]);
         if (!s)
-            return "\"" + std::string(w[1]) + "\" is not a number of seconds";
+            return shown(w[1]) + " is not a number of seconds";
         if (*s < 0)
             return "wait cannot be negative";
+        if (*s > ScriptParser::kMaxWaitSeconds)
+            return "wait of " + std::string(w[1]) + " seconds is longer than a day";
         cmd.seconds = *s;
         break;
     }
     case Syntax::Point: {
         auto x = number(w[1]), y = number(w[2]);
         if (!x)
-            return "\"" + std::string(w[1]) + "\" is not a number";
+            return shown(w[1]) + " is not a number";
         if (!y)
-            return "\"" + std::string(w[2]) + "\" is not a number";
+            return shown(w[2]) + " is not a number";
+        if (std::fabs(*x) > ScriptParser::kMaxCoordinate || std::fabs(*y) > ScriptParser::kMaxCoordinate)
+            return name + " at " + std::string(w[1]) + " " + std::string(w[2]) + " is far off the screen";
         cmd.at = eng::Vec2(static_cast<float>(*x), static_cast<float>(*y));
         break;
     }
     case Syntax::File:
         if (!endsWithPng(w[1]))
-            return "screenshot file \"" + std::string(w[1]) + "\" must end in .png";
+            return "screenshot file " + shown(w[1]) + " must end in .png";
         cmd.file = std::string(w[1]);
         break;
     }
@@ -146,14 +172,18 @@ Script ScriptParser::parse(std::string_view text, const std::string& name) {
 }
 
 Script ScriptParser::parseFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Script s;
-        s.error = path + ": cannot read the script";
-        return s;
+    Script failed;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        failed.error = path + ": is a folder, not a script";
+        return failed;
     }
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
-    text << in.rdbuf();
+    if (!in || (!(text << in.rdbuf()) && in.peek() != std::char_traits<char>::eof())) {
+        failed.error = path + ": cannot read the script";
+        return failed;
+    }
     return parse(text.str(), path);
 }
 

@@ -33,9 +33,14 @@ struct Script {
 
 class ScriptParser {
   public:
+    // A longer wait is a typing error, not a plan: it would run for ever.
+    static constexpr double kMaxWaitSeconds = 24 * 60 * 60;
+    // Points are design units; far beyond the screen is a typing error too.
+    static constexpr double kMaxCoordinate = 1e6;
+
     // name: how the script is called in error messages.
     static Script parse(std::string_view text, const std::string& name);
-    // A file that cannot be read is an error too.
+    // A file that cannot be read, or a folder, is an error too.
     static Script parseFile(const std::string& path);
 };
 

@@ -66,6 +66,14 @@ TEST(ScriptParser, NamesTheFileLineAndFault) {
         {"screenshot .png", "s.txt:1: screenshot file \".png\" must end in .png"},
         {"quit now", "s.txt:1: quit takes no arguments"},
         {"background 1", "s.txt:1: background takes no arguments"},
+        // Longer than a day would run for ever; so would 1.5e17 s once turned into frames.
+        {"wait 86400.5", "s.txt:1: wait of 86400.5 seconds is longer than a day"},
+        {"wait 1.5e17", "s.txt:1: wait of 1.5e17 seconds is longer than a day"},
+        {"tap 1e300 2", "s.txt:1: tap at 1e300 2 is far off the screen"},
+        // The bad word is shown escaped, never as raw bytes on the terminal.
+        {"ju[2Jmp", "s.txt:1: unknown command \"ju\\x1b[2Jmp\""},
+        {"wait \xff\xfe", "s.txt:1: \"\\xff\\xfe\" is not a number of seconds"},
+        {"screenshot a\"b.jpg", "s.txt:1: screenshot file \"a\\\"b.jpg\" must end in .png"},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.text);
@@ -99,6 +107,14 @@ TEST(ScriptParser, CountsCommentAndBlankLines) {
 TEST(ScriptParser, UnreadableFileIsAnError) {
     desktop::Script s = ScriptParser::parseFile("/nonexistent/zintara/script.txt");
     EXPECT_EQ(s.error, "/nonexistent/zintara/script.txt: cannot read the script");
+    desktop::Script folder = ScriptParser::parseFile("/tmp");
+    EXPECT_EQ(folder.error, "/tmp: is a folder, not a script");
+}
+
+TEST(ScriptParser, AWaitOfADayIsTheLongest) {
+    desktop::Script s = ScriptParser::parse("wait 86400", "s.txt");
+    ASSERT_TRUE(s.ok()) << s.error;
+    EXPECT_EQ(s.commands[0].seconds, 86400);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,40 @@ TEST_F(SdlAudio, MusicPausesAndResumes) {
     EXPECT_FLOAT_EQ(audio->musicVolume(), 1.0f);
     audio->stopMusic();
     EXPECT_FALSE(audio->isMusicPlaying());
+}
+
+} // namespace
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A garbled music file made the decoder print some 1,800 lines of its own,
+// never naming the file; now it is one log line, and nothing on the terminal.
+TEST_F(SdlAudio, AGarbledMp3IsOneLogLineNamingItAndNothingOnTheTerminal) {
+    std::string mp3 = readAll(std::string(ZINTARA_RESOURCE_ROOT) + "/iphonehd/menu_loop.mp3");
+    ASSERT_GT(mp3.size(), 100000u);
+    for (size_t i = mp3.size() / 4; i < mp3.size() / 2; i += 97)
+        mp3[i] = static_cast<char>(mp3[i] * 31 + 7);
+    std::ofstream(dir.file("iphonehd/garbled.mp3"), std::ios::binary) << mp3;
+    std::ofstream(dir.file("iphonehd/good.mp3"), std::ios::binary)
+        << readAll(std::string(ZINTARA_RESOURCE_ROOT) + "/iphonehd/321go.mp3");
+
+    testing::internal::CaptureStderr();
+    audio->preloadMusic("garbled.mp3");
+    audio->playMusic("garbled.mp3", true);
+    audio->playEffect("garbled.mp3", false);
+    audio->playMusic("good.mp3", false);
+    SDL_Delay(200);
+    audio->stopMusic();
+    const std::string terminal = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(terminal, "");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("\"garbled.mp3\" (sound: damaged MP3 after"), std::string::npos) << log[0];
 }
 
 } // namespace

@@ -85,3 +85,52 @@ TEST(FntData, TextWithoutCommonLineIsNotAFont) {
 }
 
 } // namespace
+
+namespace {
+
+// A truncated file and wild glyph values used to pass without a word.
+TEST(FntData, TruncationAndWildValuesAreLoggedAndLeftOut) {
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t glyphs;
+        const char* logged;
+    };
+    const std::string font(kFont);
+    const Case cases[] = {
+        {"CutInAGlyphLine", font.substr(0, font.find("char id=86") + 30), 1, "left out 1 glyph line"},
+        {"CutBeforeTheKernings", font.substr(0, font.find("kerning first=86")), 3,
+         "3 of 3 glyphs and 1 of 2 kernings"},
+        {"HugeAdvance",
+         "common lineHeight=36 base=29 scaleW=256 scaleH=128\nchar id=65 x=0 y=0 width=5 height=5 xoffset=0 "
+         "yoffset=0 xadvance=2000000000 page=0\n",
+         0, "left out 1 glyph line with missing or out-of-range values"},
+        {"OutsideThePage",
+         "common lineHeight=36 base=29 scaleW=256 scaleH=128\nchar id=65 x=250 y=0 width=50 height=5 "
+         "xoffset=0 "
+         "yoffset=0 xadvance=5 page=0\n",
+         0, "left out 1 glyph line"},
+        {"HugeKerning",
+         "common lineHeight=36 base=29 scaleW=256 scaleH=128\nkerning first=65 second=66 "
+         "amount=-2000000000\n",
+         0, "left out 1 kerning line"},
+        {"WildLineHeight", "common lineHeight=-2000000 base=29 scaleW=256 scaleH=128\n", 0,
+         "line value -2000000 is out of 0..8192"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResourceTestDir dir;
+        auto parsed = eng::parseFnt(c.text, "Font_30pt.fnt");
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(parsed->glyphs.size(), c.glyphs);
+        EXPECT_TRUE(parsed->kernings.empty() || parsed->kernings.begin()->second > -100);
+        ASSERT_FALSE(dir.logLines.empty());
+        bool found = false;
+        for (const auto& line : dir.logLines)
+            found = found || (line.find("Font_30pt.fnt") != std::string::npos &&
+                              line.find(c.logged) != std::string::npos);
+        EXPECT_TRUE(found) << dir.logLines[0];
+    }
+}
+
+} // namespace

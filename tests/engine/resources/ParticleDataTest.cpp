@@ -93,3 +93,43 @@ TEST(ParticleData, NotADictOrMalformedGivesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// A count of 2e9 aborted the game on the allocation; NaN and huge reals were cast to int.
+TEST(ParticleData, WildNumbersAreCappedOrIgnoredWithALogLine) {
+    struct Case {
+        const char* entry;
+        int count;
+        const char* logged;
+    } cases[] = {
+        {"<key>count</key><integer>2000000000</integer>", eng::ParticleData::kMaxCount,
+         "\"count\" of 2e+09 is out of 0..2000"},
+        {"<key>count</key><real>1e300</real>", eng::ParticleData::kMaxCount, "\"count\" of 1e+300 is out"},
+        {"<key>count</key><integer>-5</integer>", 0, "\"count\" of -5 is out of 0..2000, 0 used"},
+        {"<key>count</key><real>nan</real>", 100, "\"count\" is not a number"},
+        {"<key>count</key><real>12.7</real>", 12, nullptr},
+        {"<key>life</key><real>inf</real>", 100, "\"life\" is not a number of a usable size"},
+        {"<key>speed</key><real>1e30</real>", 100, "\"speed\" is not a number of a usable size"},
+        {"<key>startColor</key><string>{nan,0,0,1}</string>", 100, "\"startColor\" is not"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        restest::ResourceTestDir dir;
+        auto p =
+            eng::parseParticles(std::string("<plist><dict>") + c.entry + "</dict></plist>", "wild.plist");
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->count, c.count);
+        EXPECT_FLOAT_EQ(p->life, 1);
+        EXPECT_FLOAT_EQ(p->speed, 0);
+        EXPECT_FLOAT_EQ(p->startColor.r, 1);
+        if (c.logged) {
+            ASSERT_EQ(dir.logLines.size(), 1u);
+            EXPECT_NE(dir.logLines[0].find(c.logged), std::string::npos) << dir.logLines[0];
+        } else {
+            EXPECT_TRUE(dir.logLines.empty());
+        }
+    }
+}
+
+} // namespace

@@ -96,12 +96,28 @@ TEST_F(PlistValueTest, MalformedDocumentsGiveNothingAndOneLogLine) {
 }
 
 TEST_F(PlistValueTest, DeepNestingIsRefusedNotRecursedInto) {
-    std::string xml;
+    // 100,000 levels overflowed the XML parser's stack before any check of ours.
+    for (const char* open : {"<array>", "<dict><key>k</key>", "<array><!-- x --><a b='>'>"}) {
+        SCOPED_TRACE(open);
+        std::string xml;
+        for (int i = 0; i < 100000; ++i)
+            xml += open;
+        EXPECT_FALSE(eng::parsePlist(xml, "deep.plist"));
+    }
+    // Stray closing tags buy no extra depth.
+    std::string sneaky(10000 * 8, ' ');
+    sneaky.clear();
     for (int i = 0; i < 10000; ++i)
-        xml += "<array>";
-    for (int i = 0; i < 10000; ++i)
-        xml += "</array>";
-    EXPECT_FALSE(eng::parsePlist(xml, "deep.plist"));
+        sneaky += "</array>";
+    for (int i = 0; i < 100000; ++i)
+        sneaky += "<array>";
+    EXPECT_FALSE(eng::parsePlist(sneaky, "deep.plist"));
+    // Wide is fine: depth is what counts.
+    std::string wide = "<array>";
+    for (int i = 0; i < 20000; ++i)
+        wide += "<array/><integer>1</integer>";
+    wide += "</array>";
+    ASSERT_TRUE(eng::parsePlist(wide, "wide.plist"));
 }
 
 TEST(PlistNumbers, PairsAndQuads) {

@@ -1,0 +1,21 @@
+#pragma once
+// Friend photos on a desktop: decoded by the system's libpng and
+// libjpeg-turbo, which are made and fuzzed for files from anywhere. Their
+// own complaints go into `why`, never to the terminal.
+//
+//   backend::LibraryPhotoDecoder photos;
+//   eng::PhotoDecoder::setShared(&photos);
+#include "engine/resources/Image.h"
+
+namespace backend {
+
+class LibraryPhotoDecoder : public eng::PhotoDecoder {
+  public:
+    std::optional<eng::Image> decode(std::span<const unsigned char> bytes, std::string& why) override;
+
+  private:
+    static std::optional<eng::Image> decodePng(std::span<const unsigned char> bytes, std::string& why);
+    static std::optional<eng::Image> decodeJpeg(std::span<const unsigned char> bytes, std::string& why);
+};
+
+} // namespace backend

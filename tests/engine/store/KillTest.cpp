@@ -1,0 +1,137 @@
+// The kill test: a child process writes the record through the store and
+// reports every write the store has finished; the parent kills it with
+// SIGKILL at a random moment (while opening, between writes, in the middle
+// of one) and checks the file: SQLite's integrity check says ok and every
+// reported write is there. ZINTARA_KILL_TEST_COUNT sets how many kills
+// (scripts/kill-test N runs it for long).
+#include "support/TempDir.h"
+
+#include "engine/Log.h"
+#include "engine/store/SqliteStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <poll.h>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kSlots = 8;
+
+std::string slotKey(long long seq) {
+    return "slot" + std::to_string(seq % kSlots);
+}
+
+// Writes seq, seq + 1, ... into the slots, reporting each after the store returns.
+[[noreturn]] void childWrites(const std::string& dir, long long seq, int reportFd) {
+    eng::Log::setSink([](const std::string&) {});
+    auto store = eng::SqliteStore::open(dir);
+    for (;; ++seq) {
+        store->setInt(slotKey(seq), static_cast<int>(seq));
+        store->flush();
+        if (write(reportFd, &seq, sizeof seq) != static_cast<ssize_t>(sizeof seq))
+            _exit(3);
+    }
+}
+
+struct Stored {
+    std::string integrity;
+    std::map<std::string, long long> slots;
+};
+
+Stored readRecord(const std::string& file) {
+    Stored out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        out.integrity = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return out;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        out.integrity += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM record", -1, &stmt, nullptr) == SQLITE_OK)
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            out.slots[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
+                sqlite3_column_int64(stmt, 1);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return out;
+}
+
+TEST(KillTest, EveryReportedWriteSurvivesAKillAndTheFileStaysWhole) {
+    const char* count = std::getenv("ZINTARA_KILL_TEST_COUNT");
+    const int kills = count ? std::atoi(count) : 300;
+    test::TempDir dir("kill");
+    const std::string file = dir.file(eng::SqliteStore::kFileName);
+    std::mt19937 random(20261224);
+    long long next = 0;      // the first value the next child writes
+    long long reported = -1; // the last write a child reported finished
+    int midWrite = 0;
+
+    for (int k = 0; k < kills; ++k) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            childWrites(dir.str(), next, fds[1]);
+        }
+        close(fds[1]);
+        // Let it finish 0..40 writes, then kill it within the next 3 ms.
+        const int waitFor = static_cast<int>(random() % 41);
+        for (int got = 0; got < waitFor;) {
+            long long seq = 0;
+            if (read(fds[0], &seq, sizeof seq) != static_cast<ssize_t>(sizeof seq))
+                break;
+            reported = seq;
+            ++got;
+        }
+        usleep(static_cast<useconds_t>(random() % 3000));
+        kill(child, SIGKILL);
+        long long seq = 0;
+        while (read(fds[0], &seq, sizeof seq) == static_cast<ssize_t>(sizeof seq))
+            reported = seq;
+        close(fds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
+
+        if (!std::filesystem::exists(file))
+            continue; // killed before the record was created
+        Stored s = readRecord(file);
+        ASSERT_EQ(s.integrity, "ok") << "after kill " << k;
+        // Each slot holds its last reported value, or the one write in flight.
+        long long newest = reported;
+        for (int slot = 0; slot < kSlots && reported >= 0; ++slot) {
+            long long expected = reported - ((reported - slot) % kSlots + kSlots) % kSlots;
+            if (expected < 0)
+                continue;
+            const std::string key = "slot" + std::to_string(slot);
+            ASSERT_TRUE(s.slots.count(key)) << key << " lost after kill " << k;
+            const long long got = s.slots[key];
+            const bool inFlight = got == reported + 1 && (reported + 1) % kSlots == slot;
+            ASSERT_TRUE(got == expected || inFlight)
+                << key << " holds " << got << ", reported " << expected << ", after kill " << k;
+            if (inFlight)
+                ++midWrite;
+            newest = std::max(newest, got);
+        }
+        next = newest + 1;
+    }
+    // The kills must have come at all moments, writes in flight included.
+    RecordProperty("kills", kills);
+    RecordProperty("writes_reported", static_cast<int>(reported + 1));
+    RecordProperty("killed_mid_write_committed", midWrite);
+    EXPECT_GT(reported, kills / 4) << "too few writes happened to say anything";
+}
+
+} // namespace

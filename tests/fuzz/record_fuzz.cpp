@@ -1,0 +1,33 @@
+// The record file itself, damaged any way: opening gives a usable record
+// (the file kept, rebuilt, or moved aside), and reads and writes work.
+#include "FuzzInput.h"
+#include "engine/store/SqliteStore.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::quietLog();
+    // In memory where the machine has it: a file system per input is slow enough.
+    static const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    static const fs::path dir = base / ("zintara-record-fuzz-" + std::to_string(getpid()));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir);
+    std::ofstream(dir / "player.sqlite", std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    {
+        auto store = eng::SqliteStore::open(dir.string());
+        (void)store->getInt("cheatsState", -777);
+        (void)store->getString("awardState", "");
+        store->setInt("levels1-stars-count", 5);
+        if (store->getInt("levels1-stars-count", 0) != 5)
+            std::abort();
+    }
+    fs::remove_all(dir, ec);
+    return 0;
+}
