@@ -176,6 +176,8 @@ TEST_F(SceneManagerTest, EndTakesTheSceneOffStageAndStopsTime) {
 
 } // namespace
 
+// Needs a child process, which a browser build cannot start.
+#if GTEST_HAS_DEATH_TEST
 TEST_F(SceneManagerTest, ScenesStillRunningAtExitAreTornDownSafely) {
     // The game ends without tearing its scene down; the process exit does it.
     EXPECT_EXIT(
@@ -191,3 +193,4 @@ TEST_F(SceneManagerTest, ScenesStillRunningAtExitAreTornDownSafely) {
         },
         testing::ExitedWithCode(0), "");
 }
+#endif
