@@ -244,6 +244,8 @@ void WebGlRenderDevice::onRestored() {
         return;
     }
     ++m_restores;
+    // Frames drawn while the context was away left the textures without an id.
+    eng::Texture::forgetDevice(this);
     eng::log("WebGL context restored; textures upload again");
 }
 

@@ -34,6 +34,10 @@ EM_JS(void, zp_first_frame, (), {
     if (Module.zintaraPage && Module.zintaraPage.firstFrame)
         Module.zintaraPage.firstFrame();
 });
+EM_JS(void, zp_main_menu, (int showing), {
+    if (Module.zintaraPage && Module.zintaraPage.mainMenu)
+        Module.zintaraPage.mainMenu(showing != 0);
+});
 EM_JS(void, zp_frame_captured, (const uint8_t* rgba, int width, int height), {
     if (Module.zintaraPage && Module.zintaraPage.frameCaptured)
         Module.zintaraPage.frameCaptured(HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
@@ -43,7 +47,7 @@ EM_JS(int, zp_query_flag, (const char* name),
       { return new URLSearchParams(location.search).has(UTF8ToString(name)) ? 1 : 0; });
 EM_JS(int, zp_query_number, (const char* name, int fallback), {
     const v = new URLSearchParams(location.search).get(UTF8ToString(name));
-    const n = v == = null ? NaN : parseInt(v, 10);
+    const n = v == null ? NaN : parseInt(v, 10);
     return Number.isFinite(n) ? n : fallback;
 });
 
@@ -126,6 +130,11 @@ void WebProgram::frame() {
         m_firstFrameShown = true;
         zp_first_frame();
     }
+    // The page offers its own menu (the profile import) only over the main menu.
+    if (int inMenu = host::nativeInMainMenu() ? 1 : 0; inMenu != m_inMainMenu) {
+        m_inMainMenu = inMenu;
+        zp_main_menu(inMenu);
+    }
     if (m_captureAsked && m_device->hasCapture()) {
         m_captureAsked = false;
         std::vector<uint8_t> rgba;
@@ -192,6 +201,16 @@ void WebProgram::captureNextFrame() {
         return;
     m_captureAsked = true;
     m_device->captureNextFrame();
+}
+
+std::string WebProgram::viewJson() const {
+    auto& scenes = eng::SceneManager::instance();
+    float w = m_device ? static_cast<float>(m_device->width()) : 0.0f;
+    float h = m_device ? static_cast<float>(m_device->height()) : 0.0f;
+    eng::Viewport v = scenes.viewportFor(w, h);
+    eng::Size design = scenes.designResolution();
+    return eng::format(R"({"designWidth":%g,"designHeight":%g,"scale":%g,"offsetX":%g,"offsetY":%g})",
+                       design.width, design.height, v.scale, v.offsetX, v.offsetY);
 }
 
 unsigned long long WebProgram::frames() const {

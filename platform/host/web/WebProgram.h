@@ -8,6 +8,7 @@
 // The page (page.js) feeds it pointer events, visibility and whether an
 // overlay covers the game, through the zintara_* functions it exports.
 #include <memory>
+#include <string>
 
 #include "host/web/PointerRelay.h"
 
@@ -41,6 +42,9 @@ class WebProgram {
     void setCovered(bool covered);
     void captureNextFrame();
     unsigned long long frames() const;
+    // {"designWidth", "designHeight", "scale", "offsetX", "offsetY"}: a design
+    // point (x, y) is at canvas pixel (offsetX + x * scale, height - offsetY - y * scale).
+    std::string viewJson() const;
     bool inBackground() const { return m_inBackground; }
     WebGlRenderDevice* device() const { return m_device.get(); }
 
@@ -66,6 +70,7 @@ class WebProgram {
     bool m_hidden = false;
     bool m_covered = false;
     bool m_inBackground = false;
+    int m_inMainMenu = -1; // as last told to the page
 };
 
 } // namespace web

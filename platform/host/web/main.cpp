@@ -47,6 +47,13 @@ EMSCRIPTEN_KEEPALIVE int zintara_context_restores() {
     return device ? device->restoreCount() : 0;
 }
 
+// How design units map onto the canvas, as JSON; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* zintara_view() {
+    static std::string json;
+    json = web::WebProgram::instance().viewJson();
+    return json.c_str();
+}
+
 // The record as JSON; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* zintara_record_json() {
     static std::string json;

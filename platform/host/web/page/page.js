@@ -215,7 +215,6 @@
       running = true;
       visibility();
       if (covers.size) Module._zintara_set_covered(1);
-      $('menu-button').hidden = false;
     },
     zintaraPage: {
       firstFrame() {
@@ -225,6 +224,11 @@
       frameCaptured(rgba, width, height) {
         const frame = { rgba, width, height };
         while (captureWaiters.length) captureWaiters.shift()(frame);
+      },
+      // The page's menu stays off the levels, where a corner may be in play.
+      mainMenu(showing) {
+        $('menu-button').hidden = !showing;
+        if (!showing) $('menu').hidden = true;
       },
       messageBox: (title, text) => showDialog(title, text),
       linkBlocked: (link) => showDialog('Open link', 'The browser kept the page from opening:', link),
@@ -241,6 +245,7 @@
         });
       },
       record: () => JSON.parse(Module.ccall('zintara_record_json', 'string', [], [])),
+      view: () => JSON.parse(Module.ccall('zintara_view', 'string', [], [])),
     },
   };
 

@@ -1,0 +1,203 @@
+// Playing the web build in a page, as a player does: taps at design
+// coordinates (origin bottom left, as in the desktop scripts), what the page
+// logs, the frames it draws, its record.
+//
+//   const game = await openGame(context, server.url);
+//   await game.tapUntil([568, 143], 'MainMenu: play pressed.');
+//   const [[r, g, b]] = await game.pixels([[568, 497]]);
+import assert from 'node:assert/strict';
+
+export const webDir = process.env.ZINTARA_WEB_DIR || 'build-web/web';
+export const nativeBuild = process.env.ZINTARA_NATIVE_BUILD || 'build';
+
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+// Polls fn until it answers something truthy; fails after `ms`.
+export async function until(fn, ms, what) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const v = await fn();
+    if (v) return v;
+    if (Date.now() > end) assert.fail(`gave up waiting for ${what} after ${ms} ms`);
+    await sleep(100);
+  }
+}
+
+export class Game {
+  constructor(page) {
+    this.page = page;
+    this.lines = [];
+    this.errors = [];
+    page.on('console', (m) => {
+      const text = m.text();
+      this.lines.push(text);
+      if (m.type() === 'error') this.errors.push(text);
+    });
+    page.on('pageerror', (e) => this.errors.push('page error: ' + e.message));
+    page.on('requestfailed', (r) => this.errors.push('request failed: ' + r.url()));
+  }
+
+  async open(url, query = 'seed=1&verbose') {
+    await this.page.goto(`${url}?${query}`);
+    await this.waitForStart();
+  }
+
+  async waitForStart(ms = 20000) {
+    await until(() => this.page.evaluate(() => window.zintaraFirstFrameAt !== undefined), ms, 'the first frame');
+  }
+
+  has(line) {
+    return this.lines.includes(line);
+  }
+
+  count(line) {
+    return this.lines.filter((l) => l === line).length;
+  }
+
+  async waitForLine(line, ms = 10000) {
+    await until(() => this.has(line), ms, `the log line "${line}"`);
+  }
+
+  // Design units → CSS pixels of the page.
+  async cssPoint([x, y]) {
+    return this.page.evaluate(([dx, dy]) => {
+      const v = Module.zintaraPage.view();
+      const canvas = document.getElementById('canvas');
+      const rect = canvas.getBoundingClientRect();
+      const px = v.offsetX + dx * v.scale;
+      const py = canvas.height - (v.offsetY + dy * v.scale);
+      return [rect.left + (px * rect.width) / canvas.width, rect.top + (py * rect.height) / canvas.height];
+    }, [x, y]);
+  }
+
+  // Design units → canvas pixels (rows top first).
+  async canvasPoint([x, y]) {
+    return this.page.evaluate(([dx, dy]) => {
+      const v = Module.zintaraPage.view();
+      const h = document.getElementById('canvas').height;
+      return [Math.round(v.offsetX + dx * v.scale), Math.round(h - (v.offsetY + dy * v.scale))];
+    }, [x, y]);
+  }
+
+  async tap(point) {
+    const [x, y] = await this.cssPoint(point);
+    await this.page.mouse.click(x, y);
+  }
+
+  async touch(point) {
+    const [x, y] = await this.cssPoint(point);
+    await this.page.touchscreen.tap(x, y);
+  }
+
+  // Taps every few tenths of a second until the line is logged: a button
+  // takes taps only once its screen has come in.
+  async tapUntil(point, line, { ms = 15000, touch = false } = {}) {
+    const before = this.count(line);
+    const end = Date.now() + ms;
+    while (this.count(line) === before) {
+      if (Date.now() > end) assert.fail(`tapping (${point}) never logged "${line}"`);
+      await (touch ? this.touch(point) : this.tap(point));
+      await sleep(400);
+    }
+  }
+
+  // The colours of the next frame at these design points.
+  async pixels(points) {
+    const at = [];
+    for (const p of points) at.push(await this.canvasPoint(p));
+    return this.page.evaluate(async (pts) => {
+      const f = await Module.zintaraPage.captureFrame();
+      return pts.map(([x, y]) => {
+        const i = (y * f.width + x) * 4;
+        return [f.rgba[i], f.rgba[i + 1], f.rgba[i + 2]];
+      });
+    }, at);
+  }
+
+  // The next frame against a PNG of the same size: the share of pixels whose
+  // colour is found (within `tolerance` a channel) nowhere at or next to the
+  // same place in the PNG, outside the masked rectangles [x, y, w, h]
+  // (canvas pixels, top-left origin).
+  async differenceFrom(pngBase64, { tolerance = 40, masks = [] } = {}) {
+    return this.page.evaluate(async ({ png, tolerance, masks }) => {
+      const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+      const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      const f = await Module.zintaraPage.captureFrame();
+      if (image.width !== f.width || image.height !== f.height)
+        return { error: `sizes differ: ${image.width}x${image.height} and ${f.width}x${f.height}` };
+      const c = new OffscreenCanvas(image.width, image.height).getContext('2d');
+      c.drawImage(image, 0, 0);
+      const ref = c.getImageData(0, 0, image.width, image.height).data;
+      let differing = 0;
+      let counted = 0;
+      for (let y = 0; y < f.height; y++) {
+        for (let x = 0; x < f.width; x++) {
+          if (masks.some(([mx, my, mw, mh]) => x >= mx && x < mx + mw && y >= my && y < my + mh)) continue;
+          const i = (y * f.width + x) * 4;
+          counted++;
+          // Renderers may place an edge half a pixel apart: a pixel matches
+          // when the reference has its colour at or next to it.
+          let near = false;
+          for (let dy = -1; dy <= 1 && !near; dy++) {
+            for (let dx = -1; dx <= 1 && !near; dx++) {
+              const rx = x + dx, ry = y + dy;
+              if (rx < 0 || ry < 0 || rx >= f.width || ry >= f.height) continue;
+              const j = (ry * f.width + rx) * 4;
+              near = Math.abs(ref[j] - f.rgba[i]) <= tolerance && Math.abs(ref[j + 1] - f.rgba[i + 1]) <= tolerance &&
+                Math.abs(ref[j + 2] - f.rgba[i + 2]) <= tolerance;
+            }
+          }
+          if (!near) differing++;
+        }
+      }
+      return { share: differing / counted };
+    }, { png: pngBase64, tolerance, masks });
+  }
+
+  record() {
+    return this.page.evaluate(() => Module.zintaraPage.record());
+  }
+
+  // Everything written so far is kept in the browser's storage.
+  settled() {
+    return this.page.evaluate(async () => {
+      Module.zintaraRecord.flush();
+      await Module.zintaraRecord.settled();
+      return Module.zintaraRecord.stats();
+    });
+  }
+
+  audio() {
+    return this.page.evaluate(() => Module.zintaraAudio.state());
+  }
+
+  inBackground() {
+    return this.page.evaluate(() => Module._zintara_in_background() === 1);
+  }
+
+  // As the browser does when the tab is hidden or shown again.
+  setVisibility(state) {
+    return this.page.evaluate((s) => {
+      Object.defineProperty(document, 'visibilityState', { value: s, configurable: true });
+      Object.defineProperty(document, 'hidden', { value: s === 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, state);
+  }
+
+  assertNoErrors() {
+    assert.deepEqual(this.errors, [], 'the page logged errors');
+  }
+}
+
+// The main menu's first-run notice: its white window, red caption and OK.
+export const notice = {
+  ok: [568, 143],
+  okPlate: [480, 143], // red beside the white "OK"
+  window: [230, 520], // white, away from the text
+};
+export const mainMenu = { play: [568, 320] };
+export const levelMenu = { level1: [248, 384] };
+export const levelFrame = { triangle: [568, 625], belowPanel: [568, 40] };
+
+export const isRed = ([r, g, b]) => r > 200 && g < 80 && b < 80;
+export const isWhite = ([r, g, b]) => r > 235 && g > 235 && b > 235;
