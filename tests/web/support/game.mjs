@@ -91,10 +91,13 @@ export class Game {
 
   // Taps every few tenths of a second until the line is logged: a button
   // takes taps only once its screen has come in.
+  // `line` is the text of the line, or a test of it.
   async tapUntil(point, line, { ms = 15000, touch = false } = {}) {
-    const before = this.count(line);
+    const matches = typeof line === 'function' ? line : (l) => l === line;
+    const seen = () => this.lines.filter(matches).length;
+    const before = seen();
     const end = Date.now() + ms;
-    while (this.count(line) === before) {
+    while (seen() === before) {
       if (Date.now() > end) assert.fail(`tapping (${point}) never logged "${line}"`);
       await (touch ? this.touch(point) : this.tap(point));
       await sleep(400);
