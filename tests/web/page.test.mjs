@@ -43,7 +43,7 @@ after(async () => {
   await server?.close();
 });
 
-test('a new player sees the main menu with the first-run notice drawn', async () => {
+test('a new player sees the main menu with the first-run notice drawn', async (t) => {
   await game.open(server.url);
   assert.equal(await game.page.evaluate(() => document.getElementById('canvas').width), 1136);
   // The wall comes in, then the notice fades in over it.
@@ -54,10 +54,13 @@ test('a new player sees the main menu with the first-run notice drawn', async ()
 
   const reference = nativeNoticeShot();
   if (reference) {
+    // The notice fades in: compare once it stands.
+    await game.page.waitForTimeout(1500);
     // The logo block turns on its own clock; the rest stands still.
     const { share, error } = await game.differenceFrom(reference, { masks: [[756, 0, 136, 132]] });
     assert.equal(error, undefined);
-    assert.ok(share < 0.02, `${(share * 100).toFixed(2)} % of the pixels differ from the desktop's frame`);
+    t.diagnostic(`${(share * 100).toFixed(2)} % of the frame differs from the desktop's`);
+    assert.ok(share < 0.02, `${(share * 100).toFixed(2)} % of the frame differs from the desktop's`);
   }
 });
 

@@ -117,12 +117,13 @@ export class Game {
     }, at);
   }
 
-  // The next frame against a PNG of the same size: the share of pixels whose
-  // colour is found (within `tolerance` a channel) nowhere at or next to the
-  // same place in the PNG, outside the masked rectangles [x, y, w, h]
-  // (canvas pixels, top-left origin).
-  async differenceFrom(pngBase64, { tolerance = 40, masks = [] } = {}) {
-    return this.page.evaluate(async ({ png, tolerance, masks }) => {
+  // The next frame against a PNG of the same size, both averaged over
+  // blocks of `block` x `block` pixels (renderers sample text and edges a
+  // little differently): the share of blocks whose colour is found (within
+  // `tolerance` a channel) nowhere at or next to the same block of the PNG,
+  // outside the masked rectangles [x, y, w, h] (canvas pixels, top left).
+  async differenceFrom(pngBase64, { tolerance = 24, block = 4, masks = [] } = {}) {
+    return this.page.evaluate(async ({ png, tolerance, block, masks }) => {
       const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
       const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
       const f = await Module.zintaraPage.captureFrame();
@@ -131,30 +132,39 @@ export class Game {
       const c = new OffscreenCanvas(image.width, image.height).getContext('2d');
       c.drawImage(image, 0, 0);
       const ref = c.getImageData(0, 0, image.width, image.height).data;
-      let differing = 0;
-      let counted = 0;
-      for (let y = 0; y < f.height; y++) {
-        for (let x = 0; x < f.width; x++) {
-          if (masks.some(([mx, my, mw, mh]) => x >= mx && x < mx + mw && y >= my && y < my + mh)) continue;
-          const i = (y * f.width + x) * 4;
+      const bw = Math.floor(f.width / block), bh = Math.floor(f.height / block);
+      const average = (px) => {
+        const out = new Float32Array(bw * bh * 3);
+        for (let y = 0; y < bh * block; y++)
+          for (let x = 0; x < bw * block; x++) {
+            const i = (y * f.width + x) * 4, o = (Math.floor(y / block) * bw + Math.floor(x / block)) * 3;
+            out[o] += px[i]; out[o + 1] += px[i + 1]; out[o + 2] += px[i + 2];
+          }
+        for (let k = 0; k < out.length; k++) out[k] /= block * block;
+        return out;
+      };
+      const a = average(f.rgba), b = average(ref);
+      let differing = 0, counted = 0;
+      for (let y = 0; y < bh; y++) {
+        for (let x = 0; x < bw; x++) {
+          const px = x * block, py = y * block;
+          if (masks.some(([mx, my, mw, mh]) => px + block > mx && px < mx + mw && py + block > my && py < my + mh)) continue;
           counted++;
-          // Renderers may place an edge half a pixel apart: a pixel matches
-          // when the reference has its colour at or next to it.
+          const o = (y * bw + x) * 3;
           let near = false;
-          for (let dy = -1; dy <= 1 && !near; dy++) {
+          for (let dy = -1; dy <= 1 && !near; dy++)
             for (let dx = -1; dx <= 1 && !near; dx++) {
               const rx = x + dx, ry = y + dy;
-              if (rx < 0 || ry < 0 || rx >= f.width || ry >= f.height) continue;
-              const j = (ry * f.width + rx) * 4;
-              near = Math.abs(ref[j] - f.rgba[i]) <= tolerance && Math.abs(ref[j + 1] - f.rgba[i + 1]) <= tolerance &&
-                Math.abs(ref[j + 2] - f.rgba[i + 2]) <= tolerance;
+              if (rx < 0 || ry < 0 || rx >= bw || ry >= bh) continue;
+              const r = (ry * bw + rx) * 3;
+              near = Math.abs(b[r] - a[o]) <= tolerance && Math.abs(b[r + 1] - a[o + 1]) <= tolerance &&
+                Math.abs(b[r + 2] - a[o + 2]) <= tolerance;
             }
-          }
           if (!near) differing++;
         }
       }
       return { share: differing / counted };
-    }, { png: pngBase64, tolerance, masks });
+    }, { png: pngBase64, tolerance, block, masks });
   }
 
   record() {
