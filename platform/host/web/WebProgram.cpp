@@ -26,6 +26,9 @@
 
 EM_JS(void, zp_log, (const char* line), { console.log(UTF8ToString(line)); });
 EM_JS(void, zp_error, (const char* line), { console.error(UTF8ToString(line)); });
+EM_JS(void, zp_cannot_start, (const char* why), {
+    if (Module.zintaraPage && Module.zintaraPage.cannotStart) Module.zintaraPage.cannotStart(UTF8ToString(why));
+});
 EM_JS(void, zp_record_changed, (), {
     if (Module.zintaraRecord)
         Module.zintaraRecord.changed();
@@ -88,7 +91,9 @@ bool WebProgram::run() {
 
     m_device = WebGlRenderDevice::create(kCanvas);
     if (!m_device) {
-        zp_error("This browser cannot show the game: WebGL is not available");
+        const char* why = "This browser cannot show the game: WebGL is not available.";
+        zp_error(why);
+        zp_cannot_start(why);
         return false;
     }
     m_renderer = std::make_unique<eng::Renderer>(*m_device);

@@ -231,6 +231,7 @@
         if (!showing) $('menu').hidden = true;
       },
       messageBox: (title, text) => showDialog(title, text),
+      cannotStart: (why) => failed(why),
       linkBlocked: (link) => showDialog('Open link', 'The browser kept the page from opening:', link),
       recordBusy(busy) {
         $('busy').hidden = !busy;
