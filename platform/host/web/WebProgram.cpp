@@ -27,7 +27,8 @@
 EM_JS(void, zp_log, (const char* line), { console.log(UTF8ToString(line)); });
 EM_JS(void, zp_error, (const char* line), { console.error(UTF8ToString(line)); });
 EM_JS(void, zp_cannot_start, (const char* why), {
-    if (Module.zintaraPage && Module.zintaraPage.cannotStart) Module.zintaraPage.cannotStart(UTF8ToString(why));
+    if (Module.zintaraPage && Module.zintaraPage.cannotStart)
+        Module.zintaraPage.cannotStart(UTF8ToString(why));
 });
 EM_JS(void, zp_record_changed, (), {
     if (Module.zintaraRecord)
