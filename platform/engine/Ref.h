@@ -2,6 +2,7 @@
 // Intrusive reference counting. Objects start with a count of zero; a RefPtr
 // that takes one raises it, and the last RefPtr to let go deletes it.
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 namespace eng {
@@ -31,7 +32,8 @@ public:
     RefPtr(T* p) : m_p(p) { if (m_p) m_p->retain(); }
     RefPtr(const RefPtr& o) : RefPtr(o.m_p) {}
     RefPtr(RefPtr&& o) noexcept : m_p(std::exchange(o.m_p, nullptr)) {}
-    template <class U>
+    // Only towards a base: a comparison of two kinds of pointer is then never ambiguous.
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     RefPtr(const RefPtr<U>& o) : RefPtr(static_cast<T*>(o.get())) {}
     ~RefPtr() { if (m_p) m_p->release(); }
 

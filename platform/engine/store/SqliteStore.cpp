@@ -358,8 +358,9 @@ SqliteStore::Attempt SqliteStore::attach(const std::string& file) {
     if ((rc = run(m_db.get(), "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK)
         return failure(rc, "journal");
     if (mode.empty() || mode[0] != "wal") {
-        // Still a working record, only without WAL (a file system without shared memory).
-        if (file != ":memory:")
+        // Still a working record, only without WAL (a file system without shared
+        // memory). A build without WAL at all (the browser's) has nothing to report.
+        if (file != ":memory:" && !sqlite3_compileoption_used("OMIT_WAL"))
             log("Player record \"%s\": WAL journal unavailable, using \"%s\"", file.c_str(),
                 mode.empty() ? "?" : mode[0].c_str());
     }

@@ -102,11 +102,8 @@ bool StoredValue::toBool(bool defaultValue) const {
 std::string StoredValue::toString(const std::string& defaultValue) const {
     if (auto* i = std::get_if<long long>(&m_value))
         return std::to_string(*i);
-    if (auto* d = std::get_if<double>(&m_value)) {
-        char buf[32];
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, *d);
-        return ec == std::errc() ? std::string(buf, end) : defaultValue;
-    }
+    if (auto* d = std::get_if<double>(&m_value))
+        return shortestText(*d);
     if (auto* s = std::get_if<std::string>(&m_value))
         return *s;
     return defaultValue;

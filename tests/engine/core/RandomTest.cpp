@@ -46,15 +46,17 @@ TEST_F(RandomTest, AFixedSeedReplaysTheSameSequenceWhateverTheClockSeed) {
 TEST_F(RandomTest, Lrand48StaysBelowTwoToThe31) {
     for (uint64_t seed : {0ull, 1ull, 42ull, 0xFFFFFFFFull, 0xDEADBEEFCAFEull}) {
         eng::Random::fixSeed(seed);
-        long lo = 1L << 31, hi = -1;
+        // long is 32 bits on wasm32: the bounds need a wider type.
+        const int64_t top = int64_t{1} << 31;
+        int64_t lo = top, hi = -1;
         for (int i = 0; i < 20000; ++i) {
-            long v = eng::lrand48();
+            int64_t v = eng::lrand48();
             lo = std::min(lo, v);
             hi = std::max(hi, v);
         }
         EXPECT_GE(lo, 0) << seed;
-        EXPECT_LT(hi, 1L << 31) << seed;
-        EXPECT_GT(hi, 1L << 30) << seed; // the top bit is used
+        EXPECT_LT(hi, top) << seed;
+        EXPECT_GT(hi, top / 2) << seed; // the top bit is used
     }
 }
 

@@ -201,6 +201,8 @@ TEST_F(SceneManagerTest, ThePersistentNodeRunsAcrossSceneChangesButNotWhileStopp
 
 } // namespace
 
+// Needs a child process, which a browser build cannot start.
+#if GTEST_HAS_DEATH_TEST
 TEST_F(SceneManagerTest, ScenesStillRunningAtExitAreTornDownSafely) {
     // The game ends without tearing its scene down; the process exit does it.
     EXPECT_EXIT(
@@ -216,3 +218,4 @@ TEST_F(SceneManagerTest, ScenesStillRunningAtExitAreTornDownSafely) {
         },
         testing::ExitedWithCode(0), "");
 }
+#endif

@@ -1,0 +1,15 @@
+#pragma once
+// Host services in a browser: a link opens in a new tab, a message box is
+// shown in the page (the page's Module.zintaraPage.messageBox, not a
+// blocking alert), and both are logged.
+#include "engine/Host.h"
+
+namespace web {
+
+class WebHostServices : public eng::HostServices {
+  public:
+    void openLink(const std::string& url) override;
+    void messageBox(const std::string& text, const std::string& title) override;
+};
+
+} // namespace web

@@ -1,0 +1,38 @@
+#pragma once
+// A key-value store that says when it changed: the page keeps the record
+// file in memory and writes it back to the browser's storage shortly after
+// each change, so every write goes through here first.
+//
+//   NotifyingStore store(*sqlite, [] { askThePageToWriteBack(); });
+#include <functional>
+
+#include "engine/KeyValueStore.h"
+
+namespace web {
+
+class NotifyingStore : public eng::KeyValueStore {
+  public:
+    NotifyingStore(eng::KeyValueStore& inner, std::function<void()> changed)
+        : m_inner(inner), m_changed(std::move(changed)) {}
+
+    int getInt(const std::string& key, int defaultValue) override {
+        return m_inner.getInt(key, defaultValue);
+    }
+    bool getBool(const std::string& key, bool defaultValue) override {
+        return m_inner.getBool(key, defaultValue);
+    }
+    std::string getString(const std::string& key, const std::string& defaultValue) override {
+        return m_inner.getString(key, defaultValue);
+    }
+    void setInt(const std::string& key, int value) override;
+    void setBool(const std::string& key, bool value) override;
+    void setString(const std::string& key, const std::string& value) override;
+    bool has(const std::string& key) override { return m_inner.has(key); }
+    void flush() override;
+
+  private:
+    eng::KeyValueStore& m_inner;
+    std::function<void()> m_changed;
+};
+
+} // namespace web
