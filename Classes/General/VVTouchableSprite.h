@@ -11,12 +11,13 @@
 
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "TouchPriority.h"
 
 class VVTouchableSprite : public eng::Sprite, public eng::TouchDelegate {
 public:
     // The target is bound into the function; it is not retained.
     using Selector = std::function<void(VVTouchableSprite* tile)>;
-    static constexpr int kTouchPriority = 10;
+    static constexpr int kTouchPriority = TouchPriority::kWidget;
 
     static eng::RefPtr<VVTouchableSprite> createWithFrame(const std::string& frameName, int tag,
                                                           bool swallow = false);

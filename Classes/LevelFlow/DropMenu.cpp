@@ -14,6 +14,7 @@
 #include "engine/SpriteBatch.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextLabel.h"
+#include "TouchPriority.h"
 
 using namespace eng;
 
@@ -142,7 +143,8 @@ void DropMenu::buildOverlay() {
     m_failureWord = failure.get();
 
     auto catcher =
-        TouchableSprite::createWithFile("universal_game_background.png", 0, 0, 0, false, true, 1, true);
+        TouchableSprite::createWithFile("universal_game_background.png", 0, 0, 0, false, true,
+                                        TouchPriority::kTapCatcher, true);
     catcher->setEndedAction([this](Ref*) { startRound(); }, nullptr);
     catcher->setPosition(centre);
     catcher->setOpacity(0);

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
+#include "TouchPriority.h"
 
 using namespace eng;
 
@@ -54,7 +55,8 @@ void DropMenu::buildPanel() {
     m_panel->addChild(separator);
     m_separator = separator.get();
 
-    auto triangle = TouchableSprite::createWithFile("red_triangle.png", 0, 20, 30, true, true, 0, true);
+    auto triangle = TouchableSprite::createWithFile("red_triangle.png", 0, 20, 30, true, true,
+                                                   TouchPriority::kWindow, true);
     triangle->setEndedAction([this](Ref* s) { trianglePressed(s); }, nullptr);
     triangle->setPosition(pc.x, -87);
     m_panel->addChild(triangle);
@@ -62,7 +64,7 @@ void DropMenu::buildPanel() {
 
     for (int i = 0; i < kButtonCount; ++i) {
         auto b = TouchableSprite::createWithFile(format("%s0.png", buttonFileNames[i]), 0, 100, 25, true,
-                                                 true, 0, true);
+                                                 true, TouchPriority::kWindow, true);
         b->setLitFileTexture(format("%s1.png", buttonFileNames[i]));
         b->setTouchAnchorPoint(Vec2(0.5f, 0.25f));
         b->setIsButton(true);

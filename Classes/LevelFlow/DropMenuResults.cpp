@@ -16,6 +16,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextLabel.h"
+#include "TouchPriority.h"
 
 using namespace eng;
 
@@ -88,7 +89,8 @@ void DropMenu::buildResults() {
     group->addChild(ribbon);
     m_ribbon = ribbon.get();
 
-    auto button = TouchableSprite::createWithFile("facebook_logo.png", 0, 550, 0, true, true, 0, true);
+    auto button = TouchableSprite::createWithFile("facebook_logo.png", 0, 550, 0, true, true,
+                                                 TouchPriority::kWindow, true);
     // The hit area reaches 550 to the left, over the share text.
     button->setTouchAnchorPoint(Vec2(1, 0.5f));
     button->setIsButton(true);

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
+#include "TouchPriority.h"
 
 using namespace eng;
 
@@ -22,7 +23,8 @@ constexpr int kLabelTag = 25;
 
 TouchableSprite* makeSkipButton(Node* panel, Color3 colour, const std::string& text, const char* font,
                                 float labelDrop, BitmapLabel*& labelOut) {
-    auto button = TouchableSprite::createWithFile("646x56_white_button.png", 0, 0, 0, true, true, 0, true);
+    auto button = TouchableSprite::createWithFile("646x56_white_button.png", 0, 0, 0, true, true,
+                                                 TouchPriority::kWindow, true);
     button->setIsButton(true);
     button->setColor(colour);
     button->setOpacity(0);
@@ -83,7 +85,8 @@ void DropMenu::buildSkipControls() {
 }
 
 void DropMenu::buildCheatsWindow() {
-    auto window = TouchableSprite::createWithFile("small_window.png", 0, 1136, 768, true, true, 0, true);
+    auto window = TouchableSprite::createWithFile("small_window.png", 0, 1136, 768, true, true,
+                                                 TouchPriority::kWindow, true);
     window->setPosition(centre);
     window->setVisible(false);
     // Closed, it must not swallow the screen's touches.

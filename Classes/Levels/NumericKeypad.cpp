@@ -7,6 +7,7 @@
 #include "engine/Audio.h"
 #include "engine/BitmapLabel.h"
 #include "engine/Log.h"
+#include "TouchPriority.h"
 
 using namespace eng;
 
@@ -18,7 +19,7 @@ void NumericKeypad::create(Node* layer, Vec2 screenCenter, float edgeOffset, Key
     const float cx = screenCenter.x;
     const float cy = screenCenter.y;
     for (int i = 0; i < kKeyCount; ++i) {
-        auto key = TouchableSprite::createWithFile(kKeyImage, 0, 0, 0, true, true, 10, true);
+        auto key = TouchableSprite::createWithFile(kKeyImage, 0, 0, 0, true, true, TouchPriority::kWidget, true);
         TouchableSprite* raw = key.get();
         key->setBeganAction([pressed](Ref* object) { pressed(dynamic_cast<TouchableSprite*>(object)); }, raw);
         key->setEndedAction([released](Ref* object) { released(dynamic_cast<TouchableSprite*>(object)); },

@@ -20,6 +20,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextLabel.h"
 #include "engine/TouchDispatcher.h"
+#include "TouchPriority.h"
 
 using eng::CallBack;
 using eng::Delay;
@@ -55,9 +56,9 @@ const LevelMenu::LevelEntry LevelMenu::levelCallback[kLevelCount] = {
 namespace {
 // Touch delegates of equal priority are asked in the order they were added,
 // so a widget lying on top of another is given a priority one step earlier.
-constexpr int kBlockPriority = 10;
+constexpr int kBlockPriority = TouchPriority::kWidget;
 constexpr int kOnBlockPriority = kBlockPriority - 1;
-constexpr int kWindowPriority = 0;
+constexpr int kWindowPriority = TouchPriority::kWindow;
 constexpr int kOnWindowPriority = kWindowPriority - 1;
 constexpr const char* kTapSound = "menu_tap.mp3";
 constexpr eng::Color3 kRed{255, 0, 0};
@@ -346,7 +347,7 @@ void LevelMenu::onEnter() {
     eng::Layer::onEnter();
     // Under a level's frame the level owns the touches.
     if (!DropMenu::sharedInstance())
-        eng::TouchDispatcher::instance().add(this, 0, false);
+        eng::TouchDispatcher::instance().add(this, TouchPriority::kWindow, false);
 }
 
 void LevelMenu::onExit() {

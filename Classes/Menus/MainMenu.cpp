@@ -25,6 +25,7 @@
 #include "engine/TextLabel.h"
 #include "engine/TouchDispatcher.h"
 #include "social/SocialService.h"
+#include "TouchPriority.h"
 
 using eng::CallBack;
 using eng::Delay;
@@ -39,9 +40,9 @@ MainMenu* MainMenu::m_sharedMainMenu = nullptr;
 namespace {
 // Touch delegates of equal priority are asked in the order they were added,
 // so a widget lying on top of another is given a priority one step earlier.
-constexpr int kBlockPriority = 10;
+constexpr int kBlockPriority = TouchPriority::kWidget;
 constexpr int kOnBlockPriority = kBlockPriority - 1;
-constexpr int kLabelPriority = 0;
+constexpr int kLabelPriority = TouchPriority::kWindow;
 // The first-run notice lies over the labels, its OK button over the notice.
 constexpr int kNoticePriority = kLabelPriority - 1;
 constexpr int kOnNoticePriority = kNoticePriority - 1;
@@ -393,7 +394,7 @@ void MainMenu::onEnter() {
     for (const char* e : kEffects)
         audio.preloadEffect(e);
     audio.preloadMusic(MusicFades::kMenuMusic);
-    eng::TouchDispatcher::instance().add(this, 5, false);
+    eng::TouchDispatcher::instance().add(this, TouchPriority::kMenuWatcher, false);
     if (GameApplication* app = GameApplication::instance()) {
         auto& service = social::SocialService::shared();
         service.setFacebookDelegate(app);

@@ -17,6 +17,7 @@
 #include "engine/SpriteBatch.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextLabel.h"
+#include "TouchPriority.h"
 
 using eng::CallBack;
 using eng::Delay;
@@ -32,7 +33,7 @@ const int StatsMenu::numberBlockColor[13] = {196, 196, 219, 219, 214, 201, 229, 
 namespace {
 // Touch delegates of equal priority are asked in the order they were added,
 // so a widget lying on top of another is given a priority one step earlier.
-constexpr int kBlockPriority = 10;
+constexpr int kBlockPriority = TouchPriority::kWidget;
 constexpr int kOnBlockPriority = kBlockPriority - 1;
 constexpr const char* kTapSound = "menu_tap.mp3";
 constexpr const char* kProgressKey = "progressRun";

@@ -24,6 +24,7 @@
 #include "engine/resources/Image.h"
 #include "social/SocialCodes.h"
 #include "social/SocialService.h"
+#include "TouchPriority.h"
 
 using eng::Color3;
 using eng::RefPtr;
@@ -112,7 +113,7 @@ void FriendList::initSceneGraphic() {
         addChild(block);
         if (!piece.button)
             continue;
-        auto button = TouchableSprite::createWithFile(piece.button, 0, 0, 0, true, true, 10, true);
+        auto button = TouchableSprite::createWithFile(piece.button, 0, 0, 0, true, true, TouchPriority::kWidget, true);
         button->setPosition(at);
         if (piece.litButton) {
             button->setLitFileTexture(piece.litButton);
