@@ -5,8 +5,8 @@
 
 #include "engine/Renderer.h"
 #include "engine/TextureCache.h"
-#include "engine/resources/FntData.h"
-#include "engine/resources/Utf8.h"
+#include "engine/internal/FntData.h"
+#include "engine/internal/Utf8.h"
 
 namespace eng {
 

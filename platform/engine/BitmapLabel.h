@@ -8,7 +8,7 @@
 
 #include "engine/Node.h"
 #include "engine/Texture.h"
-#include "engine/resources/TextBitmap.h" // TextAlign
+#include "engine/internal/TextBitmap.h" // TextAlign
 
 namespace eng {
 

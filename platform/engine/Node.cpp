@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/ActionRunner.h"
+#include "engine/internal/ActionRunner.h"
 #include "engine/Renderer.h"
-#include "engine/ScheduleRunner.h"
+#include "engine/internal/ScheduleRunner.h"
 
 namespace eng {
 

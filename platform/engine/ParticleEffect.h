@@ -8,7 +8,7 @@
 
 #include "engine/Node.h"
 #include "engine/Texture.h"
-#include "engine/resources/ParticleData.h"
+#include "engine/internal/ParticleData.h"
 
 namespace eng {
 

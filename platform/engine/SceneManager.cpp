@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/ActionRunner.h"
+#include "engine/internal/ActionRunner.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
-#include "engine/ScheduleRunner.h"
+#include "engine/internal/ScheduleRunner.h"
 #include "engine/TouchDispatcher.h"
 
 namespace eng {

@@ -1,7 +1,7 @@
 #include "engine/SpriteFrameCache.h"
 
 #include "engine/TextureCache.h"
-#include "engine/resources/SheetData.h"
+#include "engine/internal/SheetData.h"
 
 namespace eng {
 

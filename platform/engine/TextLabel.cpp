@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/Renderer.h"
-#include "engine/resources/TrueTypeFont.h"
+#include "engine/internal/TrueTypeFont.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
 // Bitmap fonts: glyph values within what a label can lay out, or nothing.
 #include "FuzzInput.h"
-#include "engine/resources/FntData.h"
+#include "engine/internal/FntData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quietLog();

@@ -1,6 +1,6 @@
 // Particle files: every setting ends up finite and in range, or the file is refused.
 #include "FuzzInput.h"
-#include "engine/resources/ParticleData.h"
+#include "engine/internal/ParticleData.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Property lists: any text gives a value tree or nothing, never a crash.
 #include "FuzzInput.h"
-#include "engine/resources/PlistValue.h"
+#include "engine/internal/PlistValue.h"
 
 #include <functional>
 

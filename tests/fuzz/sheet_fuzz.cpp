@@ -1,6 +1,6 @@
 // Sprite sheets: frames with usable rectangles, or nothing.
 #include "FuzzInput.h"
-#include "engine/resources/SheetData.h"
+#include "engine/internal/SheetData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quietLog();

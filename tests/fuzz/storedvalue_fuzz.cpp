@@ -1,7 +1,7 @@
 // A value as a player may have stored it by hand: the first byte picks
 // integer, real or text; every typed read gives an answer.
 #include "FuzzInput.h"
-#include "engine/store/StoredValue.h"
+#include "engine/internal/StoredValue.h"
 
 #include <cstring>
 

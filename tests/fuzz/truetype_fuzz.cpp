@@ -1,6 +1,6 @@
 // TrueType fonts: refused, or text drawn (damaged glyphs empty) without a fault.
 #include "FuzzInput.h"
-#include "engine/resources/TrueTypeFont.h"
+#include "engine/internal/TrueTypeFont.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quietLog();

@@ -1,6 +1,6 @@
 // UTF-8: every byte sequence decodes to valid code points, no more than there were bytes.
 #include "FuzzInput.h"
-#include "engine/resources/Utf8.h"
+#include "engine/internal/Utf8.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 // until the host sets a lasting one, the fallback when the record file
 // cannot be kept, and the store of tests that need no file.
 #include "engine/KeyValueStore.h"
-#include "engine/store/StoredValue.h"
+#include "engine/internal/StoredValue.h"
 
 #include <map>
 #include <string>

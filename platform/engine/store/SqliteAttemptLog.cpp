@@ -3,7 +3,7 @@
 #include <sqlite3.h>
 
 #include "engine/Log.h"
-#include "engine/store/StoredValue.h"
+#include "engine/internal/StoredValue.h"
 
 namespace eng {
 

@@ -16,7 +16,7 @@
 // it) and is written once the lock is gone, at a later call (which does not
 // wait) or at the latest when the store closes.
 #include "engine/KeyValueStore.h"
-#include "engine/store/StoredValue.h"
+#include "engine/internal/StoredValue.h"
 
 #include <map>
 #include <memory>

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/resources/FntData.h"
+#include "engine/internal/FntData.h"
 #include "engine/resources/Image.h"
-#include "engine/resources/ParticleData.h"
-#include "engine/resources/PlistValue.h"
+#include "engine/internal/ParticleData.h"
+#include "engine/internal/PlistValue.h"
 #include "engine/resources/ResourcePath.h"
-#include "engine/resources/SheetData.h"
-#include "engine/resources/TrueTypeFont.h"
+#include "engine/internal/SheetData.h"
+#include "engine/internal/TrueTypeFont.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/resources/FntData.h"
+#include "engine/internal/FntData.h"
 #include "ResourceTestDir.h"
 
 #include <gtest/gtest.h>

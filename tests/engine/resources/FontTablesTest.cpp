@@ -1,6 +1,6 @@
-#include "engine/resources/FontTables.h"
+#include "engine/internal/FontTables.h"
 #include "ResourceTestDir.h"
-#include "engine/resources/TrueTypeFont.h"
+#include "engine/internal/TrueTypeFont.h"
 #include "support/TinyFont.h"
 
 #include <gtest/gtest.h>

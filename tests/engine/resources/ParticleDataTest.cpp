@@ -1,4 +1,4 @@
-#include "engine/resources/ParticleData.h"
+#include "engine/internal/ParticleData.h"
 #include "ResourceTestDir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/resources/PlistValue.h"
+#include "engine/internal/PlistValue.h"
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>

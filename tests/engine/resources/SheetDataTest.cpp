@@ -1,4 +1,4 @@
-#include "engine/resources/SheetData.h"
+#include "engine/internal/SheetData.h"
 #include "ResourceTestDir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/resources/TrueTypeFont.h"
+#include "engine/internal/TrueTypeFont.h"
 #include "ResourceTestDir.h"
 
 #include <gtest/gtest.h>

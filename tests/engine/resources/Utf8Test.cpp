@@ -1,4 +1,4 @@
-#include "engine/resources/Utf8.h"
+#include "engine/internal/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "DisappearedFixture.h"
 #include "Levels/DisappearedLevel.h"
 #include "engine/TextLabel.h"
-#include "engine/resources/TrueTypeFont.h"
+#include "engine/internal/TrueTypeFont.h"
 
 namespace disappeared {
 namespace {

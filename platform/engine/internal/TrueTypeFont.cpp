@@ -1,8 +1,8 @@
-#include "engine/resources/TrueTypeFont.h"
+#include "engine/internal/TrueTypeFont.h"
 
 #include "engine/Log.h"
-#include "engine/resources/FontTables.h"
-#include "engine/resources/Utf8.h"
+#include "engine/internal/FontTables.h"
+#include "engine/internal/Utf8.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/ScheduleRunner.h"
+#include "engine/internal/ScheduleRunner.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/TextNumber.h"
+#include "engine/internal/TextNumber.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "engine/resources/ParticleData.h"
+#include "engine/internal/ParticleData.h"
 
 #include "engine/Log.h"
-#include "engine/resources/PlistValue.h"
+#include "engine/internal/PlistValue.h"
 
 #include <algorithm>
 #include <cmath>

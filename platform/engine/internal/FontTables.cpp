@@ -1,4 +1,4 @@
-#include "engine/resources/FontTables.h"
+#include "engine/internal/FontTables.h"
 
 #include "engine/Log.h"
 

@@ -1,6 +1,6 @@
-#include "engine/store/StoredValue.h"
+#include "engine/internal/StoredValue.h"
 
-#include "engine/TextNumber.h"
+#include "engine/internal/TextNumber.h"
 
 #include <algorithm>
 #include <cctype>

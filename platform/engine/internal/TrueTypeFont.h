@@ -12,7 +12,7 @@
 // new line, '\r' is ignored and a tab reads as a space. Kerning from the
 // font's kern or GPOS table is applied between neighbouring glyphs.
 #include "engine/resources/ResourcePath.h"
-#include "engine/resources/TextBitmap.h"
+#include "engine/internal/TextBitmap.h"
 
 #include <memory>
 #include <string>

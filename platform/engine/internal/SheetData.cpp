@@ -1,7 +1,7 @@
-#include "engine/resources/SheetData.h"
+#include "engine/internal/SheetData.h"
 
 #include "engine/Log.h"
-#include "engine/resources/PlistValue.h"
+#include "engine/internal/PlistValue.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "engine/resources/PlistValue.h"
+#include "engine/internal/PlistValue.h"
 
 #include "engine/Log.h"
-#include "engine/TextNumber.h"
+#include "engine/internal/TextNumber.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "engine/ActionRunner.h"
+#include "engine/internal/ActionRunner.h"
 
 #include <algorithm>
 
