@@ -5,7 +5,8 @@
 
 eng::RefPtr<AnimatedSprite> AnimatedSprite::createWithFrames(const FrameArray& frames, float delay) {
     for (const eng::RefPtr<eng::Ref>& element : frames)
-        if (!dynamic_cast<eng::SpriteFrame*>(element.get())) eng::log("element type is wrong!");
+        if (!dynamic_cast<eng::SpriteFrame*>(element.get()))
+            eng::log("element type is wrong!");
     eng::RefPtr<AnimatedSprite> s(new AnimatedSprite());
     s->initWithFrame(dynamic_cast<eng::SpriteFrame*>(frames.at(0)));
     s->frames = frames;
@@ -19,13 +20,16 @@ eng::RefPtr<AnimatedSprite> AnimatedSprite::createWithFrames(const FrameArray& f
 }
 
 void AnimatedSprite::setFrames(const FrameArray& newFrames) {
-    if (&newFrames == &frames) return;
+    if (&newFrames == &frames)
+        return;
     frames = newFrames;
 }
 
 void AnimatedSprite::showFrame(int index) {
-    if (index < 0) return;
-    if (auto* f = dynamic_cast<eng::SpriteFrame*>(frames.at(static_cast<size_t>(index)))) setFrame(f);
+    if (index < 0)
+        return;
+    if (auto* f = dynamic_cast<eng::SpriteFrame*>(frames.at(static_cast<size_t>(index))))
+        setFrame(f);
 }
 
 void AnimatedSprite::resetFrames() {
@@ -34,11 +38,13 @@ void AnimatedSprite::resetFrames() {
 }
 
 void AnimatedSprite::setStartFrame(int index) {
-    if (index < frameCount) currentFrame = index;
+    if (index < frameCount)
+        currentFrame = index;
 }
 
 eng::Size AnimatedSprite::getSizeOfFrame(int index) const {
-    if (index < 0) return {};
+    if (index < 0)
+        return {};
     auto* f = dynamic_cast<eng::SpriteFrame*>(frames.at(static_cast<size_t>(index)));
     return f ? f->originalSize : eng::Size();
 }
@@ -53,8 +59,10 @@ void AnimatedSprite::startAnimation() {
 
 void AnimatedSprite::stopAnimation() {
     animated = false;
-    if (hideOnFinish) setVisible(false);
-    if (restoreFirstSprite) resetFrames();
+    if (hideOnFinish)
+        setVisible(false);
+    if (restoreFirstSprite)
+        resetFrames();
 }
 
 void AnimatedSprite::startAnimationAfterDelay(float seconds) {
@@ -73,7 +81,8 @@ void AnimatedSprite::onExit() {
 }
 
 void AnimatedSprite::update(float dt) {
-    if (!animated) return;
+    if (!animated)
+        return;
     elapsed += dt;
     // The remainder is dropped: a frame lasts at least `delay`, at most one
     // engine frame more.
@@ -92,13 +101,15 @@ void AnimatedSprite::setNextFrame() {
     // A run has ended.
     if (loops >= 0) {
         ++loopsDone;
-        if (loopsDone >= loops) stopAnimation();
+        if (loopsDone >= loops)
+            stopAnimation();
     } else if (hideOnFinish) {
         setVisible(false);
     }
     // Without restoring, the index stays past the end: every further step
     // counts another run while the last picture stays.
-    if (restoreFirstSprite) resetFrames();
+    if (restoreFirstSprite)
+        resetFrames();
     if (animationDelay > 0) {
         animated = false;
         startAnimationAfterDelay(animationDelay);

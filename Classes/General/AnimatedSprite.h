@@ -12,7 +12,7 @@
 #include "engine/Sprite.h"
 
 class AnimatedSprite : public eng::Sprite {
-public:
+  public:
     using FrameArray = eng::ObjectArray<eng::Ref>;
 
     // Every element should be a sprite frame; any other is logged and shows
@@ -53,7 +53,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-protected:
+  protected:
     AnimatedSprite() = default;
     void setNextFrame();
     void showFrame(int index);

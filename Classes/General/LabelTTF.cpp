@@ -17,10 +17,10 @@ bool LabelTTF::init(const std::string& text, const std::string& font, float size
     return true;
 }
 
-template <class F>
-void LabelTTF::forEachLine(F&& f) const {
+template <class F> void LabelTTF::forEachLine(F&& f) const {
     for (auto& c : children())
-        if (auto* line = dynamic_cast<eng::TextLabel*>(c.get())) f(*line);
+        if (auto* line = dynamic_cast<eng::TextLabel*>(c.get()))
+            f(*line);
 }
 
 void LabelTTF::addLines(const std::string& text) {
@@ -28,7 +28,8 @@ void LabelTTF::addLines(const std::string& text) {
     size_t from = 0;
     while (from < text.size()) {
         size_t nl = text.find('\n', from);
-        if (nl == std::string::npos) nl = text.size();
+        if (nl == std::string::npos)
+            nl = text.size();
         lines.push_back(text.substr(from, nl - from));
         from = nl + 1;
     }
@@ -50,7 +51,8 @@ void LabelTTF::setString(const std::string& text) {
 }
 
 float LabelTTF::getHeight() const {
-    if (children().empty()) return 0;
+    if (children().empty())
+        return 0;
     float first = children().front()->boundingBox().size.height;
     return static_cast<float>(children().size()) * (first + lineSpacing) - lineSpacing;
 }

@@ -14,7 +14,7 @@
 #include "engine/TextLabel.h"
 
 class LabelTTF : public eng::Node {
-public:
+  public:
     static eng::RefPtr<LabelTTF> create(const std::string& text, const std::string& fontName, float fontSize,
                                         float lineSpacing);
 
@@ -40,10 +40,9 @@ public:
     bool init(const std::string& text, const std::string& fontName, float fontSize, float lineSpacing);
     using eng::Node::init;
 
-private:
+  private:
     void addLines(const std::string& text);
-    template <class F>
-    void forEachLine(F&& f) const;
+    template <class F> void forEachLine(F&& f) const;
 
     float fontSize = 0;
     float lineSpacing = 0;

@@ -68,7 +68,8 @@ void TouchableSprite::setEndedAction(Selector selector, eng::Ref* object) {
 }
 
 void TouchableSprite::deliver(const Selector& selector) {
-    if (!selector) return;
+    if (!selector)
+        return;
     // Never from inside the touch handler: the call comes with the action
     // update, so stopping this widget's actions cancels it.
     runAction(eng::CallBack::create([selector, object = callbackObject] { selector(object); }));
@@ -81,7 +82,8 @@ void TouchableSprite::setStatus(bool enabled) {
         disabled = 0;
         if (released == 0) {
             released = 1;
-            if (allowChangeTexture) setNormalMode();
+            if (allowChangeTexture)
+                setNormalMode();
         }
     } else {
         disabled = 1;
@@ -106,12 +108,15 @@ void TouchableSprite::setLitFileTexture(const std::string& fileName) {
 
 void TouchableSprite::setNormalMode() {
     // A name that is no frame and no image leaves the picture as it is.
-    if (eng::SpriteFrame* f = eng::SpriteFrameCache::instance().frame(normalTextureName)) setFrame(f);
+    if (eng::SpriteFrame* f = eng::SpriteFrameCache::instance().frame(normalTextureName))
+        setFrame(f);
 }
 
 void TouchableSprite::setLitMode() {
-    if (litTextureName.empty()) return;
-    if (eng::SpriteFrame* f = eng::SpriteFrameCache::instance().frame(litTextureName)) setFrame(f);
+    if (litTextureName.empty())
+        return;
+    if (eng::SpriteFrame* f = eng::SpriteFrameCache::instance().frame(litTextureName))
+        setFrame(f);
 }
 
 // --- geometry --------------------------------------------------------------------
@@ -129,7 +134,8 @@ bool TouchableSprite::containsTouchLocation(const eng::Touch& touch) const {
 
 void TouchableSprite::runFadeAction(bool show, Selector selector) {
     auto done = eng::CallBack::create([this, selector] {
-        if (selector) selector(this);
+        if (selector)
+            selector(this);
     });
     stopAllActions();
     setVisible(true);
@@ -147,7 +153,8 @@ bool TouchableSprite::isVisible() const {
 bool TouchableSprite::ancestorsVisible(const eng::Node* node) {
     for (const eng::Node* p = node->parent(); p; p = p->parent()) {
         if (auto* t = dynamic_cast<const TouchableSprite*>(p)) {
-            if (!t->isVisible()) return false;
+            if (!t->isVisible())
+                return false;
         } else if (!p->isVisible()) {
             return false;
         }
@@ -169,46 +176,59 @@ void TouchableSprite::onExit() {
 
 bool TouchableSprite::passesGate() const {
     // The widget's own visible flag is deliberately not consulted.
-    if (!ancestorsVisible(this)) return false;
+    if (!ancestorsVisible(this))
+        return false;
     return !allowOpacityControl || getOpacity() == 255;
 }
 
 bool TouchableSprite::touchBegan(const eng::Touch& touch) {
-    if (!passesGate()) return false;
-    if (hitTest && !containsTouchLocation(touch)) return false;
-    if (disabled == 1) return false;
+    if (!passesGate())
+        return false;
+    if (hitTest && !containsTouchLocation(touch))
+        return false;
+    if (disabled == 1)
+        return false;
     released = 0;
-    if (allowChangeTexture) setLitMode();
+    if (allowChangeTexture)
+        setLitMode();
     deliver(beganSelector);
     return true;
 }
 
 void TouchableSprite::touchMoved(const eng::Touch& touch) {
-    if (!passesGate() || disabled == 1) return;
+    if (!passesGate() || disabled == 1)
+        return;
     bool inside = containsTouchLocation(touch);
     if (hitTest) {
-        if (inside) return;
+        if (inside)
+            return;
         // A button gives the press up; its ended call-back will not come.
-        if (isButton) released = 1;
+        if (isButton)
+            released = 1;
     } else if (!inside) {
         return;
     }
-    if (allowChangeTexture) setNormalMode();
+    if (allowChangeTexture)
+        setNormalMode();
     deliver(movedSelector);
 }
 
 void TouchableSprite::touchEnded(const eng::Touch&) {
-    if (!passesGate() || disabled == 1 || released == 1) return;
+    if (!passesGate() || disabled == 1 || released == 1)
+        return;
     released = 1;
-    if (allowChangeTexture) setNormalMode();
+    if (allowChangeTexture)
+        setNormalMode();
     // Wherever the finger is lifted.
     deliver(endedSelector);
 }
 
 void TouchableSprite::touchCancelled(const eng::Touch&) {
-    if (!passesGate()) return;
+    if (!passesGate())
+        return;
     if (disabled == 0 && released == 0) {
         released = 1;
-        if (allowChangeTexture) setNormalMode();
+        if (allowChangeTexture)
+            setNormalMode();
     }
 }

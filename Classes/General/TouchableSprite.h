@@ -14,7 +14,7 @@
 #include "engine/Touch.h"
 
 class TouchableSprite : public eng::Sprite, public eng::TouchDelegate {
-public:
+  public:
     // The target is bound into the function; it is not retained.
     using Selector = std::function<void(eng::Ref* object)>;
 
@@ -35,16 +35,13 @@ public:
     void setBeganAction(Selector selector, eng::Ref* object);
     void setMovedAction(Selector selector, eng::Ref* object);
     void setEndedAction(Selector selector, eng::Ref* object);
-    template <class T, class A>
-    void setBeganAction(T* target, void (T::*selector)(A*), eng::Ref* object) {
+    template <class T, class A> void setBeganAction(T* target, void (T::*selector)(A*), eng::Ref* object) {
         setBeganAction(bind(target, selector), object);
     }
-    template <class T, class A>
-    void setMovedAction(T* target, void (T::*selector)(A*), eng::Ref* object) {
+    template <class T, class A> void setMovedAction(T* target, void (T::*selector)(A*), eng::Ref* object) {
         setMovedAction(bind(target, selector), object);
     }
-    template <class T, class A>
-    void setEndedAction(T* target, void (T::*selector)(A*), eng::Ref* object) {
+    template <class T, class A> void setEndedAction(T* target, void (T::*selector)(A*), eng::Ref* object) {
         setEndedAction(bind(target, selector), object);
     }
 
@@ -89,8 +86,7 @@ public:
     // Stops everything, shows the widget, sets its status to `show` and fades
     // it in (or out and hides it) over 0.5 s, then calls selector(this).
     void runFadeAction(bool show, Selector selector);
-    template <class T, class A>
-    void runFadeAction(bool show, T* target, void (T::*selector)(A*)) {
+    template <class T, class A> void runFadeAction(bool show, T* target, void (T::*selector)(A*)) {
         runFadeAction(show, bind(target, selector));
     }
 
@@ -108,16 +104,16 @@ public:
     void touchEnded(const eng::Touch& touch) override;
     void touchCancelled(const eng::Touch& touch) override;
 
-protected:
+  protected:
     TouchableSprite() = default;
     void initCommon(int tag, float extraWidth, float extraHeight, bool allowOpacityControl, bool swallow,
                     int priority, bool hitTest);
     bool passesGate() const;
     void deliver(const Selector& selector);
 
-    template <class T, class A>
-    static Selector bind(T* target, void (T::*selector)(A*)) {
-        if (!target || !selector) return {};
+    template <class T, class A> static Selector bind(T* target, void (T::*selector)(A*)) {
+        if (!target || !selector)
+            return {};
         return [target, selector](eng::Ref* object) { (target->*selector)(dynamic_cast<A*>(object)); };
     }
 

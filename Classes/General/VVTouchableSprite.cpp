@@ -17,14 +17,16 @@ eng::RefPtr<VVTouchableSprite> VVTouchableSprite::createWithFrames(const std::st
                                                                    const std::string& litFrame, int tag,
                                                                    bool swallow) {
     eng::RefPtr<VVTouchableSprite> t(new VVTouchableSprite());
-    if (!t->initWithFrames(normalFrame, litFrame, tag, swallow, 0, 0)) return nullptr;
+    if (!t->initWithFrames(normalFrame, litFrame, tag, swallow, 0, 0))
+        return nullptr;
     return t;
 }
 
 eng::RefPtr<VVTouchableSprite> VVTouchableSprite::createFromFile(const std::string& fileName, int tag,
                                                                  bool swallow, float extraW, float extraH) {
     eng::RefPtr<VVTouchableSprite> t(new VVTouchableSprite());
-    if (!t->initFromFiles(fileName, "", tag, swallow, extraW, extraH)) return nullptr;
+    if (!t->initFromFiles(fileName, "", tag, swallow, extraW, extraH))
+        return nullptr;
     return t;
 }
 
@@ -32,7 +34,8 @@ eng::RefPtr<VVTouchableSprite> VVTouchableSprite::createFromFiles(const std::str
                                                                   const std::string& litFile, int tag,
                                                                   bool swallow) {
     eng::RefPtr<VVTouchableSprite> t(new VVTouchableSprite());
-    if (!t->initFromFiles(normalFile, litFile, tag, swallow, 0, 0)) return nullptr;
+    if (!t->initFromFiles(normalFile, litFile, tag, swallow, 0, 0))
+        return nullptr;
     return t;
 }
 
@@ -49,7 +52,8 @@ bool VVTouchableSprite::initWithFrames(const std::string& normalName, const std:
     extraWidth = extraW;
     extraHeight = extraH;
     allowChangeTexture = !litName.empty();
-    if (allowChangeTexture) litFrame = eng::SpriteFrameCache::instance().frame(litName);
+    if (allowChangeTexture)
+        litFrame = eng::SpriteFrameCache::instance().frame(litName);
     opacityControl = true;
     swallow = swallows;
     return true;
@@ -70,7 +74,8 @@ bool VVTouchableSprite::initFromFiles(const std::string& normalFile, const std::
 }
 
 void VVTouchableSprite::deliver(const Selector& selector) {
-    if (!selector) return;
+    if (!selector)
+        return;
     runAction(eng::CallBack::create([this, selector] { selector(this); }));
 }
 
@@ -84,7 +89,8 @@ void VVTouchableSprite::setNormalMode() {
 }
 
 void VVTouchableSprite::setLitMode() {
-    if (!litTextureName.empty() && litFrame) setFrame(litFrame.get());
+    if (!litTextureName.empty() && litFrame)
+        setFrame(litFrame.get());
 }
 
 eng::Rect VVTouchableSprite::rect() const {
@@ -109,43 +115,57 @@ void VVTouchableSprite::onExit() {
 }
 
 bool VVTouchableSprite::passesGate() const {
-    if (!TouchableSprite::ancestorsVisible(this)) return false;
+    if (!TouchableSprite::ancestorsVisible(this))
+        return false;
     return !opacityControl || getOpacity() == 255;
 }
 
 bool VVTouchableSprite::touchBegan(const eng::Touch& touch) {
     // One finger at a time.
-    if (released != 1) return false;
-    if (!containsTouchLocation(touch)) return false;
-    if (disabled == 1) return false;
-    if (!passesGate()) return false;
+    if (released != 1)
+        return false;
+    if (!containsTouchLocation(touch))
+        return false;
+    if (disabled == 1)
+        return false;
+    if (!passesGate())
+        return false;
     released = 0;
-    if (allowChangeTexture) setLitMode();
+    if (allowChangeTexture)
+        setLitMode();
     deliver(beganSelector);
     return true;
 }
 
 void VVTouchableSprite::touchMoved(const eng::Touch& touch) {
-    if (containsTouchLocation(touch) || disabled == 1) return;
-    if (!passesGate()) return;
+    if (containsTouchLocation(touch) || disabled == 1)
+        return;
+    if (!passesGate())
+        return;
     // Off the tile: the press is given up.
     released = 1;
-    if (allowChangeTexture) setNormalMode();
+    if (allowChangeTexture)
+        setNormalMode();
     deliver(movedSelector);
 }
 
 void VVTouchableSprite::touchEnded(const eng::Touch&) {
-    if (!passesGate()) return;
-    if (disabled == 1 || released == 1) return;
+    if (!passesGate())
+        return;
+    if (disabled == 1 || released == 1)
+        return;
     released = 1;
-    if (allowChangeTexture) setNormalMode();
+    if (allowChangeTexture)
+        setNormalMode();
     deliver(endedSelector);
 }
 
 void VVTouchableSprite::touchCancelled(const eng::Touch&) {
-    if (!passesGate()) return;
+    if (!passesGate())
+        return;
     if (disabled == 0 && released == 0) {
         released = 1;
-        if (allowChangeTexture) setNormalMode();
+        if (allowChangeTexture)
+            setNormalMode();
     }
 }

@@ -9,12 +9,12 @@
 #include <functional>
 #include <string>
 
+#include "TouchPriority.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
-#include "TouchPriority.h"
 
 class VVTouchableSprite : public eng::Sprite, public eng::TouchDelegate {
-public:
+  public:
     // The target is bound into the function; it is not retained.
     using Selector = std::function<void(VVTouchableSprite* tile)>;
     static constexpr int kTouchPriority = TouchPriority::kWidget;
@@ -39,16 +39,13 @@ public:
     void setBeganAction(Selector selector) { beganSelector = std::move(selector); }
     void setMovedAction(Selector selector) { movedSelector = std::move(selector); }
     void setEndedAction(Selector selector) { endedSelector = std::move(selector); }
-    template <class T>
-    void setBeganAction(T* target, void (T::*selector)(VVTouchableSprite*)) {
+    template <class T> void setBeganAction(T* target, void (T::*selector)(VVTouchableSprite*)) {
         setBeganAction(bind(target, selector));
     }
-    template <class T>
-    void setMovedAction(T* target, void (T::*selector)(VVTouchableSprite*)) {
+    template <class T> void setMovedAction(T* target, void (T::*selector)(VVTouchableSprite*)) {
         setMovedAction(bind(target, selector));
     }
-    template <class T>
-    void setEndedAction(T* target, void (T::*selector)(VVTouchableSprite*)) {
+    template <class T> void setEndedAction(T* target, void (T::*selector)(VVTouchableSprite*)) {
         setEndedAction(bind(target, selector));
     }
 
@@ -83,13 +80,13 @@ public:
     void touchEnded(const eng::Touch& touch) override;
     void touchCancelled(const eng::Touch& touch) override;
 
-protected:
+  protected:
     VVTouchableSprite() = default;
     bool passesGate() const;
     void deliver(const Selector& selector);
-    template <class T>
-    static Selector bind(T* target, void (T::*selector)(VVTouchableSprite*)) {
-        if (!target || !selector) return {};
+    template <class T> static Selector bind(T* target, void (T::*selector)(VVTouchableSprite*)) {
+        if (!target || !selector)
+            return {};
         return [target, selector](VVTouchableSprite* tile) { (target->*selector)(tile); };
     }
 

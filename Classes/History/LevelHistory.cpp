@@ -10,9 +10,9 @@
 void LevelHistory::recordFinished(const eng::Attempt& attempt) {
     eng::Attempt a = attempt;
     if (a.finishedAt == 0)
-        a.finishedAt =
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count();
+        a.finishedAt = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
     eng::AttemptLog::shared().append(a);
     eng::log("History: level %d finished, %s %d, %d stars%s%s", a.level, a.kind.c_str(), a.result, a.stars,
              a.award ? ", award" : "", a.skipped ? ", skipped" : "");
@@ -116,8 +116,9 @@ std::string LevelHistory::table(const std::vector<Summary>& levels) {
 std::string LevelHistory::csv(const std::vector<eng::Attempt>& rows) {
     std::string out = "level,finished_at,result,kind,lower_is_better,stars,award,skipped,seconds_played\n";
     for (const eng::Attempt& a : rows)
-        out += eng::format("%d,%s,%d,%s,%d,%d,%d,%d,%d\n", a.level, eng::AttemptLog::isoTime(a.finishedAt).c_str(),
-                           a.result, a.kind.c_str(), a.lowerIsBetter ? 1 : 0, a.stars, a.award ? 1 : 0,
-                           a.skipped ? 1 : 0, a.secondsPlayed);
+        out += eng::format("%d,%s,%d,%s,%d,%d,%d,%d,%d\n", a.level,
+                           eng::AttemptLog::isoTime(a.finishedAt).c_str(), a.result, a.kind.c_str(),
+                           a.lowerIsBetter ? 1 : 0, a.stars, a.award ? 1 : 0, a.skipped ? 1 : 0,
+                           a.secondsPlayed);
     return out;
 }

@@ -3,6 +3,7 @@
 #include "General/AnimatedSprite.h"
 #include "General/LabelTTF.h"
 #include "General/TouchableSprite.h"
+#include "TouchPriority.h"
 #include "engine/Actions.h"
 #include "engine/Audio.h"
 #include "engine/BitmapLabel.h"
@@ -14,7 +15,6 @@
 #include "engine/SpriteBatch.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextLabel.h"
-#include "TouchPriority.h"
 
 using namespace eng;
 
@@ -142,9 +142,8 @@ void DropMenu::buildOverlay() {
     addChild(failure, 2);
     m_failureWord = failure.get();
 
-    auto catcher =
-        TouchableSprite::createWithFile("universal_game_background.png", 0, 0, 0, false, true,
-                                        TouchPriority::kTapCatcher, true);
+    auto catcher = TouchableSprite::createWithFile("universal_game_background.png", 0, 0, 0, false, true,
+                                                   TouchPriority::kTapCatcher, true);
     catcher->setEndedAction([this](Ref*) { startRound(); }, nullptr);
     catcher->setPosition(centre);
     catcher->setOpacity(0);

@@ -6,6 +6,7 @@
 #include "General/LabelTTF.h"
 #include "General/TouchableSprite.h"
 #include "LevelFlow/DropMenu.h"
+#include "TouchPriority.h"
 #include "engine/Actions.h"
 #include "engine/Audio.h"
 #include "engine/BitmapLabel.h"
@@ -14,7 +15,6 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
-#include "TouchPriority.h"
 
 using namespace eng;
 
@@ -56,7 +56,7 @@ void DropMenu::buildPanel() {
     m_separator = separator.get();
 
     auto triangle = TouchableSprite::createWithFile("red_triangle.png", 0, 20, 30, true, true,
-                                                   TouchPriority::kWindow, true);
+                                                    TouchPriority::kWindow, true);
     triangle->setEndedAction([this](Ref* s) { trianglePressed(s); }, nullptr);
     triangle->setPosition(pc.x, -87);
     m_panel->addChild(triangle);

@@ -6,17 +6,17 @@
 #include "General/AnimatedSprite.h"
 #include "General/LabelTTF.h"
 #include "General/TouchableSprite.h"
+#include "History/LevelHistory.h"
 #include "HostCalls.h"
 #include "LevelFlow/Awards.h"
-#include "History/LevelHistory.h"
 #include "LevelFlow/DropMenu.h"
+#include "TouchPriority.h"
 #include "engine/Actions.h"
 #include "engine/BitmapLabel.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextLabel.h"
-#include "TouchPriority.h"
 
 using namespace eng;
 
@@ -90,7 +90,7 @@ void DropMenu::buildResults() {
     m_ribbon = ribbon.get();
 
     auto button = TouchableSprite::createWithFile("facebook_logo.png", 0, 550, 0, true, true,
-                                                 TouchPriority::kWindow, true);
+                                                  TouchPriority::kWindow, true);
     // The hit area reaches 550 to the left, over the share text.
     button->setTouchAnchorPoint(Vec2(1, 0.5f));
     button->setIsButton(true);
@@ -391,7 +391,8 @@ void DropMenu::placeShareButton() {
     const float gap = button.width / 2 - 10;
     for (auto& line : m_message->children()) {
         const Rect r = transformRect(line->boundingBox(), m_message->nodeToParent());
-        if (r.size.width == 0 || r.maxY() < place.y - button.height / 2 || r.minY() > place.y + button.height / 2)
+        if (r.size.width == 0 || r.maxY() < place.y - button.height / 2 ||
+            r.minY() > place.y + button.height / 2)
             continue;
         place.x = std::max(place.x, r.maxX() + gap + button.width / 2);
     }

@@ -7,13 +7,13 @@
 #include "General/TouchableSprite.h"
 #include "HostCalls.h"
 #include "LevelFlow/DropMenu.h"
+#include "TouchPriority.h"
 #include "engine/Actions.h"
 #include "engine/BitmapLabel.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
-#include "TouchPriority.h"
 
 using namespace eng;
 
@@ -24,7 +24,7 @@ constexpr int kLabelTag = 25;
 TouchableSprite* makeSkipButton(Node* panel, Color3 colour, const std::string& text, const char* font,
                                 float labelDrop, BitmapLabel*& labelOut) {
     auto button = TouchableSprite::createWithFile("646x56_white_button.png", 0, 0, 0, true, true,
-                                                 TouchPriority::kWindow, true);
+                                                  TouchPriority::kWindow, true);
     button->setIsButton(true);
     button->setColor(colour);
     button->setOpacity(0);
@@ -86,7 +86,7 @@ void DropMenu::buildSkipControls() {
 
 void DropMenu::buildCheatsWindow() {
     auto window = TouchableSprite::createWithFile("small_window.png", 0, 1136, 768, true, true,
-                                                 TouchPriority::kWindow, true);
+                                                  TouchPriority::kWindow, true);
     window->setPosition(centre);
     window->setVisible(false);
     // Closed, it must not swallow the screen's touches.

@@ -38,8 +38,9 @@ void CalcLevel::initSceneGraphic() {
     const float cy = screenCenter.y;
 
     addBackground();
-    addLevelFrame("Solve math tasks in the red boxes\nbefore they touch red line at the bottom.\nEnter correct "
-                  "answers by using numeric keys\nat the edges of the screen.");
+    addLevelFrame(
+        "Solve math tasks in the red boxes\nbefore they touch red line at the bottom.\nEnter correct "
+        "answers by using numeric keys\nat the edges of the screen.");
 
     auto line = Sprite::create("level_3_redstriples_h.png");
     line->setPosition(Vec2(cx, cy + 320 - 530 - 7));

@@ -70,8 +70,7 @@ class LevelLayer : public eng::Layer, public eng::TouchDelegate {
     static int currentRound();
     // Index into a level's per-round tables: round − 1, held to 0..2.
     static int roundIndex();
-    template <class T, size_t N>
-    static const T& perRound(const T (&table)[N]) {
+    template <class T, size_t N> static const T& perRound(const T (&table)[N]) {
         static_assert(N == 3, "one entry per round");
         return table[roundIndex()];
     }
@@ -142,8 +141,7 @@ class LevelLayer : public eng::Layer, public eng::TouchDelegate {
 };
 
 // Gives a level its scene() and create().
-template <class Derived>
-class Level : public LevelLayer {
+template <class Derived> class Level : public LevelLayer {
   public:
     static eng::RefPtr<eng::Scene> scene() { return eng::Scene::createWith<Derived>(); }
     static eng::RefPtr<Derived> create() { return eng::makeRef<Derived>(); }

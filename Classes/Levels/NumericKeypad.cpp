@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "General/TouchableSprite.h"
+#include "TouchPriority.h"
 #include "engine/Actions.h"
 #include "engine/Audio.h"
 #include "engine/BitmapLabel.h"
 #include "engine/Log.h"
-#include "TouchPriority.h"
 
 using namespace eng;
 
@@ -19,7 +19,8 @@ void NumericKeypad::create(Node* layer, Vec2 screenCenter, float edgeOffset, Key
     const float cx = screenCenter.x;
     const float cy = screenCenter.y;
     for (int i = 0; i < kKeyCount; ++i) {
-        auto key = TouchableSprite::createWithFile(kKeyImage, 0, 0, 0, true, true, TouchPriority::kWidget, true);
+        auto key =
+            TouchableSprite::createWithFile(kKeyImage, 0, 0, 0, true, true, TouchPriority::kWidget, true);
         TouchableSprite* raw = key.get();
         key->setBeganAction([pressed](Ref* object) { pressed(dynamic_cast<TouchableSprite*>(object)); }, raw);
         key->setEndedAction([released](Ref* object) { released(dynamic_cast<TouchableSprite*>(object)); },

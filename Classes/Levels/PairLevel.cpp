@@ -37,7 +37,8 @@ bool tilesIsEqual(const Tile& a, const Tile& b) {
 
 bool tileUsed(const Tile* list, int count, const Tile& tile) {
     for (int i = 0; i < count; ++i)
-        if (tilesIsEqual(list[i], tile)) return true;
+        if (tilesIsEqual(list[i], tile))
+            return true;
     return false;
 }
 
@@ -104,8 +105,6 @@ void PairLevel::initSceneGraphic() {
     useEffects({"beep1.mp3"});
     DropMenu::openLastSave();
 }
-
-
 
 // --- dealing -------------------------------------------------------------------------------
 
@@ -183,7 +182,8 @@ void PairLevel::resetElementsState() {
 }
 
 void PairLevel::cleanTileActions() {
-    for (const auto& child : tilesLayer->children()) child->stopAllActions();
+    for (const auto& child : tilesLayer->children())
+        child->stopAllActions();
 }
 
 // --- a round ---------------------------------------------------------------------------------
@@ -245,27 +245,31 @@ void PairLevel::enableTouchedTile(VVTouchableSprite* back) {
 
 void PairLevel::touchTile(VVTouchableSprite* back) {
     if (busy || !monitoring) {
-        if (timeUp) playEffect("error.mp3");
+        if (timeUp)
+            playEffect("error.mp3");
         return;
     }
     const int t = back->tag();
     const int c = (t - kBackTag) % 10;
     const int r = (t - kBackTag) / 10;
     Node* face = tilesLayer->getChildByTag(t + kBackTag);
-    if (!face) return;
+    if (!face)
+        return;
 
     auto turn = [this, back, face](std::vector<RefPtr<Action>> after) {
         // Disabled at once, so a second tap on the same tile cannot count.
         disableTouchedTile(back);
         std::vector<RefPtr<Action>> steps = {ScaleTo::create(0.1, 0, 1),
                                              CallBack::create([this, face] { openBackTile(face); })};
-        for (auto& a : after) steps.push_back(std::move(a));
+        for (auto& a : after)
+            steps.push_back(std::move(a));
         back->runAction(Sequence::create(std::move(steps)));
     };
 
     if (tilesIsEqual(openedTile1, emptyTile)) {
         openedTile1 = workMap[cellIndex(c, r)];
-        if (tilesIsEqual(openedTile1, emptyTile)) return;
+        if (tilesIsEqual(openedTile1, emptyTile))
+            return;
         openedTile1Point = Vec2(static_cast<float>(c), static_cast<float>(r));
         turn({});
         return;
@@ -300,20 +304,23 @@ void PairLevel::checkOpenedTiles() {
             const int c = static_cast<int>(cell.x), r = static_cast<int>(cell.y);
             workMap[cellIndex(c, r)] = emptyTile;
             const int tag = 10 * r + c;
-            if (Node* back = tilesLayer->getChildByTag(kBackTag + tag)) tilesLayer->removeChild(back, true);
+            if (Node* back = tilesLayer->getChildByTag(kBackTag + tag))
+                tilesLayer->removeChild(back, true);
             if (Node* face = tilesLayer->getChildByTag(kFaceTag + tag))
                 face->runAction(
                     Sequence::create({ScaleTo::create(0.2, 1.25f),
                                       Spawn::create({ScaleTo::create(1.0, 0), FadeOut::create(0.7)})}));
         }
-        if (checkLevelPassed()) stopMonitoring();
+        if (checkLevelPassed())
+            stopMonitoring();
     } else {
         playEffect("card_flip_back.mp3");
         for (const Vec2& cell : cells) {
             const int tag = 10 * static_cast<int>(cell.y) + static_cast<int>(cell.x);
             Node* face = tilesLayer->getChildByTag(kFaceTag + tag);
             auto* back = dynamic_cast<VVTouchableSprite*>(tilesLayer->getChildByTag(kBackTag + tag));
-            if (!face || !back) continue;
+            if (!face || !back)
+                continue;
             face->runAction(Sequence::create(
                 {ScaleTo::create(0.1, 0, 1), CallBack::create([this, back] { openFrontTile(back); })}));
         }
@@ -327,7 +334,8 @@ bool PairLevel::checkLevelPassed() const {
     const int rows = static_cast<int>(mapSizeOnLevel[round].y);
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r)
-            if (!tilesIsEqual(workMap[cellIndex(c, r)], emptyTile)) return false;
+            if (!tilesIsEqual(workMap[cellIndex(c, r)], emptyTile))
+                return false;
     return true;
 }
 

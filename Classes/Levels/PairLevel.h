@@ -16,7 +16,7 @@ class TextLabel;
 class VVTouchableSprite;
 
 class PairLevel : public Level<PairLevel> {
-public:
+  public:
     static constexpr const char* kName = "PairLevel";
 
     // One face: colour index 0..6 and shape index 0..7.
@@ -45,7 +45,6 @@ public:
                                                  "plus_82x82.png",   "rhomb_82x82.png",   "square_82x82.png",
                                                  "tick_82x82.png",   "triangle_82x82.png"};
 
-
     // --- the level frame's call-backs ----------------------------------------
     // A round: deal the board if a new one is due, count down, then accept taps.
     void newTurn() override;
@@ -55,10 +54,10 @@ public:
     // The round has ended (clock out or complete): taps only sound an error.
     void timeIsUp() override;
 
-protected:
+  protected:
     void initSceneGraphic() override;
 
-private:
+  private:
     void resetElementsState();
     void startMonitoring();
     void stopMonitoring();

@@ -66,7 +66,8 @@ void RemPathLevel::initSceneGraphic() {
     createBlocks(kMaxBlocks - 1);
     for (const auto& block : blocks) {
         pauseWith(block.get());
-        for (int j = 1; j <= 3; ++j) pauseWith(dot(blocks.indexOf(block.get()), j));
+        for (int j = 1; j <= 3; ++j)
+            pauseWith(dot(blocks.indexOf(block.get()), j));
     }
     pauseWith({startBox, endBox, hintLabel});
     locateBlocks();
@@ -152,7 +153,8 @@ std::vector<RemPathLevel::Cell> RemPathLevel::drawPath(int cellCount) {
     std::vector<Cell> path;
     auto onPath = [&](Cell c) {
         for (const Cell& p : path)
-            if (p == c) return true;
+            if (p == c)
+                return true;
         return false;
     };
     bool complete = false;
@@ -168,18 +170,22 @@ std::vector<RemPathLevel::Cell> RemPathLevel::drawPath(int cellCount) {
             for (;;) {
                 const int dx = static_cast<int>(eng::arc4random() % 3) - 1;
                 const int dy = static_cast<int>(eng::arc4random() % 3) - 1;
-                if (std::abs(dx) + std::abs(dy) != 1) continue;
+                if (std::abs(dx) + std::abs(dy) != 1)
+                    continue;
                 const Cell next{p.gx + dx, p.gy + dy};
-                if (next.gx < 0 || next.gx >= kColumns || next.gy < 0 || next.gy >= kRows) continue;
+                if (next.gx < 0 || next.gx >= kColumns || next.gy < 0 || next.gy >= kRows)
+                    continue;
                 int blocked = (p.gx == 0) + (p.gx == kColumns - 1) + (p.gy == 0) + (p.gy == kRows - 1);
                 for (const Cell& c : path)
-                    if (std::abs(c.gx - p.gx) + std::abs(c.gy - p.gy) == 1) ++blocked;
+                    if (std::abs(c.gx - p.gx) + std::abs(c.gy - p.gy) == 1)
+                        ++blocked;
                 if (blocked > 3) {
                     // A dead end: the whole path again from a new start.
                     complete = false;
                     break;
                 }
-                if (onPath(next)) continue;
+                if (onPath(next))
+                    continue;
                 path.push_back(next);
                 log("[%d, %d]", next.gx, next.gy);
                 break;
@@ -225,7 +231,8 @@ void RemPathLevel::locateBlocks() {
         const int dy = path[i].gy - path[i - 1].gy;
         // 0 points left (the image), -180 right, -90 down a row, -270 up.
         const float angle = static_cast<float>((dx * dx * (1 - dx) + dy) * 90 - 180);
-        if (i == 1) first->setRotation(angle);
+        if (i == 1)
+            first->setRotation(angle);
 
         // Each cell carries a dot towards the cell before, one at its centre
         // and one towards the cell after, 34 units from the centre.
@@ -286,7 +293,8 @@ void RemPathLevel::relocateBlocks() {
     const int n = blockCount;
     // The pause group (the layer, the cells and their dots, the start and
     // end boxes and the hint) has been cleared before this.
-    for (int i = 1; i <= n - 2; ++i) resetBlock(i, 255);
+    for (int i = 1; i <= n - 2; ++i)
+        resetBlock(i, 255);
 
     TouchableSprite* first = blocks.at(0);
     first->setColor(Color3(255, 255, 255));
@@ -368,12 +376,14 @@ void RemPathLevel::startMonitoringBlocks() {
 }
 
 void RemPathLevel::lockAllBlocks() {
-    for (const auto& block : blocks) block->setStatus(false);
+    for (const auto& block : blocks)
+        block->setStatus(false);
     grid->setStatus(false);
 }
 
 void RemPathLevel::unlockAllBlocks() {
-    for (int i = 0; i < blockCount; ++i) blocks.at(static_cast<size_t>(i))->setStatus(true);
+    for (int i = 0; i < blockCount; ++i)
+        blocks.at(static_cast<size_t>(i))->setStatus(true);
     grid->setStatus(true);
 }
 
@@ -383,10 +393,12 @@ void RemPathLevel::blockPressed(TouchableSprite* block) {
     const int k = blocks.indexOf(block);
     log("Block %d pressed.", k);
     // A press that was on its way when the round ended counts for nothing.
-    if (!active || k < 0) return;
+    if (!active || k < 0)
+        return;
 
     // Tapping the start cell is optional.
-    if (k == 1 && nextIndex == 0) nextIndex = 1;
+    if (k == 1 && nextIndex == 0)
+        nextIndex = 1;
     const int p = nextIndex;
 
     if (k == p) {
@@ -417,12 +429,14 @@ void RemPathLevel::blockPressed(TouchableSprite* block) {
         return;
     }
     // A cell further along the path than the next one.
-    if (k > p) failAt(block->getPosition());
+    if (k > p)
+        failAt(block->getPosition());
 }
 
 void RemPathLevel::blockMoved(TouchableSprite*) {
     log("Block Moved!");
-    if (nextIndex >= blockCount) return;
+    if (nextIndex >= blockCount)
+        return;
     // Sliding onto the next cell presses it; anywhere else the grid judges.
     blocks.at(static_cast<size_t>(nextIndex))->touchBegan(lastTouch);
     wrongBlockPressed(nullptr);
@@ -430,7 +444,8 @@ void RemPathLevel::blockMoved(TouchableSprite*) {
 
 void RemPathLevel::wrongBlockPressed(Ref*) {
     log("Wrong block pressed.");
-    if (!active) return;
+    if (!active)
+        return;
     // A touch on the path that reached the grid (a locked cell or a slide)
     // is judged as a press of that cell.
     for (int i = 0; i < blockCount; ++i) {
@@ -502,13 +517,17 @@ void RemPathLevel::oneBlockAnimEnded() {
         Sprite* third = dot(b, 3);
         const bool revealing = third->getActionByTag(kRevealTag) != nullptr;
         // A reveal still on its way: it calls back here when it ends.
-        if (revealing && !third->isVisible()) return;
-        if (from < 0 && !dot(b, 1)->isVisible() && !revealing) from = b;
+        if (revealing && !third->isVisible())
+            return;
+        if (from < 0 && !dot(b, 1)->isVisible() && !revealing)
+            from = b;
     }
-    if (from < 0) return;
+    if (from < 0)
+        return;
     int m = 0;
     for (int b = from; b <= p - 2; ++b)
-        for (int j = 1; j <= 3; ++j) revealDot(dot(b, j), 0.1 * m++);
+        for (int j = 1; j <= 3; ++j)
+            revealDot(dot(b, j), 0.1 * m++);
 }
 
 // --- the level frame's call-backs ---------------------------------------------------------
@@ -524,7 +543,9 @@ void RemPathLevel::restartTurn() {
 }
 
 void RemPathLevel::changeDiff() {
-    if (!currentRound()) return;
+    if (!currentRound())
+        return;
     blockCount = perRound(diffIncrease);
-    for (int i = blockCount; i < kMaxBlocks - 1; ++i) resetBlock(i, 255);
+    for (int i = blockCount; i < kMaxBlocks - 1; ++i)
+        resetBlock(i, 255);
 }

@@ -24,7 +24,7 @@ class TextLabel;
 class TouchableSprite;
 
 class RemPathLevel : public Level<RemPathLevel> {
-public:
+  public:
     static constexpr const char* kName = "RemPathLevel";
 
     // Cells in the path (start and end included) in rounds 1, 2 and 3.
@@ -61,11 +61,11 @@ public:
     void touchMoved(const eng::Touch& touch) override;
     void touchEnded(const eng::Touch& touch) override;
 
-protected:
+  protected:
     void initSceneGraphic() override;
     bool levelTouchBegan(const eng::Touch& touch) override;
 
-private:
+  private:
     void createBlocks(int count);
     void locateBlocks();
     void relocateBlocks();

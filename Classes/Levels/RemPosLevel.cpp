@@ -2,16 +2,18 @@
 
 #include "General/TouchableSprite.h"
 #include "LevelFlow/DropMenu.h"
+#include "Levels/DistinctDraw.h"
 #include "engine/Actions.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
-#include "Levels/DistinctDraw.h"
 #include "engine/Sprite.h"
 
 using namespace eng;
 
 namespace {
-RefPtr<Action> tintAtOnce(Color3 colour) { return TintTo::create(0, colour); }
+RefPtr<Action> tintAtOnce(Color3 colour) {
+    return TintTo::create(0, colour);
+}
 } // namespace
 
 // --- creation ------------------------------------------------------------------------
@@ -21,8 +23,10 @@ void RemPosLevel::initSceneGraphic() {
     addLevelFrame("Repeat the order red boxes appeared.");
 
     blockCount = 7;
-    blocks.create(this, kMaxBlocks, "whitebox_102x102_s.png", [this](TouchableSprite* box) { blockPressed(box); });
-    for (const auto& box : blocks) pauseWith(box.get());
+    blocks.create(this, kMaxBlocks, "whitebox_102x102_s.png",
+                  [this](TouchableSprite* box) { blockPressed(box); });
+    for (const auto& box : blocks)
+        pauseWith(box.get());
 
     auto mark = Sprite::create("cross_white.png");
     mark->setOpacity(0);
@@ -68,9 +72,9 @@ void RemPosLevel::showBlocks() {
     for (int i = 0; i < n; ++i) {
         TouchableSprite* box = blocks.at(i);
         box->setStatus(false);
-        box->runAction(Sequence::create({FadeIn::create(0.5), Delay::create(0.4 * i + 0.5), tintAtOnce(kShownRed),
-                                         ScaleTo::create(0.1, 1.2f), ScaleTo::create(0.1, 0.9f),
-                                         ScaleTo::create(0.1, 1.0f)}));
+        box->runAction(Sequence::create({FadeIn::create(0.5), Delay::create(0.4 * i + 0.5),
+                                         tintAtOnce(kShownRed), ScaleTo::create(0.1, 1.2f),
+                                         ScaleTo::create(0.1, 0.9f), ScaleTo::create(0.1, 1.0f)}));
         // Sounds the moment the box turns red.
         box->runAction(Sequence::create({Delay::create(0.4 * i + 1.0), PlayEffect::create("red_dot.mp3")}));
     }
@@ -90,8 +94,10 @@ void RemPosLevel::blockPressed(TouchableSprite* box) {
     const int p = pressedCount;
     log("Block %d pressed.", k);
     // A tap taken just before the boxes were locked arrives after the round ended.
-    if (k < 0 || !box->isEnabled()) return;
-    if (k < p) return; // already green: nothing happens
+    if (k < 0 || !box->isEnabled())
+        return;
+    if (k < p)
+        return; // already green: nothing happens
 
     if (k == p) {
         Audio::device().playEffect("beep1.mp3", false);
@@ -127,7 +133,8 @@ void RemPosLevel::restartTurn() {
 }
 
 void RemPosLevel::changeDiff() {
-    if (!currentRound()) return;
+    if (!currentRound())
+        return;
     blockCount = perRound(diffIncrease);
     blocks.retireFrom(blockCount, kShownRed);
 }

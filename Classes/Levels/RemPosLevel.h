@@ -15,15 +15,15 @@ class Sprite;
 class TouchableSprite;
 
 class RemPosLevel : public Level<RemPosLevel> {
-public:
+  public:
     static constexpr const char* kName = "RemPosLevel";
 
     // Places (offsets from the screen centre) of rounds 1, 2 and 3.
-    static constexpr int pos1[7][2] = {{-318, 53}, {-106, 53}, {106, 53}, {318, 53},
-                                       {-212, -51}, {0, -51},  {212, -51}};
-    static constexpr int pos2[9][2] = {{-190, 0},  {-132, 131}, {0, 186},   {131, 131}, {188, 0},
-                                       {130, -129}, {0, -186},  {-133, -129}, {0, 0}};
-    static constexpr int pos3[10][2] = {{0, 235},  {-106, 129}, {106, 129},  {-212, 23}, {0, 23},
+    static constexpr int pos1[7][2] = {{-318, 53},  {-106, 53}, {106, 53}, {318, 53},
+                                       {-212, -51}, {0, -51},   {212, -51}};
+    static constexpr int pos2[9][2] = {{-190, 0},   {-132, 131}, {0, 186},     {131, 131}, {188, 0},
+                                       {130, -129}, {0, -186},   {-133, -129}, {0, 0}};
+    static constexpr int pos3[10][2] = {{0, 235},  {-106, 129}, {106, 129}, {-212, 23},   {0, 23},
                                         {212, 23}, {-106, -83}, {106, -83}, {-212, -189}, {212, -189}};
     // Boxes in play in rounds 1, 2 and 3.
     static constexpr int diffIncrease[3] = {7, 9, 10};
@@ -42,10 +42,10 @@ public:
     // The round number changed: take that round's number of boxes.
     void changeDiff() override;
 
-protected:
+  protected:
     void initSceneGraphic() override;
 
-private:
+  private:
     void locateBlocks();
     void relocateBlocks();
     void showBlocks();

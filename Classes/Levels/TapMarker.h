@@ -7,7 +7,7 @@
 #include "engine/Sprite.h"
 
 class TapMarker : public eng::Sprite {
-public:
+  public:
     static constexpr const char* kImage = "universal_tap.png";
     static constexpr double kFadeTime = 0.5;
 
@@ -16,6 +16,6 @@ public:
     // it fade out and go.
     static TapMarker* showAt(eng::Node* parent, eng::Vec2 worldLocation, int z = 0);
 
-protected:
+  protected:
     TapMarker() = default;
 };

@@ -102,7 +102,8 @@ void HistoryMenu::initSceneGraphic() {
         Row& r = m_rows[i];
         const int column = i / 10, line = i % 10;
         auto block = eng::ColorLayer::create(eng::Color4(255, 255, 255, 255), kRowWidth, kRowHeight);
-        block->setPosition(left + column * (kRowWidth + kColumnGap), top - (line + 1) * (kRowHeight + kRowGap));
+        block->setPosition(left + column * (kRowWidth + kColumnGap),
+                           top - (line + 1) * (kRowHeight + kRowGap));
         block->setCascadeOpacity(true);
         block->setOpacity(0);
         r.block = block.get();
@@ -146,8 +147,8 @@ void HistoryMenu::initSceneGraphic() {
     backBlock->setOpacity(0);
     m_backBlock = backBlock.get();
     addChild(backBlock);
-    auto back =
-        TouchableSprite::createWithFile("t_back0.png", 0, 0, 0, true, false, TouchPriority::kWidget - 1, true);
+    auto back = TouchableSprite::createWithFile("t_back0.png", 0, 0, 0, true, false,
+                                                TouchPriority::kWidget - 1, true);
     back->setLitFileTexture("t_back1.png");
     back->setIsButton(true);
     back->setScale(0.55f);
@@ -165,10 +166,12 @@ void HistoryMenu::initSceneGraphic() {
 
 void HistoryMenu::refresh() {
     const std::vector<eng::Attempt> rows = eng::AttemptLog::shared().all();
-    m_summaries = LevelHistory::summarise(rows, [](int level) {
-        return eng::KeyValueStore::shared().getInt(HostCalls::levelKey(HostCalls::kLevelStars, level), 0);
-    },
-                                          HostCalls::getLevelsCount());
+    m_summaries = LevelHistory::summarise(
+        rows,
+        [](int level) {
+            return eng::KeyValueStore::shared().getInt(HostCalls::levelKey(HostCalls::kLevelStars, level), 0);
+        },
+        HostCalls::getLevelsCount());
     for (int i = 0; i < kLevels; ++i)
         fillRow(m_rows[i], m_summaries[static_cast<size_t>(i)]);
 }
@@ -193,7 +196,8 @@ void HistoryMenu::fillRow(Row& r, const LevelHistory::Summary& s) {
         const size_t n = s.lastResults.size();
         for (size_t k = 0; k < n; ++k) {
             const int v = s.lastResults[k];
-            const float h = std::max(3.0f, kChartHeight * static_cast<float>(std::abs(v)) / static_cast<float>(top));
+            const float h =
+                std::max(3.0f, kChartHeight * static_cast<float>(std::abs(v)) / static_cast<float>(top));
             const bool latest = k + 1 == n;
             auto bar = eng::ColorLayer::create(eng::Color4(255, 255, 255, 255), kBarWidth, h);
             bar->setColor(latest ? kRed : kDarkGrey);

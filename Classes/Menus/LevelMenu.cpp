@@ -9,10 +9,11 @@
 #include "LevelFlow/DropMenu.h"
 #include "Menus/LevelScenes.h"
 #include "Menus/MainMenu.h"
-#include "Menus/MusicFades.h"
 #include "Menus/MenuAnimation.h"
 #include "Menus/MenuWindow.h"
+#include "Menus/MusicFades.h"
 #include "Menus/StatsMenu.h"
+#include "TouchPriority.h"
 #include "engine/Actions.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -20,7 +21,6 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextLabel.h"
 #include "engine/TouchDispatcher.h"
-#include "TouchPriority.h"
 
 using eng::CallBack;
 using eng::Delay;
@@ -739,7 +739,9 @@ void LevelMenu::buyProLevelsPressed(eng::Ref*) {
 
 // Outside any lambda: the sanitizer build miscompiles a table of member
 // function pointers indexed inside one.
-void LevelMenu::callLevelEntry(int index) { (this->*levelCallback[index])(); }
+void LevelMenu::callLevelEntry(int index) {
+    (this->*levelCallback[index])();
+}
 
 void LevelMenu::openLevelScene(int level) {
     // Every level has its scene in the table; tests may put stand-ins there.

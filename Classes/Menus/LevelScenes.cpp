@@ -27,26 +27,26 @@ namespace {
 // In level order; the comment names the level's class.
 std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
     static std::array<LevelScenes::Factory, LevelScenes::kLevelCount> scenes = {
-        RemPathLevel::scene, //  1 RemPathLevel
-        ThimblesLevel::scene, // 2 ThimblesLevel
-        PairLevel::scene,    //  3 PairLevel
-        CalcColorLevel::scene, //  4 CalcColorLevel
-        BoxRunLevel::scene,  //  5 BoxRunLevel
-        FindNumLevel::scene, //  6 FindNumLevel
-        CatchSquareLevel::scene, //  7 CatchSquareLevel
-        ChoiseColorLevel::scene, //  8 ChoiseColorLevel
-        TowerLevel::scene,   //  9 TowerLevel
-        CalcLevel::scene,    // 10 CalcLevel
-        RemSeqLevel::scene,  // 11 RemSeqLevel
-        BlinkColorLevel::scene, // 12 BlinkColorLevel
-        DistanceLevel::scene, // 13 DistanceLevel
-        RemPosLevel::scene,  // 14 RemPosLevel
-        LineRunLevel::scene, // 15 LineRunLevel
+        RemPathLevel::scene,      //  1 RemPathLevel
+        ThimblesLevel::scene,     // 2 ThimblesLevel
+        PairLevel::scene,         //  3 PairLevel
+        CalcColorLevel::scene,    //  4 CalcColorLevel
+        BoxRunLevel::scene,       //  5 BoxRunLevel
+        FindNumLevel::scene,      //  6 FindNumLevel
+        CatchSquareLevel::scene,  //  7 CatchSquareLevel
+        ChoiseColorLevel::scene,  //  8 ChoiseColorLevel
+        TowerLevel::scene,        //  9 TowerLevel
+        CalcLevel::scene,         // 10 CalcLevel
+        RemSeqLevel::scene,       // 11 RemSeqLevel
+        BlinkColorLevel::scene,   // 12 BlinkColorLevel
+        DistanceLevel::scene,     // 13 DistanceLevel
+        RemPosLevel::scene,       // 14 RemPosLevel
+        LineRunLevel::scene,      // 15 LineRunLevel
         BlinkPyramidLevel::scene, // 16 BlinkPyramidLevel
-        VGradientLevel::scene, // 17 VGradientLevel
-        PushBoxLevel::scene, // 18 PushBoxLevel
-        MatchShapeLevel::scene, // 19 MatchShapeLevel
-        DisappearedLevel::scene, // 20 DisappearedLevel
+        VGradientLevel::scene,    // 17 VGradientLevel
+        PushBoxLevel::scene,      // 18 PushBoxLevel
+        MatchShapeLevel::scene,   // 19 MatchShapeLevel
+        DisappearedLevel::scene,  // 20 DisappearedLevel
     };
     return scenes;
 }

@@ -12,6 +12,7 @@
 #include "Menus/MusicFades.h"
 #include "Menus/StatsMenu.h"
 #include "Settings.h"
+#include "TouchPriority.h"
 #include "engine/Actions.h"
 #include "engine/Audio.h"
 #include "engine/ColorLayer.h"
@@ -25,7 +26,6 @@
 #include "engine/TextLabel.h"
 #include "engine/TouchDispatcher.h"
 #include "social/SocialService.h"
-#include "TouchPriority.h"
 
 using eng::CallBack;
 using eng::Delay;

@@ -7,9 +7,10 @@
 #include "Menus/HistoryMenu.h"
 #include "Menus/LevelMenu.h"
 #include "Menus/MainMenu.h"
-#include "Menus/MusicFades.h"
 #include "Menus/MenuAnimation.h"
+#include "Menus/MusicFades.h"
 #include "Social/FriendList.h"
+#include "TouchPriority.h"
 #include "engine/Actions.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -17,7 +18,6 @@
 #include "engine/SpriteBatch.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextLabel.h"
-#include "TouchPriority.h"
 
 using eng::CallBack;
 using eng::Delay;
@@ -205,7 +205,8 @@ void StatsMenu::initSceneGraphic() {
         auto history = static_cast<TouchableSprite*>(m_blocks[kHistoryBlock]);
         history->setIsButton(true);
         history->setEndedAction(this, &StatsMenu::historyPressed, history);
-        decorate(kHistoryBlock, text("HISTORY", "imagine_font.ttf", 22, kWhite, {0.5f, 0.5f}, eng::TextAlign::Center),
+        decorate(kHistoryBlock,
+                 text("HISTORY", "imagine_font.ttf", 22, kWhite, {0.5f, 0.5f}, eng::TextAlign::Center),
                  {0, 0});
     }
     decorate(10, touchable("t_memory.png"), {0, 0});

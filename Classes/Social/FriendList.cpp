@@ -13,6 +13,7 @@
 #include "Menus/StatsMenu.h"
 #include "Social/AwardScore.h"
 #include "Social/FriendCell.h"
+#include "TouchPriority.h"
 #include "engine/Actions.h"
 #include "engine/ColorLayer.h"
 #include "engine/Host.h"
@@ -24,7 +25,6 @@
 #include "engine/resources/Image.h"
 #include "social/SocialCodes.h"
 #include "social/SocialService.h"
-#include "TouchPriority.h"
 
 using eng::Color3;
 using eng::RefPtr;
@@ -113,7 +113,8 @@ void FriendList::initSceneGraphic() {
         addChild(block);
         if (!piece.button)
             continue;
-        auto button = TouchableSprite::createWithFile(piece.button, 0, 0, 0, true, true, TouchPriority::kWidget, true);
+        auto button =
+            TouchableSprite::createWithFile(piece.button, 0, 0, 0, true, true, TouchPriority::kWidget, true);
         button->setPosition(at);
         if (piece.litButton) {
             button->setLitFileTexture(piece.litButton);

@@ -24,7 +24,8 @@ void TimedAction::start(Node* target) {
 }
 
 double TimedAction::advance(double dt) {
-    if (m_done) return dt;
+    if (m_done)
+        return dt;
     m_elapsed += dt;
     if (m_elapsed >= m_duration - kEpsilon) {
         progress(1.0f);

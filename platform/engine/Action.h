@@ -9,7 +9,7 @@ namespace eng {
 class Node;
 
 class Action : public Ref {
-public:
+  public:
     // Starts (or restarts) the action on a target.
     virtual void start(Node* target);
     // Advances by dt seconds; returns the part of dt left over once done.
@@ -25,23 +25,23 @@ public:
     void setTag(int tag) { m_tag = tag; }
     bool wasStopped() const { return m_stopped; }
 
-protected:
+  protected:
     Node* m_target = nullptr;
     bool m_stopped = false;
 
-private:
+  private:
     int m_tag = -1;
 };
 
 // An action with a length; subclasses implement progress(t), t in [0, 1].
 class TimedAction : public Action {
-public:
+  public:
     void start(Node* target) override;
     double advance(double dt) override;
     bool isDone() const override { return m_done; }
     double duration() const override { return m_duration; }
 
-protected:
+  protected:
     explicit TimedAction(double duration) : m_duration(duration < 0 ? 0 : duration) {}
     virtual void begin() {}
     virtual void progress(float t) = 0;
@@ -53,13 +53,13 @@ protected:
 
 // An action that happens at once when reached.
 class InstantAction : public Action {
-public:
+  public:
     void start(Node* target) override;
     double advance(double dt) override;
     bool isDone() const override { return m_done; }
     double duration() const override { return 0; }
 
-protected:
+  protected:
     virtual void perform() = 0;
     bool m_done = false;
 };

@@ -12,9 +12,10 @@
 namespace eng {
 
 class MoveTo : public TimedAction {
-public:
+  public:
     static RefPtr<MoveTo> create(double duration, Vec2 to);
-protected:
+
+  protected:
     MoveTo(double d, Vec2 to) : TimedAction(d), m_to(to) {}
     void begin() override;
     void progress(float t) override;
@@ -22,9 +23,10 @@ protected:
 };
 
 class MoveBy : public TimedAction {
-public:
+  public:
     static RefPtr<MoveBy> create(double duration, Vec2 delta);
-protected:
+
+  protected:
     MoveBy(double d, Vec2 delta) : TimedAction(d), m_delta(delta) {}
     void begin() override;
     void progress(float t) override;
@@ -32,10 +34,11 @@ protected:
 };
 
 class ScaleTo : public TimedAction {
-public:
+  public:
     static RefPtr<ScaleTo> create(double duration, float scale);
     static RefPtr<ScaleTo> create(double duration, float sx, float sy);
-protected:
+
+  protected:
     ScaleTo(double d, float sx, float sy) : TimedAction(d), m_toX(sx), m_toY(sy) {}
     void begin() override;
     void progress(float t) override;
@@ -44,9 +47,10 @@ protected:
 
 // Turns straight from the current angle to the given one.
 class RotateTo : public TimedAction {
-public:
+  public:
     static RefPtr<RotateTo> create(double duration, float degrees);
-protected:
+
+  protected:
     RotateTo(double d, float to) : TimedAction(d), m_to(to) {}
     void begin() override;
     void progress(float t) override;
@@ -55,9 +59,10 @@ protected:
 
 // Fades from the current opacity to a target one.
 class FadeTo : public TimedAction {
-public:
+  public:
     static RefPtr<FadeTo> create(double duration, uint8_t opacity);
-protected:
+
+  protected:
     FadeTo(double d, uint8_t to) : TimedAction(d), m_to(to) {}
     void begin() override;
     void progress(float t) override;
@@ -72,9 +77,10 @@ struct FadeOut {
 };
 
 class TintTo : public TimedAction {
-public:
+  public:
     static RefPtr<TintTo> create(double duration, Color3 to);
-protected:
+
+  protected:
     TintTo(double d, Color3 to) : TimedAction(d), m_to(to) {}
     void begin() override;
     void progress(float t) override;
@@ -84,10 +90,11 @@ protected:
 // Toggles visibility `times` times over the duration; restores the
 // visibility it found when done or stopped.
 class Blink : public TimedAction {
-public:
+  public:
     static RefPtr<Blink> create(double duration, int times);
     void stop() override;
-protected:
+
+  protected:
     Blink(double d, int times) : TimedAction(d), m_times(times) {}
     void begin() override;
     void progress(float t) override;
@@ -96,40 +103,44 @@ protected:
 };
 
 class Delay : public TimedAction {
-public:
+  public:
     static RefPtr<Delay> create(double duration);
-protected:
+
+  protected:
     explicit Delay(double d) : TimedAction(d) {}
     void progress(float) override {}
 };
 
 class Show : public InstantAction {
-public:
+  public:
     static RefPtr<Show> create();
-protected:
+
+  protected:
     void perform() override;
 };
 
 class Hide : public InstantAction {
-public:
+  public:
     static RefPtr<Hide> create();
-protected:
+
+  protected:
     void perform() override;
 };
 
 // Calls a function when reached; the node-argument form receives the target.
 class CallBack : public InstantAction {
-public:
+  public:
     static RefPtr<CallBack> create(std::function<void()> fn);
     static RefPtr<CallBack> createWithNode(std::function<void(Node*)> fn);
-protected:
+
+  protected:
     void perform() override;
     std::function<void()> m_fn;
     std::function<void(Node*)> m_nodeFn;
 };
 
 class Sequence : public Action {
-public:
+  public:
     static RefPtr<Sequence> create(std::initializer_list<RefPtr<Action>> steps);
     static RefPtr<Sequence> create(std::vector<RefPtr<Action>> steps);
     void start(Node* target) override;
@@ -137,33 +148,36 @@ public:
     bool isDone() const override { return m_index >= m_steps.size(); }
     double duration() const override;
     void stop() override;
-protected:
+
+  protected:
     std::vector<RefPtr<Action>> m_steps;
     size_t m_index = 0;
 };
 
 // Runs its actions side by side; done when the longest is.
 class Spawn : public Action {
-public:
+  public:
     static RefPtr<Spawn> create(std::initializer_list<RefPtr<Action>> parts);
     void start(Node* target) override;
     double advance(double dt) override;
     bool isDone() const override;
     double duration() const override;
     void stop() override;
-protected:
+
+  protected:
     std::vector<RefPtr<Action>> m_parts;
 };
 
 class RepeatForever : public Action {
-public:
+  public:
     static RefPtr<RepeatForever> create(const RefPtr<Action>& inner);
     void start(Node* target) override;
     double advance(double dt) override;
     bool isDone() const override { return false; }
     double duration() const override { return -1; }
     void stop() override;
-protected:
+
+  protected:
     RefPtr<Action> m_inner;
 };
 
@@ -175,17 +189,19 @@ RefPtr<Action> delayedCall(double delay, std::function<void()> fn);
 
 // Takes its target off its parent (with clean-up) when reached.
 class RemoveSelf : public InstantAction {
-public:
+  public:
     static RefPtr<RemoveSelf> create();
-protected:
+
+  protected:
     void perform() override;
 };
 
 // Plays a sound effect once when reached.
 class PlayEffect : public InstantAction {
-public:
+  public:
     static RefPtr<PlayEffect> create(std::string file);
-protected:
+
+  protected:
     void perform() override;
     std::string m_file;
 };

@@ -4,7 +4,7 @@ namespace eng {
 
 namespace {
 class SilentAudio : public AudioDevice {
-public:
+  public:
     void preloadMusic(const std::string&) override {}
     void playMusic(const std::string&, bool) override { m_playing = true; }
     void stopMusic() override { m_playing = false; }
@@ -25,7 +25,7 @@ public:
     void setEffectsVolume(float v) override { m_effects = v; }
     float effectsVolume() const override { return m_effects; }
 
-private:
+  private:
     bool m_playing = false;
     float m_music = 1, m_effects = 1;
     unsigned m_next = 0;
@@ -35,7 +35,11 @@ SilentAudio g_silent;
 AudioDevice* g_device = &g_silent;
 } // namespace
 
-AudioDevice& Audio::device() { return *g_device; }
-void Audio::setDevice(AudioDevice* device) { g_device = device ? device : &g_silent; }
+AudioDevice& Audio::device() {
+    return *g_device;
+}
+void Audio::setDevice(AudioDevice* device) {
+    g_device = device ? device : &g_silent;
+}
 
 } // namespace eng

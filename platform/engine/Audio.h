@@ -6,7 +6,7 @@
 namespace eng {
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
 
     virtual void preloadMusic(const std::string& file) = 0;
@@ -34,7 +34,7 @@ public:
 };
 
 class Audio {
-public:
+  public:
     static AudioDevice& device();
     // nullptr restores the silent device. Not owned.
     static void setDevice(AudioDevice* device);

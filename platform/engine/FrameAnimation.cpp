@@ -16,7 +16,8 @@ RefPtr<FrameAnimation> FrameAnimation::createWithNames(const std::vector<std::st
                                                        double delayPerFrame, bool restoreOriginalFrame) {
     std::vector<RefPtr<SpriteFrame>> frames;
     for (const std::string& n : frameNames)
-        if (SpriteFrame* f = SpriteFrameCache::instance().frame(n)) frames.emplace_back(f);
+        if (SpriteFrame* f = SpriteFrameCache::instance().frame(n))
+            frames.emplace_back(f);
     return create(std::move(frames), delayPerFrame, restoreOriginalFrame);
 }
 
@@ -32,7 +33,8 @@ void FrameAnimation::begin() {
 
 void FrameAnimation::progress(float t) {
     auto* sprite = dynamic_cast<Sprite*>(m_target);
-    if (!sprite || m_frames.empty()) return;
+    if (!sprite || m_frames.empty())
+        return;
     const int n = static_cast<int>(m_frames.size());
     // A frame's time counts as reached a hair early: frame times add up in floating point.
     int index = std::min(n - 1, static_cast<int>(t * n + 1e-4f));
@@ -46,13 +48,15 @@ double FrameAnimation::advance(double dt) {
     bool wasDone = m_done;
     double left = TimedAction::advance(dt);
     if (m_done && !wasDone && m_restore && m_original)
-        if (auto* sprite = dynamic_cast<Sprite*>(m_target)) sprite->setFrame(m_original.get());
+        if (auto* sprite = dynamic_cast<Sprite*>(m_target))
+            sprite->setFrame(m_original.get());
     return left;
 }
 
 void FrameAnimation::stop() {
     if (!m_done && m_restore && m_original)
-        if (auto* sprite = dynamic_cast<Sprite*>(m_target)) sprite->setFrame(m_original.get());
+        if (auto* sprite = dynamic_cast<Sprite*>(m_target))
+            sprite->setFrame(m_original.get());
     TimedAction::stop();
 }
 

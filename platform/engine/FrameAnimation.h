@@ -11,7 +11,7 @@
 namespace eng {
 
 class FrameAnimation : public TimedAction {
-public:
+  public:
     static RefPtr<FrameAnimation> create(std::vector<RefPtr<SpriteFrame>> frames, double delayPerFrame,
                                          bool restoreOriginalFrame = false);
     // Frames by name from the sprite-frame cache; missing names are skipped.
@@ -23,12 +23,12 @@ public:
     double advance(double dt) override;
     void stop() override;
 
-protected:
+  protected:
     FrameAnimation(std::vector<RefPtr<SpriteFrame>> frames, double delay, bool restore);
     void begin() override;
     void progress(float t) override;
 
-private:
+  private:
     std::vector<RefPtr<SpriteFrame>> m_frames;
     double m_delay;
     bool m_restore;

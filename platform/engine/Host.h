@@ -6,19 +6,21 @@
 namespace eng {
 
 class HostServices {
-public:
+  public:
     virtual ~HostServices() = default;
     virtual void openLink(const std::string& url) = 0;
     virtual void messageBox(const std::string& text, const std::string& title) = 0;
 };
 
 class Host {
-public:
+  public:
     // nullptr restores the default, which only logs.
     static void setServices(HostServices* services);
     static HostServices& services();
     static void openLink(const std::string& url) { services().openLink(url); }
-    static void messageBox(const std::string& text, const std::string& title) { services().messageBox(text, title); }
+    static void messageBox(const std::string& text, const std::string& title) {
+        services().messageBox(text, title);
+    }
 };
 
 } // namespace eng

@@ -17,7 +17,8 @@ std::string vformat(const char* fmt, va_list args) {
     va_copy(copy, args);
     int n = vsnprintf(nullptr, 0, fmt, copy);
     va_end(copy);
-    if (n <= 0) return {};
+    if (n <= 0)
+        return {};
     std::vector<char> buf(static_cast<size_t>(n) + 1);
     vsnprintf(buf.data(), buf.size(), fmt, args);
     return std::string(buf.data(), static_cast<size_t>(n));
@@ -41,17 +42,24 @@ void Log::write(const std::string& line) {
     fflush(out);
 }
 
-void Log::setSink(Sink sink) { g_sink = std::move(sink); }
+void Log::setSink(Sink sink) {
+    g_sink = std::move(sink);
+}
 
 bool Log::toFile(const std::string& path) {
     FILE* f = fopen(path.c_str(), "a");
-    if (!f) return false;
+    if (!f)
+        return false;
     g_file.reset(f);
     return true;
 }
 
-void Log::setVerbose(bool verbose) { g_verbose = verbose; }
-bool Log::verbose() { return g_verbose; }
+void Log::setVerbose(bool verbose) {
+    g_verbose = verbose;
+}
+bool Log::verbose() {
+    return g_verbose;
+}
 
 void log(const char* fmt, ...) {
     va_list args;
@@ -61,7 +69,8 @@ void log(const char* fmt, ...) {
 }
 
 void logVerbose(const char* fmt, ...) {
-    if (!g_verbose) return;
+    if (!g_verbose)
+        return;
     va_list args;
     va_start(args, fmt);
     Log::write(vformat(fmt, args));

@@ -12,7 +12,7 @@ std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string vformat(const char* fmt, va_list args);
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(const std::string& line)>;
 
     // Writes one line (no trailing newline needed).

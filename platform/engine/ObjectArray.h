@@ -7,9 +7,8 @@
 
 namespace eng {
 
-template <class T>
-class ObjectArray {
-public:
+template <class T> class ObjectArray {
+  public:
     void add(const RefPtr<T>& o) { m_items.push_back(o); }
     void remove(const T* o) {
         std::erase_if(m_items, [&](const RefPtr<T>& p) { return p.get() == o; });
@@ -19,7 +18,8 @@ public:
     }
     int indexOf(const T* o) const {
         for (size_t i = 0; i < m_items.size(); ++i)
-            if (m_items[i].get() == o) return static_cast<int>(i);
+            if (m_items[i].get() == o)
+                return static_cast<int>(i);
         return -1;
     }
     T* at(size_t i) const { return i < m_items.size() ? m_items[i].get() : nullptr; }
@@ -28,13 +28,16 @@ public:
     bool empty() const { return m_items.empty(); }
     void clear() { m_items.clear(); }
     void removeAt(size_t i) {
-        if (i < m_items.size()) m_items.erase(m_items.begin() + static_cast<long>(i));
+        if (i < m_items.size())
+            m_items.erase(m_items.begin() + static_cast<long>(i));
     }
-    void insert(size_t i, const RefPtr<T>& o) { m_items.insert(m_items.begin() + static_cast<long>(std::min(i, m_items.size())), o); }
+    void insert(size_t i, const RefPtr<T>& o) {
+        m_items.insert(m_items.begin() + static_cast<long>(std::min(i, m_items.size())), o);
+    }
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
 
-private:
+  private:
     std::vector<RefPtr<T>> m_items;
 };
 

@@ -26,7 +26,9 @@ void seedAll(uint64_t seed) {
 }
 
 struct ClockSeed {
-    ClockSeed() { seedAll(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())); }
+    ClockSeed() {
+        seedAll(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    }
 } g_clockSeed;
 } // namespace
 
@@ -55,6 +57,8 @@ void Random::fixSeed(uint64_t seed) {
     seedAll(seed);
 }
 
-void Random::unfixSeed() { g_fixed.reset(); }
+void Random::unfixSeed() {
+    g_fixed.reset();
+}
 
 } // namespace eng

@@ -10,7 +10,7 @@ long lrand48();
 void srand48(long seed);
 
 class Random {
-public:
+  public:
     // Seeds both generators. With a fixed seed, later srand48 calls (the
     // game seeds from the clock) reseed with the fixed value instead.
     static void fixSeed(uint64_t seed);

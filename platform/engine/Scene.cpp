@@ -12,13 +12,17 @@ void fitToWindow(Node& n) {
 }
 } // namespace
 
-RefPtr<Scene> Scene::create() { return makeRef<Scene>(); }
+RefPtr<Scene> Scene::create() {
+    return makeRef<Scene>();
+}
 bool Scene::init() {
     fitToWindow(*this);
     return true;
 }
 
-RefPtr<Layer> Layer::create() { return makeRef<Layer>(); }
+RefPtr<Layer> Layer::create() {
+    return makeRef<Layer>();
+}
 bool Layer::init() {
     fitToWindow(*this);
     return true;

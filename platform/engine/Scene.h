@@ -7,21 +7,21 @@
 namespace eng {
 
 class Scene : public Node {
-public:
+  public:
     static RefPtr<Scene> create();
     // A new scene holding one layer made by L::create(); the scene stays
     // empty when that fails. What a screen's scene() hands out.
-    template <class L>
-    static RefPtr<Scene> createWith() {
+    template <class L> static RefPtr<Scene> createWith() {
         RefPtr<Scene> scene = create();
-        if (auto layer = L::create()) scene->addChild(layer);
+        if (auto layer = L::create())
+            scene->addChild(layer);
         return scene;
     }
     bool init() override;
 };
 
 class Layer : public Node {
-public:
+  public:
     static RefPtr<Layer> create();
     bool init() override;
 };

@@ -10,7 +10,7 @@
 namespace eng {
 
 class SpriteBatch : public Node {
-public:
+  public:
     static RefPtr<SpriteBatch> create(const std::string& imageFile, int capacity = 29);
     bool init(const std::string& imageFile, int capacity);
     using Node::init;
@@ -18,7 +18,7 @@ public:
     Texture* texture() const { return m_texture.get(); }
     int capacity() const { return m_capacity; }
 
-private:
+  private:
     RefPtr<Texture> m_texture;
     int m_capacity = 0;
 };

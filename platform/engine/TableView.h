@@ -14,17 +14,17 @@ namespace eng {
 class TableView;
 
 class TableCell : public Node {
-public:
+  public:
     static RefPtr<TableCell> create();
     int index() const { return m_index; }
     void setIndex(int i) { m_index = i; }
 
-private:
+  private:
     int m_index = -1;
 };
 
 class TableViewSource {
-public:
+  public:
     virtual ~TableViewSource() = default;
     virtual Size cellSize(TableView& table) = 0;
     virtual int cellCount(TableView& table) = 0;
@@ -32,13 +32,13 @@ public:
 };
 
 class TableViewDelegate {
-public:
+  public:
     virtual ~TableViewDelegate() = default;
     virtual void cellTouched(TableView& table, TableCell& cell) = 0;
 };
 
 class TableView : public Layer, public TouchDelegate {
-public:
+  public:
     enum class FillOrder {
         TopDown,  // cell 0 at the top
         BottomUp, // cell 0 at the bottom
@@ -86,7 +86,7 @@ public:
     void touchEnded(const Touch& touch) override;
     void touchCancelled(const Touch& touch) override;
 
-private:
+  private:
     float cellY(int index) const;
     int indexAt(float containerY) const;
     void layoutCells();

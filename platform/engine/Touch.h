@@ -14,7 +14,7 @@ struct Touch {
 // A targeted touch receiver. Returning true from touchBegan claims the touch:
 // its moved, ended and cancelled events then come to this delegate.
 class TouchDelegate {
-public:
+  public:
     virtual ~TouchDelegate();
     virtual bool touchBegan(const Touch& touch) = 0;
     virtual void touchMoved(const Touch&) {}

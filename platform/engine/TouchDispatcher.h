@@ -11,7 +11,7 @@
 namespace eng {
 
 class TouchDispatcher {
-public:
+  public:
     static TouchDispatcher& instance();
 
     void add(TouchDelegate* delegate, int priority, bool swallows);
@@ -29,7 +29,7 @@ public:
 
     size_t size() const;
 
-private:
+  private:
     struct Handler {
         TouchDelegate* delegate;
         int priority;

@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quietLog();
     // In memory where the machine has it: a file system per input is slow enough.
-    static const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    static const fs::path base =
+        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     static const fs::path dir = base / ("zintara-record-fuzz-" + std::to_string(getpid()));
     std::error_code ec;
     fs::remove_all(dir, ec);

@@ -20,7 +20,8 @@ bool Journey::fail(const std::string& why) {
 }
 
 bool Journey::pressable(const TouchableSprite* b) {
-    return b && b->isEnabled() && b->getOpacity() == 255 && TouchableSprite::ancestorsVisible(b) && b->isRunning();
+    return b && b->isEnabled() && b->getOpacity() == 255 && TouchableSprite::ancestorsVisible(b) &&
+           b->isRunning();
 }
 
 bool Journey::press(TouchableSprite* button, double maxSeconds) {
@@ -53,8 +54,12 @@ bool Journey::openFromLevelMenu(int level) {
     MainMenu* main = MainMenu::sharedInstance();
     if (!press(main->buttonLabel(2)))
         return fail("Play could not be pressed");
-    if (!m_game.runUntil([] { return LevelMenu::sharedInstance() && pressable(LevelMenu::sharedInstance()->commandButton(1)); },
-                         6))
+    if (!m_game.runUntil(
+            [] {
+                return LevelMenu::sharedInstance() &&
+                       pressable(LevelMenu::sharedInstance()->commandButton(1));
+            },
+            6))
         return fail("the level menu did not come");
     LevelMenu* menu = LevelMenu::sharedInstance();
     // The pro levels are on the second screen.
@@ -66,7 +71,8 @@ bool Journey::openFromLevelMenu(int level) {
 }
 
 bool Journey::waitLevelOpen(int level) {
-    if (!m_game.runUntil([&] { return DropMenu::sharedInstance() && LevelMenu::getLevelNumber() == level; }, 6))
+    if (!m_game.runUntil([&] { return DropMenu::sharedInstance() && LevelMenu::getLevelNumber() == level; },
+                         6))
         return fail(eng::format("level %d did not open", level));
     m_game.frames(1);
     return true;
@@ -77,7 +83,8 @@ bool Journey::playFrom(int from, int to, int round) {
         std::unique_ptr<LevelBot> bot = m_bots(level, m_game);
         if (!bot)
             return fail(eng::format("no bot for level %d", level));
-        const bool won = level == from && round > 1 ? bot->start() && bot->finish(4 - round) : bot->playLevel();
+        const bool won =
+            level == from && round > 1 ? bot->start() && bot->finish(4 - round) : bot->playLevel();
         if (!won)
             return fail(eng::format("the bot did not win level %d", level));
         m_game.advance(kResultAnimation);
@@ -89,11 +96,14 @@ bool Journey::playFrom(int from, int to, int round) {
         if (level == 10) {
             // Next after the beginner levels: the level menu's pro screen
             // with its congratulation; OK, then level 11's block.
-            if (!m_game.runUntil([] { return LevelMenu::sharedInstance() && LevelMenu::sharedInstance()->isShowing(); }, 8))
+            if (!m_game.runUntil(
+                    [] { return LevelMenu::sharedInstance() && LevelMenu::sharedInstance()->isShowing(); },
+                    8))
                 return fail("the level menu did not come after level 10");
             LevelMenu* menu = LevelMenu::sharedInstance();
             TouchableSprite* window = menu->congratulationWindow();
-            if (!window || !m_game.runUntil([&] { return GameDriver::isShown(window) && window->getOpacity() == 255; }, 6))
+            if (!window || !m_game.runUntil(
+                               [&] { return GameDriver::isShown(window) && window->getOpacity() == 255; }, 6))
                 return fail("no congratulation after the beginner levels");
             if (!press(dynamic_cast<TouchableSprite*>(window->children().back().get())))
                 return fail("the congratulation's OK could not be pressed");
@@ -110,8 +120,12 @@ bool Journey::toStatistics() {
     DropMenu* frame = DropMenu::sharedInstance();
     if (!frame || !press(frame->button(DropMenu::kMenuButton)))
         return fail("Menu on the result could not be pressed");
-    if (!m_game.runUntil([] { return LevelMenu::sharedInstance() && pressable(LevelMenu::sharedInstance()->commandButton(1)); },
-                         8))
+    if (!m_game.runUntil(
+            [] {
+                return LevelMenu::sharedInstance() &&
+                       pressable(LevelMenu::sharedInstance()->commandButton(1));
+            },
+            8))
         return fail("the level menu did not come back");
     return true;
 }

@@ -18,7 +18,8 @@ bool takeOffscreenShot(const std::string& pngPath, int widthPx, int heightPx) {
         heightPx = static_cast<int>(frame.height);
     }
     auto device = sdl::SdlRenderDevice::createOffscreen(widthPx, heightPx);
-    if (!device) return false;
+    if (!device)
+        return false;
     eng::Renderer renderer(*device);
     eng::Renderer* previous = sm.renderer();
     sm.setRenderer(&renderer);

@@ -12,7 +12,8 @@ ActionRunner& ActionRunner::instance() {
 }
 
 Action* ActionRunner::add(Node* target, const RefPtr<Action>& action) {
-    if (!target || !action) return nullptr;
+    if (!target || !action)
+        return nullptr;
     action->start(target);
     m_entries.push_back({target, action});
     ++target->m_actionCount;
@@ -20,16 +21,20 @@ Action* ActionRunner::add(Node* target, const RefPtr<Action>& action) {
 }
 
 void ActionRunner::drop(Entry& e) {
-    if (e.dead) return;
+    if (e.dead)
+        return;
     e.dead = true;
     --e.target->m_actionCount;
-    if (!e.action->isDone()) e.action->stop();
+    if (!e.action->isDone())
+        e.action->stop();
 }
 
 void ActionRunner::removeAll(Node* target) {
-    if (target->m_actionCount == 0) return;
+    if (target->m_actionCount == 0)
+        return;
     for (auto& e : m_entries)
-        if (e.target == target) drop(e);
+        if (e.target == target)
+            drop(e);
 }
 
 void ActionRunner::remove(Node* target, Action* action) {
@@ -50,20 +55,25 @@ void ActionRunner::removeByTag(Node* target, int tag) {
 
 Action* ActionRunner::byTag(const Node* target, int tag) const {
     for (auto& e : m_entries)
-        if (!e.dead && e.target == target && e.action->getTag() == tag) return e.action.get();
+        if (!e.dead && e.target == target && e.action->getTag() == tag)
+            return e.action.get();
     return nullptr;
 }
 
-int ActionRunner::count(const Node* target) const { return target->m_actionCount; }
+int ActionRunner::count(const Node* target) const {
+    return target->m_actionCount;
+}
 
 void ActionRunner::step(double dt) {
     m_stepping = true;
     // Actions run during this step start advancing next frame.
     const size_t n = m_entries.size();
     for (size_t i = 0; i < n; ++i) {
-        if (m_entries[i].dead) continue;
+        if (m_entries[i].dead)
+            continue;
         Node* target = m_entries[i].target;
-        if (!target->isRunning() || target->m_actionsPaused) continue;
+        if (!target->isRunning() || target->m_actionsPaused)
+            continue;
         // The step may remove the node or stop this action; hold both.
         RefPtr<Node> holdTarget(target);
         RefPtr<Action> action = m_entries[i].action;
@@ -79,13 +89,15 @@ void ActionRunner::step(double dt) {
     // once the list is whole again.
     std::vector<RefPtr<Action>> finished;
     for (auto& e : m_entries)
-        if (e.dead) finished.push_back(std::move(e.action));
+        if (e.dead)
+            finished.push_back(std::move(e.action));
     std::erase_if(m_entries, [](const Entry& e) { return e.dead; });
 }
 
 void ActionRunner::clear() {
     for (auto& e : m_entries)
-        if (!e.dead) --e.target->m_actionCount;
+        if (!e.dead)
+            --e.target->m_actionCount;
     // Emptied before its contents die, for the same reason as in step().
     auto old = std::move(m_entries);
     m_entries.clear();

@@ -9,7 +9,7 @@
 namespace eng {
 
 class ActionRunner {
-public:
+  public:
     static ActionRunner& instance();
 
     Action* add(Node* target, const RefPtr<Action>& action);
@@ -23,7 +23,7 @@ public:
     void clear();
     size_t size() const { return m_entries.size(); }
 
-private:
+  private:
     struct Entry {
         Node* target;
         RefPtr<Action> action;

@@ -54,7 +54,8 @@ bool usable(const FntGlyph& g, const FntData& font) {
         !within(g.xadvance, -kMaxMetric, kMaxMetric) || !within(g.page, 0, 255))
         return false;
     // Inside the page, when the page size is known.
-    return (font.scaleW <= 0 || g.x + g.width <= font.scaleW) && (font.scaleH <= 0 || g.y + g.height <= font.scaleH);
+    return (font.scaleW <= 0 || g.x + g.width <= font.scaleW) &&
+           (font.scaleH <= 0 || g.y + g.height <= font.scaleH);
 }
 
 bool isSpace(char c) {
@@ -141,8 +142,8 @@ std::optional<FntData> parseFnt(std::string_view text, std::string_view source) 
             font.scaleH = line.number("scaleH");
             for (int* v : {&font.lineHeight, &font.base, &font.scaleW, &font.scaleH}) {
                 if (!within(*v, 0, kMaxMetric)) {
-                    log("Bitmap font \"%.*s\": line value %d is out of 0..%d, 0 used", srcLen, source.data(), *v,
-                        kMaxMetric);
+                    log("Bitmap font \"%.*s\": line value %d is out of 0..%d, 0 used", srcLen, source.data(),
+                        *v, kMaxMetric);
                     *v = 0;
                 }
             }
@@ -204,7 +205,8 @@ std::optional<FntData> parseFnt(std::string_view text, std::string_view source) 
     if ((declaredGlyphs >= 0 && glyphLines < declaredGlyphs) ||
         (declaredKernings >= 0 && kerningLines < declaredKernings))
         log("Bitmap font \"%.*s\": %d of %d glyphs and %d of %d kernings; the file looks truncated", srcLen,
-            source.data(), glyphLines, std::max(declaredGlyphs, 0), kerningLines, std::max(declaredKernings, 0));
+            source.data(), glyphLines, std::max(declaredGlyphs, 0), kerningLines,
+            std::max(declaredKernings, 0));
     return font;
 }
 

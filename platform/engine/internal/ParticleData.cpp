@@ -39,7 +39,8 @@ class Fields {
         const double clamped = std::clamp(value, 0.0, static_cast<double>(most));
         if (clamped != value)
             log("Particle file \"%.*s\": \"%s\" of %g is out of 0..%d, %d used",
-                static_cast<int>(m_source.size()), m_source.data(), key, value, most, static_cast<int>(clamped));
+                static_cast<int>(m_source.size()), m_source.data(), key, value, most,
+                static_cast<int>(clamped));
         out = static_cast<int>(clamped);
     }
 

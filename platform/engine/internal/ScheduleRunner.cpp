@@ -19,7 +19,8 @@ ScheduleRunner& ScheduleRunner::instance() {
 
 void ScheduleRunner::addUpdate(Node* target) {
     for (auto& u : m_updates)
-        if (!u.dead && u.target == target) return;
+        if (!u.dead && u.target == target)
+            return;
     m_updates.push_back({target});
     ++target->m_scheduleCount;
 }
@@ -32,7 +33,8 @@ void ScheduleRunner::removeUpdate(Node* target) {
         }
 }
 
-void ScheduleRunner::add(Node* target, const std::string& key, double interval, std::function<void(float)> fn) {
+void ScheduleRunner::add(Node* target, const std::string& key, double interval,
+                         std::function<void(float)> fn) {
     for (auto& t : m_timers)
         if (!t.dead && t.target == target && t.key == key) {
             t.interval = std::max(0.0, interval);
@@ -57,7 +59,8 @@ bool ScheduleRunner::has(const Node* target, const std::string& key) const {
 }
 
 void ScheduleRunner::removeAll(Node* target) {
-    if (target->m_scheduleCount == 0) return;
+    if (target->m_scheduleCount == 0)
+        return;
     removeUpdate(target);
     for (auto& t : m_timers)
         if (!t.dead && t.target == target) {
@@ -69,17 +72,21 @@ void ScheduleRunner::removeAll(Node* target) {
 void ScheduleRunner::step(double dt) {
     const size_t nu = m_updates.size();
     for (size_t i = 0; i < nu; ++i) {
-        if (m_updates[i].dead) continue;
+        if (m_updates[i].dead)
+            continue;
         Node* n = m_updates[i].target;
-        if (!n->isRunning() || n->m_schedulesPaused) continue;
+        if (!n->isRunning() || n->m_schedulesPaused)
+            continue;
         RefPtr<Node> hold(n);
         n->update(static_cast<float>(dt));
     }
     const size_t nt = m_timers.size();
     for (size_t i = 0; i < nt; ++i) {
-        if (m_timers[i].dead) continue;
+        if (m_timers[i].dead)
+            continue;
         Node* n = m_timers[i].target;
-        if (!n->isRunning() || n->m_schedulesPaused) continue;
+        if (!n->isRunning() || n->m_schedulesPaused)
+            continue;
         RefPtr<Node> hold(n);
         if (m_timers[i].interval <= 0) {
             auto fn = m_timers[i].fn;
@@ -89,7 +96,8 @@ void ScheduleRunner::step(double dt) {
         m_timers[i].elapsed += dt;
         for (int fired = 0; fired < kMaxFiresPerFrame; ++fired) {
             // Index, not reference: the call-back may schedule more and grow the vector.
-            if (m_timers[i].dead || m_timers[i].elapsed < m_timers[i].interval - kEpsilon) break;
+            if (m_timers[i].dead || m_timers[i].elapsed < m_timers[i].interval - kEpsilon)
+                break;
             m_timers[i].elapsed -= m_timers[i].interval;
             auto fn = m_timers[i].fn;
             fn(static_cast<float>(m_timers[i].interval));
@@ -102,15 +110,18 @@ void ScheduleRunner::step(double dt) {
     // comes back here: destroy the functions once the list is whole again.
     std::vector<std::function<void(float)>> finished;
     for (auto& t : m_timers)
-        if (t.dead) finished.push_back(std::move(t.fn));
+        if (t.dead)
+            finished.push_back(std::move(t.fn));
     std::erase_if(m_timers, [](const Timer& t) { return t.dead; });
 }
 
 void ScheduleRunner::clear() {
     for (auto& u : m_updates)
-        if (!u.dead) --u.target->m_scheduleCount;
+        if (!u.dead)
+            --u.target->m_scheduleCount;
     for (auto& t : m_timers)
-        if (!t.dead) --t.target->m_scheduleCount;
+        if (!t.dead)
+            --t.target->m_scheduleCount;
     m_updates.clear();
     // Emptied before its contents die, for the same reason as in step().
     auto old = std::move(m_timers);

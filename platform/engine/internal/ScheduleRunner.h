@@ -10,7 +10,7 @@
 namespace eng {
 
 class ScheduleRunner {
-public:
+  public:
     static ScheduleRunner& instance();
 
     void addUpdate(Node* target);
@@ -22,7 +22,7 @@ public:
     void step(double dt);
     void clear();
 
-private:
+  private:
     struct Timer {
         Node* target;
         std::string key;

@@ -2,6 +2,7 @@
 // The result of rasterising a TrueType text: an 8-bit coverage bitmap whose
 // size is the laid-out text size, plus the metrics used to lay it out.
 // Produced by TrueTypeFont::rasterize; all values are in pixels.
+#include <cstddef>
 #include <vector>
 
 namespace eng {

@@ -11,8 +11,8 @@
 // line is usually a little taller than `size`. Text is UTF-8, '\n' starts a
 // new line, '\r' is ignored and a tab reads as a space. Kerning from the
 // font's kern or GPOS table is applied between neighbouring glyphs.
-#include "engine/resources/ResourcePath.h"
 #include "engine/internal/TextBitmap.h"
+#include "engine/resources/ResourcePath.h"
 
 #include <memory>
 #include <string>

@@ -52,9 +52,11 @@ class ResourcePath {
     auto readParsed(std::string_view name, std::string_view kind, Parse&& parse)
         -> decltype(parse(std::string_view(), name)) {
         std::optional<std::string> text = readText(name, kind);
-        if (!text) return std::nullopt;
+        if (!text)
+            return std::nullopt;
         auto parsed = parse(*text, name);
-        if (!parsed) reportUnreadable(name, kind);
+        if (!parsed)
+            reportUnreadable(name, kind);
         return parsed;
     }
 

@@ -37,7 +37,8 @@ bool tableExists(sqlite3* db) {
 std::unique_ptr<SqliteAttemptLog> SqliteAttemptLog::open(const std::string& file) {
     std::unique_ptr<SqliteAttemptLog> log(new SqliteAttemptLog());
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         eng::log("Attempt history: cannot open \"%s\" (%s); attempts are kept until the game ends",
                  file.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
@@ -47,8 +48,9 @@ std::unique_ptr<SqliteAttemptLog> SqliteAttemptLog::open(const std::string& file
     sqlite3_busy_timeout(db, kBusyMs);
     sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        eng::log("Attempt history: cannot add its table to \"%s\" (%s); attempts are kept until the game ends",
-                 file.c_str(), sqlite3_errmsg(db));
+        eng::log(
+            "Attempt history: cannot add its table to \"%s\" (%s); attempts are kept until the game ends",
+            file.c_str(), sqlite3_errmsg(db));
         log->m_warned = true;
         log->m_hasTable = tableExists(db);
     }
@@ -56,7 +58,8 @@ std::unique_ptr<SqliteAttemptLog> SqliteAttemptLog::open(const std::string& file
     return log;
 }
 
-std::unique_ptr<SqliteAttemptLog> SqliteAttemptLog::openForReading(const std::string& file, std::string& error) {
+std::unique_ptr<SqliteAttemptLog> SqliteAttemptLog::openForReading(const std::string& file,
+                                                                   std::string& error) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         error = db ? sqlite3_errmsg(db) : "out of memory";
@@ -83,10 +86,11 @@ void SqliteAttemptLog::append(const Attempt& a) {
     sqlite3_stmt* st = nullptr;
     bool saved = false;
     if (m_db && m_hasTable &&
-        sqlite3_prepare_v2(m_db,
-                           "INSERT INTO attempts (level, finished_at, result, kind, lower_is_better, stars, award, "
-                           "skipped, seconds_played) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                           -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_prepare_v2(
+            m_db,
+            "INSERT INTO attempts (level, finished_at, result, kind, lower_is_better, stars, award, "
+            "skipped, seconds_played) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            -1, &st, nullptr) == SQLITE_OK) {
         sqlite3_bind_int(st, 1, a.level);
         sqlite3_bind_int64(st, 2, a.finishedAt);
         sqlite3_bind_int(st, 3, a.result);
@@ -141,7 +145,8 @@ std::vector<Attempt> SqliteAttemptLog::all() {
 int SqliteAttemptLog::recordInt(const std::string& key, int defaultValue) {
     sqlite3_stmt* st = nullptr;
     StoredValue value;
-    if (m_db && sqlite3_prepare_v2(m_db, "SELECT value FROM record WHERE key = ?", -1, &st, nullptr) == SQLITE_OK) {
+    if (m_db &&
+        sqlite3_prepare_v2(m_db, "SELECT value FROM record WHERE key = ?", -1, &st, nullptr) == SQLITE_OK) {
         sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(st) == SQLITE_ROW) {
             switch (sqlite3_column_type(st, 0)) {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/internal/FntData.h"
-#include "engine/resources/Image.h"
 #include "engine/internal/ParticleData.h"
 #include "engine/internal/PlistValue.h"
-#include "engine/resources/ResourcePath.h"
 #include "engine/internal/SheetData.h"
 #include "engine/internal/TrueTypeFont.h"
+#include "engine/resources/Image.h"
+#include "engine/resources/ResourcePath.h"
 
 namespace {
 
@@ -25,29 +25,33 @@ std::vector<std::string> manifest() {
     std::ifstream in(std::string(ZINTARA_RESOURCE_ROOT) + "/manifest.txt");
     std::vector<std::string> names;
     for (std::string line; std::getline(in, line);)
-        if (!line.empty()) names.push_back(line);
+        if (!line.empty())
+            names.push_back(line);
     return names;
 }
 
 // MP3 starts with an ID3 tag or an MPEG audio frame sync.
 bool looksLikeMp3(const std::vector<unsigned char>& b) {
-    if (b.size() < 4) return false;
-    if (b[0] == 'I' && b[1] == 'D' && b[2] == '3') return true;
+    if (b.size() < 4)
+        return false;
+    if (b[0] == 'I' && b[1] == 'D' && b[2] == '3')
+        return true;
     return b[0] == 0xFF && (b[1] & 0xE0) == 0xE0;
 }
 
 class AssetManifest : public ::testing::Test {
-protected:
+  protected:
     eng::ResourcePath res{ZINTARA_RESOURCE_ROOT, "iphonehd"};
 };
 
 TEST_F(AssetManifest, ListsTheAssetsTheGameNamesFirst) {
     auto names = manifest();
     ASSERT_GT(names.size(), 200u);
-    for (const char* must : {"DefaultImage.png", "mainmenu_android.plist", "end_level_atlas.plist", "go_big.plist",
-                             "extras_menu_atlas.plist", "Font_30pt.fnt", "Font_33pt_white.fnt", "Font_48pt_white.fnt",
-                             "Font_63pt_white.fnt", "imagine_font.ttf", "avant_garde_book.ttf",
-                             "box_explode_red3.plist", "menu_loop.mp3", "music_levels1.mp3", "fb_user_icon.jpg"})
+    for (const char* must :
+         {"DefaultImage.png", "mainmenu_android.plist", "end_level_atlas.plist", "go_big.plist",
+          "extras_menu_atlas.plist", "Font_30pt.fnt", "Font_33pt_white.fnt", "Font_48pt_white.fnt",
+          "Font_63pt_white.fnt", "imagine_font.ttf", "avant_garde_book.ttf", "box_explode_red3.plist",
+          "menu_loop.mp3", "music_levels1.mp3", "fb_user_icon.jpg"})
         EXPECT_NE(std::find(names.begin(), names.end(), must), names.end()) << must;
 }
 
@@ -85,8 +89,10 @@ TEST_F(AssetManifest, EveryFileDecodesWithTheEnginesReaders) {
         } else if (endsWith(name, ".fnt")) {
             auto fnt = eng::parseFnt(std::string(bytes->begin(), bytes->end()), name);
             ASSERT_TRUE(fnt.has_value());
-            for (char c : std::string("0123456789+-*/:?!%ABCXYZ")) EXPECT_NE(fnt->glyph(c), nullptr) << c;
-            for (auto& page : fnt->pages) EXPECT_TRUE(eng::Image::load(page, res).has_value()) << page;
+            for (char c : std::string("0123456789+-*/:?!%ABCXYZ"))
+                EXPECT_NE(fnt->glyph(c), nullptr) << c;
+            for (auto& page : fnt->pages)
+                EXPECT_TRUE(eng::Image::load(page, res).has_value()) << page;
         } else if (endsWith(name, ".ttf")) {
             auto font = eng::TrueTypeFont::fromBytes(*bytes);
             ASSERT_TRUE(font);
@@ -105,11 +111,13 @@ TEST_F(AssetManifest, TheDisplayFontKeepsWordsApart) {
     auto ttf = eng::TrueTypeFont::load("imagine_font.ttf", res);
     ASSERT_TRUE(ttf);
     for (float size : {26.0f, 60.0f, 110.0f}) {
-        const float space = static_cast<float>(ttf->rasterize("L C", size).width - ttf->rasterize("LC", size).width);
+        const float space =
+            static_cast<float>(ttf->rasterize("L C", size).width - ttf->rasterize("LC", size).width);
         EXPECT_GE(space + 1, 0.25f * size) << "at size " << size;
     }
     for (const std::string& name : manifest()) {
-        if (!endsWith(name, ".fnt")) continue;
+        if (!endsWith(name, ".fnt"))
+            continue;
         auto bytes = res.readFile(name, "bitmap font");
         ASSERT_TRUE(bytes.has_value());
         auto fnt = eng::parseFnt(std::string(bytes->begin(), bytes->end()), name);

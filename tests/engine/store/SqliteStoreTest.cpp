@@ -258,8 +258,8 @@ TEST_F(SqliteStoreTest, TwoCopiesWritingAtOnceLoseNothing) {
     // Writing flat out, one copy may find the other holding the lock past a
     // write's short wait: its values are then held back and written later.
     for (const std::string& line : m_log)
-        EXPECT_THAT(line, testing::AnyOf(HasSubstr("is locked by another program"),
-                                         HasSubstr("wrote the"))) << line;
+        EXPECT_THAT(line, testing::AnyOf(HasSubstr("is locked by another program"), HasSubstr("wrote the")))
+            << line;
     EXPECT_EQ(query(file(), "PRAGMA integrity_check"), Rows{{"ok"}});
     EXPECT_EQ(query(file(), "SELECT count(*), sum(value) FROM record"), (Rows{{"200", "9900"}}));
 }

@@ -20,7 +20,7 @@ const char* kFnt = "info face=\"Test\" size=16\n"
                    "kerning first=65 second=86 amount=-3\n";
 
 class BitmapLabelTest : public VisualTest {
-protected:
+  protected:
     void SetUp() override {
         VisualTest::SetUp();
         writeImage("font.png", 64, 64);
@@ -65,7 +65,8 @@ TEST_F(BitmapLabelTest, DrawsTintedGlyphsFromThePage) {
     ASSERT_EQ(dev.batches.size(), 1u);
     auto v = dev.vertices();
     ASSERT_EQ(v.size(), 8u);
-    for (const Vertex& x : v) EXPECT_TRUE(x.r == 10 && x.g == 20 && x.b == 30 && x.a == 200);
+    for (const Vertex& x : v)
+        EXPECT_TRUE(x.r == 10 && x.g == 20 && x.b == 30 && x.a == 200);
     // 'A' occupies (0,0)-(8,10) of the 64x64 page: bottom left is (0, 10/64).
     EXPECT_FLOAT_EQ(v[0].x, 1);
     EXPECT_FLOAT_EQ(v[0].y, 8);
@@ -85,7 +86,7 @@ TEST_F(BitmapLabelTest, MissingFontGivesAnEmptyLabel) {
 }
 
 class TextLabelTest : public VisualTest {
-protected:
+  protected:
     void SetUp() override {
         VisualTest::SetUp();
         if (!copyIn("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "sans.ttf"))
@@ -128,7 +129,8 @@ TEST_F(TextLabelTest, DrawsTheTextTextureInTheNodeColour) {
     Size s = label->getContentSize();
     EXPECT_FLOAT_EQ(v[0].x, 50 - s.width / 2);
     EXPECT_FLOAT_EQ(v[3].y, 50 + s.height / 2);
-    for (const Vertex& x : v) EXPECT_TRUE(x.r == 255 && x.g == 0 && x.b == 0 && x.a == 100);
+    for (const Vertex& x : v)
+        EXPECT_TRUE(x.r == 255 && x.g == 0 && x.b == 0 && x.a == 100);
 
     // White glyphs whose alpha is the coverage.
     const auto& tex = device.textures.at(device.batches[0].texture);

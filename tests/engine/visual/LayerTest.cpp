@@ -41,8 +41,9 @@ TEST_F(LayerTest, GradientRunsFromStartToEndAlongItsDirection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto g = c.direction == Vec2(0, -1) ? GradientLayer::create({255, 0, 0, 255}, {0, 0, 255, 55})
-                                            : GradientLayer::create({255, 0, 0, 255}, {0, 0, 255, 55}, c.direction);
+        auto g = c.direction == Vec2(0, -1)
+                     ? GradientLayer::create({255, 0, 0, 255}, {0, 0, 255, 55})
+                     : GradientLayer::create({255, 0, 0, 255}, {0, 0, 255, 55}, c.direction);
         g->setOpacity(51);
         auto v = drawTree(*g).vertices();
         ASSERT_EQ(v.size(), 4u);

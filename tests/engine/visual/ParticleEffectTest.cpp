@@ -17,11 +17,12 @@ std::string particlePlist(const std::string& extra, const char* life = "0.5") {
   <key>count</key><integer>10</integer>
   <key>startSize</key><real>4</real>
   <key>startColor</key><string>{1,0.5,0,1}</string>
-  <key>life</key><real>)" + std::string(life) + "</real>\n" + extra + "</dict></plist>\n";
+  <key>life</key><real>)" +
+           std::string(life) + "</real>\n" + extra + "</dict></plist>\n";
 }
 
 class ParticleEffectTest : public VisualTest {
-protected:
+  protected:
     void SetUp() override {
         VisualTest::SetUp();
         Random::fixSeed(7);
@@ -34,9 +35,10 @@ protected:
 };
 
 TEST_F(ParticleEffectTest, BurstEmitsStopsAndRemovesItself) {
-    writeText("burst.plist", particlePlist("<key>duration</key><real>0.1</real>"
-                                           "<key>emissionRate</key><real>1000</real>"
-                                           "<key>speed</key><real>100</real><key>angleVariance</key><real>180</real>"));
+    writeText("burst.plist",
+              particlePlist("<key>duration</key><real>0.1</real>"
+                            "<key>emissionRate</key><real>1000</real>"
+                            "<key>speed</key><real>100</real><key>angleVariance</key><real>180</real>"));
     auto scene = runScene();
     auto fx = ParticleEffect::create("burst.plist");
     fx->setAutoRemoveOnFinish(true);
@@ -83,7 +85,8 @@ TEST_F(ParticleEffectTest, EmitsAtTheRateAndDrawsTintedQuads) {
 
 TEST_F(ParticleEffectTest, PositionTypeDecidesWhetherParticlesFollowTheEmitter) {
     writeText("still.plist", particlePlist("<key>emissionRate</key><real>60</real>"
-                                           "<key>duration</key><real>0.01</real>", "2"));
+                                           "<key>duration</key><real>0.01</real>",
+                                           "2"));
     struct Case {
         ParticlePositionType type;
         float expectedX; // of the one particle after the emitter moved from 100 to 300
@@ -105,8 +108,10 @@ TEST_F(ParticleEffectTest, PositionTypeDecidesWhetherParticlesFollowTheEmitter) 
 }
 
 TEST_F(ParticleEffectTest, GravityPullsParticles) {
-    writeText("fall.plist", particlePlist("<key>emissionRate</key><real>60</real><key>duration</key><real>0.01</real>"
-                                          "<key>gravityY</key><real>-100</real>", "2"));
+    writeText("fall.plist",
+              particlePlist("<key>emissionRate</key><real>60</real><key>duration</key><real>0.01</real>"
+                            "<key>gravityY</key><real>-100</real>",
+                            "2"));
     auto scene = runScene();
     auto fx = ParticleEffect::create("fall.plist");
     scene->addChild(fx);

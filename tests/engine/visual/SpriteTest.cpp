@@ -36,7 +36,7 @@ void expectNear(Vec2 got, Vec2 want, const char* what) {
 }
 
 class SpriteTest : public VisualTest {
-protected:
+  protected:
     void SetUp() override {
         VisualTest::SetUp();
         writeImage("sheet.png", 64, 32);
@@ -56,18 +56,40 @@ struct SpriteCase {
 
 TEST_F(SpriteTest, GeometryAndTextureCoordinatesFollowTheFrame) {
     const SpriteCase cases[] = {
-        {"sheet frame", [] { return Sprite::createWithFrameName("a.png"); }, {16, 8}, {92, 96}, {108, 104},
+        {"sheet frame",
+         [] { return Sprite::createWithFrameName("a.png"); },
+         {16, 8},
+         {92, 96},
+         {108, 104},
          {{0, 0.25f}, {0.25f, 0.25f}, {0, 0}, {0.25f, 0}}},
-        {"plain file", [] { return Sprite::create("plain.png"); }, {10, 6}, {95, 97}, {105, 103},
+        {"plain file",
+         [] { return Sprite::create("plain.png"); },
+         {10, 6},
+         {95, 97},
+         {105, 103},
          {{0, 1}, {1, 1}, {0, 0}, {1, 0}}},
         // Stored turned clockwise: the picture's left edge is the stored top row.
-        {"rotated frame", [] { return Sprite::createWithFrameName("r.png"); }, {16, 8}, {92, 96}, {108, 104},
+        {"rotated frame",
+         [] { return Sprite::createWithFrameName("r.png"); },
+         {16, 8},
+         {92, 96},
+         {108, 104},
          {{0.25f, 0}, {0.25f, 0.5f}, {0.375f, 0}, {0.375f, 0.5f}}},
         // Trimmed 10x6 picture whose centre sits (2, -1) off the 20x10 box's centre.
-        {"trimmed frame", [] { return Sprite::createWithFrameName("t.png"); }, {20, 10}, {97, 96}, {107, 102},
+        {"trimmed frame",
+         [] { return Sprite::createWithFrameName("t.png"); },
+         {20, 10},
+         {97, 96},
+         {107, 102},
          {{0.5f, 0.1875f}, {42 / 64.0f, 0.1875f}, {0.5f, 0}, {42 / 64.0f, 0}}},
-        {"texture part", [] { return Sprite::createWithTexture(TextureCache::instance().get("sheet.png"), {16, 16, 32, 16}); },
-         {32, 16}, {84, 92}, {116, 108}, {{0.25f, 1}, {0.75f, 1}, {0.25f, 0.5f}, {0.75f, 0.5f}}},
+        {"texture part",
+         [] {
+             return Sprite::createWithTexture(TextureCache::instance().get("sheet.png"), {16, 16, 32, 16});
+         },
+         {32, 16},
+         {84, 92},
+         {116, 108},
+         {{0.25f, 1}, {0.75f, 1}, {0.25f, 0.5f}, {0.75f, 0.5f}}},
     };
     for (const SpriteCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,7 +101,8 @@ TEST_F(SpriteTest, GeometryAndTextureCoordinatesFollowTheFrame) {
         ASSERT_EQ(v.size(), 4u);
         expectNear({v[0].x, v[0].y}, c.bottomLeft, "bottom left");
         expectNear({v[3].x, v[3].y}, c.topRight, "top right");
-        for (int i = 0; i < 4; ++i) expectNear({v[i].u, v[i].v}, c.uv[i], "uv");
+        for (int i = 0; i < 4; ++i)
+            expectNear({v[i].u, v[i].v}, c.uv[i], "uv");
     }
     EXPECT_TRUE(logLines.empty());
 }
@@ -91,7 +114,8 @@ TEST_F(SpriteTest, RotatedFrameShowsTheOriginalPicture) {
     auto shade = [](int x, int y) { return static_cast<unsigned char>(40 * (y * 2 + x) + 20); };
     std::vector<unsigned char> stored(static_cast<size_t>(H) * W * 4, 255);
     for (int sy = 0; sy < W; ++sy)
-        for (int sx = 0; sx < H; ++sx) stored[(sy * H + sx) * 4] = shade(sy, H - 1 - sx);
+        for (int sx = 0; sx < H; ++sx)
+            stored[(sy * H + sx) * 4] = shade(sy, H - 1 - sx);
     ASSERT_TRUE(writePng(path("turned.png"), stored.data(), H, W));
     auto frame = SpriteFrame::create(TextureCache::instance().get("turned.png"), Rect(0, 0, H, W), true);
     RefPtr<Sprite> s = Sprite::createWithFrame(frame.get());
@@ -170,7 +194,8 @@ TEST_F(SpriteTest, SameTextureQuadsShareOneCallUntilBlendOrTextureChanges) {
     ASSERT_TRUE(batch->texture());
     RefPtr<Sprite> s[3] = {Sprite::createWithFrameName("a.png"), Sprite::createWithFrameName("r.png"),
                            Sprite::createWithFrameName("t.png")};
-    for (auto& x : s) batch->addChild(x);
+    for (auto& x : s)
+        batch->addChild(x);
     ASSERT_EQ(drawTree(*batch).batches.size(), 1u);
     EXPECT_EQ(device.batches[0].vertices.size(), 12u);
 

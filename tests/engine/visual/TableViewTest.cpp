@@ -13,7 +13,7 @@ namespace {
 
 // Cells of 100 x 50, each showing a solid rectangle.
 class Rows : public TableViewSource, public TableViewDelegate {
-public:
+  public:
     Size cellSize(TableView&) override { return {100, 50}; }
     int cellCount(TableView&) override { return count; }
     RefPtr<TableCell> cellAt(TableView& table, int index) override {
@@ -35,7 +35,7 @@ public:
 };
 
 class TableViewTest : public VisualTest {
-protected:
+  protected:
     void SetUp() override {
         VisualTest::SetUp();
         scene = runScene();
@@ -48,7 +48,8 @@ protected:
     std::vector<int> live() const {
         std::vector<int> out;
         for (int i = 0; i < rows.count; ++i)
-            if (table->cellAtIndex(i)) out.push_back(i);
+            if (table->cellAtIndex(i))
+                out.push_back(i);
         return out;
     }
     float worldTop(int index) const {
@@ -78,7 +79,8 @@ TEST_F(TableViewTest, FillsTheViewFromTheTopWithOnlyVisibleCells) {
         TableView::FillOrder order;
         std::vector<int> visible;
         int topIndex;
-    } cases[] = {{TableView::FillOrder::TopDown, {0, 1, 2}, 0}, {TableView::FillOrder::BottomUp, {7, 8, 9}, 9}};
+    } cases[] = {{TableView::FillOrder::TopDown, {0, 1, 2}, 0},
+                 {TableView::FillOrder::BottomUp, {7, 8, 9}, 9}};
     for (const Case& c : cases) {
         table->setFillOrder(c.order);
         EXPECT_EQ(live(), c.visible);

@@ -28,7 +28,7 @@ namespace visualtest {
 
 // Keeps every batch; positions stay as the renderer computed them.
 class RecordingDevice : public eng::RenderDevice {
-public:
+  public:
     struct Batch {
         int texture;
         eng::BlendFunc blend;
@@ -51,9 +51,11 @@ public:
     void beginFrame(eng::Color4) override { batches.clear(); }
     void setClip(const eng::Rect* px) override {
         m_clipped = px != nullptr;
-        if (px) m_clip = *px;
+        if (px)
+            m_clip = *px;
     }
-    void drawTriangles(int texture, eng::BlendFunc blend, const eng::Vertex* v, int n, const int*, int) override {
+    void drawTriangles(int texture, eng::BlendFunc blend, const eng::Vertex* v, int n, const int*,
+                       int) override {
         batches.push_back({texture, blend, std::vector<eng::Vertex>(v, v + n), m_clipped, m_clip});
     }
     void endFrame() override {}
@@ -62,7 +64,8 @@ public:
     // All vertices of the frame in drawing order (4 per quad: bl, br, tl, tr).
     std::vector<eng::Vertex> vertices() const {
         std::vector<eng::Vertex> all;
-        for (auto& b : batches) all.insert(all.end(), b.vertices.begin(), b.vertices.end());
+        for (auto& b : batches)
+            all.insert(all.end(), b.vertices.begin(), b.vertices.end());
         return all;
     }
     size_t quads() const { return vertices().size() / 4; }
@@ -70,14 +73,14 @@ public:
     std::vector<Batch> batches;
     std::map<int, Tex> textures;
 
-private:
+  private:
     int m_next = 0;
     bool m_clipped = false;
     eng::Rect m_clip;
 };
 
 class VisualTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_root = test::TempDir::fresh("visual");
         std::filesystem::create_directories(m_root / "iphonehd");
@@ -122,7 +125,8 @@ protected:
     }
     bool copyIn(const std::string& from, const std::string& name) {
         std::error_code ec;
-        return std::filesystem::copy_file(from, path(name), std::filesystem::copy_options::overwrite_existing, ec);
+        return std::filesystem::copy_file(from, path(name), std::filesystem::copy_options::overwrite_existing,
+                                          ec);
     }
 
     // Draws a node tree on its own (not through a scene) and returns the device.
@@ -141,14 +145,15 @@ protected:
         return scene;
     }
     void steps(int frames) {
-        for (int i = 0; i < frames; ++i) eng::SceneManager::instance().step(1.0 / 60.0);
+        for (int i = 0; i < frames; ++i)
+            eng::SceneManager::instance().step(1.0 / 60.0);
     }
 
     RecordingDevice device;
     eng::Renderer renderer{device};
     std::vector<std::string> logLines;
 
-private:
+  private:
     std::filesystem::path m_root;
     std::string m_oldRoot, m_oldDir;
 };

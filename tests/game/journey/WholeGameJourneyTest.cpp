@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../levels/LevelContracts.h"
 #include "HostCalls.h"
 #include "LevelFlow/DropMenu.h"
 #include "Menus/LevelMenu.h"
@@ -23,7 +24,6 @@
 #include "support/Journey.h"
 #include "support/TempDir.h"
 #include "support/bots/FrameMoves.h"
-#include "../levels/LevelContracts.h"
 
 namespace journey {
 namespace {
@@ -75,14 +75,16 @@ class WholeGameJourney : public ::testing::Test {
         ASSERT_TRUE(j.toStatistics()) << j.failure();
         LevelMenu* menu = LevelMenu::sharedInstance();
         TouchableSprite* window = menu->fullCongratulationWindow();
-        ASSERT_TRUE(game->runUntil([&] { return GameDriver::isShown(window) && window->getOpacity() == 255; }, 6))
+        ASSERT_TRUE(
+            game->runUntil([&] { return GameDriver::isShown(window) && window->getOpacity() == 255; }, 6))
             << "no congratulation after all twenty levels";
         TouchableSprite* share = nullptr;
         for (const auto& child : window->children())
             if (auto* b = dynamic_cast<TouchableSprite*>(child.get()))
                 share = b;
         ASSERT_TRUE(j.press(share));
-        ASSERT_TRUE(game->runUntil([&] { return outbox().find("Zintara needs STRONG brain") != std::string::npos; }, 6))
+        ASSERT_TRUE(game->runUntil(
+            [&] { return outbox().find("Zintara needs STRONG brain") != std::string::npos; }, 6))
             << outbox();
         game->tapNode(window);
         game->advance(1);
@@ -108,7 +110,10 @@ class WholeGameJourney : public ::testing::Test {
         ASSERT_TRUE(j.press(MainMenu::sharedInstance()->buttonLabel(3)));
         StatsMenu* stats = nullptr;
         ASSERT_TRUE(game->runUntil(
-            [&] { return (stats = StatsMenu::sharedInstance()) && test::Journey::pressable(stats->menuButton()); }, 6));
+            [&] {
+                return (stats = StatsMenu::sharedInstance()) && test::Journey::pressable(stats->menuButton());
+            },
+            6));
         game->advance(4);
         EXPECT_FALSE(boolKey("statsBadge")) << "the new awards have been seen";
         EXPECT_EQ(stats->percentageLabel()->text(), "100%");
@@ -181,7 +186,8 @@ TEST_F(WholeGameJourney, LeftInLevelTwelveAndTakenUpAgain) {
         // Level 12: round 1 won, then the program ends in round 2.
         DropMenu* frame = DropMenu::sharedInstance();
         ASSERT_TRUE(j.press(frame->button(DropMenu::kNextButton)));
-        ASSERT_TRUE(game->runUntil([] { return DropMenu::sharedInstance() && LevelMenu::getLevelNumber() == 12; }, 8));
+        ASSERT_TRUE(game->runUntil(
+            [] { return DropMenu::sharedInstance() && LevelMenu::getLevelNumber() == 12; }, 8));
         game->frames(1);
         auto bot = botFor(12, *game);
         ASSERT_TRUE(bot->start());

@@ -43,8 +43,13 @@ void collect(eng::Node* node, std::map<eng::Node*, Look>& out) {
         if (dynamic_cast<DropMenu*>(n) || dynamic_cast<TapMarker*>(n))
             continue;
         auto* sprite = dynamic_cast<eng::Sprite*>(n);
-        out[n] = Look{GameDriver::screenRect(n), n->getRotation(), n->getOpacity(), n->getColor(),
-                      n->isVisible(), GameDriver::textOf(n), sprite ? sprite->frame() : nullptr};
+        out[n] = Look{GameDriver::screenRect(n),
+                      n->getRotation(),
+                      n->getOpacity(),
+                      n->getColor(),
+                      n->isVisible(),
+                      GameDriver::textOf(n),
+                      sprite ? sprite->frame() : nullptr};
         collect(n, out);
     }
 }
@@ -115,7 +120,8 @@ TEST_P(LevelContractTest, PauseMenuFreezesEveryNodeOfTheLevel) {
         ASSERT_NE(it, after.end());
         auto* sprite = dynamic_cast<eng::Sprite*>(node);
         EXPECT_EQ(it->second, look) << "a node of the level changed under the pause menu ("
-                                    << (sprite && sprite->frame() ? sprite->frame()->name : "text '" + look.text + "'")
+                                    << (sprite && sprite->frame() ? sprite->frame()->name
+                                                                  : "text '" + look.text + "'")
                                     << " at " << look.rect.origin.x << ", " << look.rect.origin.y << ")";
     }
 }
@@ -131,7 +137,6 @@ TEST_P(LevelContractTest, RestartFromThePauseMenuReplaysTheRoundAndTheBotStillWi
     game->advance(kResultAnimation);
     EXPECT_EQ(bot->roundsWon(), 3);
 }
-
 
 TEST_P(LevelContractTest, LeavingAfterRoundsOneAndTwoReopensTheNextRound) {
     const LevelContract& c = GetParam();
@@ -169,7 +174,9 @@ TEST_P(LevelContractTest, LeavingAfterRoundsOneAndTwoReopensTheNextRound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelContractTest, ::testing::ValuesIn(levelContracts()),
-                         [](const auto& info) { return eng::format("L%02d_%s", info.param.level, info.param.name); });
+                         [](const auto& info) {
+                             return eng::format("L%02d_%s", info.param.level, info.param.name);
+                         });
 
 } // namespace
 } // namespace levels

@@ -29,8 +29,7 @@ struct LevelContract {
 
 const std::vector<LevelContract>& levelContracts();
 
-template <class Bot>
-std::unique_ptr<test::LevelBot> botOf(test::GameDriver& game) {
+template <class Bot> std::unique_ptr<test::LevelBot> botOf(test::GameDriver& game) {
     return std::make_unique<Bot>(game);
 }
 

@@ -17,8 +17,7 @@
 
 namespace levels {
 
-template <class Bot, int Level>
-class LevelFixture : public ::testing::Test {
+template <class Bot, int Level> class LevelFixture : public ::testing::Test {
   protected:
     test::GameDriver game;
     Bot bot{game};

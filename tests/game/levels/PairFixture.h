@@ -13,7 +13,7 @@ namespace pairs {
 constexpr double kFrame = test::GameDriver::kFrame;
 
 class PairTest : public levels::LevelFixture<test::PairBot, 3> {
-protected:
+  protected:
     void openAndStart() {
         open();
         ASSERT_TRUE(bot.startFromPanel());
@@ -22,14 +22,16 @@ protected:
 
     std::vector<eng::Vec2> places() const {
         std::vector<eng::Vec2> out;
-        for (eng::Node* b : bot.backs()) out.push_back(test::GameDriver::screenCentre(b));
+        for (eng::Node* b : bot.backs())
+            out.push_back(test::GameDriver::screenCentre(b));
         return out;
     }
     // Every face on the board, turned or not.
     std::vector<std::pair<eng::Vec2, test::PairBot::Face>> board() const {
         std::vector<std::pair<eng::Vec2, test::PairBot::Face>> out;
         for (eng::Vec2 p : places())
-            if (eng::Node* f = bot.faceAt(p)) out.emplace_back(p, test::PairBot::faceOf(f));
+            if (eng::Node* f = bot.faceAt(p))
+                out.emplace_back(p, test::PairBot::faceOf(f));
         return out;
     }
     // Two places whose faces match (same = true) or differ.
@@ -37,7 +39,8 @@ protected:
         const auto b = board();
         for (size_t i = 0; i < b.size(); ++i)
             for (size_t j = i + 1; j < b.size(); ++j)
-                if ((b[i].second == b[j].second) == same) return {b[i].first, b[j].first};
+                if ((b[i].second == b[j].second) == same)
+                    return {b[i].first, b[j].first};
         return {};
     }
     bool faceShown(eng::Vec2 p) const { return test::PairBot::faceShowing(bot.faceAt(p)); }
@@ -54,7 +57,8 @@ protected:
     double lastTime(const std::string& sound) {
         double t = -1;
         for (const auto& e : game.audio().events())
-            if (e.file == sound) t = e.time;
+            if (e.file == sound)
+                t = e.time;
         return t;
     }
 };

@@ -12,7 +12,8 @@ namespace {
 
 int colourIndex(eng::Color3 c) {
     for (int i = 0; i < 7; ++i)
-        if (PairLevel::tileColors[i] == c) return i;
+        if (PairLevel::tileColors[i] == c)
+            return i;
     return -1;
 }
 
@@ -44,7 +45,8 @@ TEST_F(PairTest, EveryRoundDealsEachFaceOnExactlyTwoTilesInACentredGrid) {
             ys.insert(place.y);
         }
         EXPECT_EQ(faces.size(), static_cast<size_t>(pairs));
-        for (const auto& [face, count] : faces) EXPECT_EQ(count, 2) << face.first << " " << face.second;
+        for (const auto& [face, count] : faces)
+            EXPECT_EQ(count, 2) << face.first << " " << face.second;
         // The colours cycle over the pairs; pairs of one colour differ in shape.
         for (int c = 0; c < 7; ++c) {
             const size_t expected = static_cast<size_t>(pairs / 7 + (c < pairs % 7 ? 1 : 0));
@@ -98,7 +100,8 @@ TEST_F(PairTest, ADifferentPairTurnsBackAndAMatchingPairLeaves) {
 
     const auto [c, d] = [&] {
         for (const auto& [p, f] : board())
-            if (f == test::PairBot::faceOf(bot.faceAt(a)) && p != a) return std::make_pair(a, p);
+            if (f == test::PairBot::faceOf(bot.faceAt(a)) && p != a)
+                return std::make_pair(a, p);
         return std::make_pair(a, a);
     }();
     ASSERT_NE(c, d);

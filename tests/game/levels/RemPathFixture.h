@@ -18,7 +18,7 @@ constexpr float kPitch = 106;
 constexpr double kFrame = test::GameDriver::kFrame;
 
 class RemPathTest : public levels::LevelFixture<test::RemPathBot, 1> {
-protected:
+  protected:
     // Open, start round 1 and watch its demonstration to the end.
     void openAndWatch() {
         open();
@@ -56,7 +56,8 @@ protected:
                 continue;
             bool used = false;
             for (eng::Vec2 p : cells())
-                if ((p - c).length() < 20) used = true;
+                if ((p - c).length() < 20)
+                    used = true;
             if (!used) {
                 out = c;
                 return true;

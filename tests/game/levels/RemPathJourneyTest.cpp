@@ -8,7 +8,7 @@ namespace rempath {
 namespace {
 
 class RemPathJourneyTest : public menus::MenuTest {
-protected:
+  protected:
     static DropMenu& menu() { return *DropMenu::sharedInstance(); }
 };
 

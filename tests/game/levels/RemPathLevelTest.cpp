@@ -69,7 +69,8 @@ TEST_F(RemPathTest, DemonstrationsFollowTheTimetableOfEachRound) {
         // A blip with every dot, a beep as the end box lights.
         int blips = 0, beeps = 0;
         for (const auto& e : game.audio().events()) {
-            if (e.time < t0 || e.time > seen.goneTime) continue;
+            if (e.time < t0 || e.time > seen.goneTime)
+                continue;
             blips += e.file == "red_dot.mp3";
             if (e.file == "beep1.mp3") {
                 ++beeps;
@@ -186,7 +187,8 @@ TEST_F(RemPathTest, ASlideThatLeavesThePathIsAMistakeAtTheFingersCell) {
     }
     bot.slide(0, at, 4, false);
     const eng::Vec2 from = cells()[static_cast<size_t>(at)];
-    for (int s = 1; s <= 4; ++s) game.move(from + (off - from) * (static_cast<float>(s) / 4));
+    for (int s = 1; s <= 4; ++s)
+        game.move(from + (off - from) * (static_cast<float>(s) / 4));
     game.release(off);
     EXPECT_TRUE(game.played("error.mp3"));
     EXPECT_TRUE(failedAt(markFor(off)));
@@ -231,14 +233,16 @@ TEST_F(RemPathTest, TheRoundCompletesOnlyOnceTheTrailIsBackUpToTheLastInnerCell)
     double complete = -1;
     ASSERT_TRUE(game.runUntil(
         [&] {
-            if (complete < 0 && bot.shownDots().size() == trail) complete = game.now();
+            if (complete < 0 && bot.shownDots().size() == trail)
+                complete = game.now();
             return game.played("perfect.mp3");
         },
         10));
     ASSERT_GT(complete, reached);
     double perfect = 0;
     for (const auto& e : game.audio().events())
-        if (e.file == "perfect.mp3") perfect = e.time;
+        if (e.file == "perfect.mp3")
+            perfect = e.time;
     // The report (1.7 s before its sound) comes after the whole trail is shown.
     EXPECT_GE(perfect - 1.7, complete - kFrame / 2);
     EXPECT_FALSE(game.played("error.mp3"));

@@ -29,7 +29,8 @@ TEST_F(RemPosTest, BotWinsAllRoundsWithoutMistakesAndTheMemoryAwardCountsOnce) {
     // Winning again shows the medal again but adds no second award.
     ASSERT_TRUE(pressButton(DropMenu::kRestartButton));
     ASSERT_TRUE(game.runUntil([&] { return !bot.resultShown(); }, 5));
-    for (int round = 1; round <= 3; ++round) ASSERT_TRUE(bot.playRound()) << "round " << round;
+    for (int round = 1; round <= 3; ++round)
+        ASSERT_TRUE(bot.playRound()) << "round " << round;
     ASSERT_TRUE(game.runUntil([&] { return bot.resultShown(); }, 15));
     game.advance(kResultAnimation);
     EXPECT_EQ(game.audio().effectCount("award.mp3"), 2);

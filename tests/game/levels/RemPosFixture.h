@@ -11,12 +11,13 @@
 namespace rempos {
 
 class RemPosTest : public levels::LevelFixture<test::RemPosBot, 14> {
-protected:
+  protected:
     // Every box of the level, shown or not.
     std::vector<TouchableSprite*> allBoxes() const {
         std::vector<TouchableSprite*> out;
         for (TouchableSprite* t : game.findAllOfType<TouchableSprite>())
-            if (t->getNormalTextureName() == "whitebox_102x102_s.png") out.push_back(t);
+            if (t->getNormalTextureName() == "whitebox_102x102_s.png")
+                out.push_back(t);
         return out;
     }
 
@@ -35,7 +36,8 @@ protected:
     int blockLogs() const {
         int n = 0;
         for (const std::string& line : game.logLines())
-            if (line.rfind("Block ", 0) == 0) ++n;
+            if (line.rfind("Block ", 0) == 0)
+                ++n;
         return n;
     }
 };

@@ -25,13 +25,16 @@ TEST_F(RemPosTest, TapsDuringTheDemonstrationDoNothing) {
     ASSERT_TRUE(bot.startFromPanel());
     ASSERT_TRUE(game.runUntil([&] { return bot.shownBoxes().size() == 7; }, 5));
     // While the boxes fade in, grey...
-    for (eng::Node* box : bot.shownBoxes()) bot.tapBox(box);
+    for (eng::Node* box : bot.shownBoxes())
+        bot.tapBox(box);
     ASSERT_TRUE(bot.watchDemonstration());
     // ...and once all of them are red, before the answer phase opens.
-    for (eng::Node* box : bot.order()) bot.tapBox(box);
+    for (eng::Node* box : bot.order())
+        bot.tapBox(box);
     EXPECT_EQ(blockLogs(), 0);
     EXPECT_FALSE(game.played("error.mp3"));
-    for (eng::Node* box : bot.order()) EXPECT_TRUE(RemPosBot::isRed(box));
+    for (eng::Node* box : bot.order())
+        EXPECT_TRUE(RemPosBot::isRed(box));
 
     ASSERT_TRUE(bot.waitForGo());
     ASSERT_TRUE(bot.answer());
@@ -57,9 +60,11 @@ TEST_F(RemPosTest, RetappingGreenBoxesAndTapsAfterTheLastAreNoMistakes) {
     ASSERT_TRUE(bot.answer());
     const int logged = blockLogs();
     // The last box locked them all.
-    for (eng::Node* box : bot.order()) bot.tapBox(box);
+    for (eng::Node* box : bot.order())
+        bot.tapBox(box);
     EXPECT_EQ(blockLogs(), logged);
-    for (TouchableSprite* box : allBoxes()) EXPECT_FALSE(box->isEnabled());
+    for (TouchableSprite* box : allBoxes())
+        EXPECT_FALSE(box->isEnabled());
     EXPECT_FALSE(game.played("error.mp3"));
 
     ASSERT_TRUE(bot.watchDemonstration());
@@ -88,7 +93,8 @@ TEST_P(RemPosRoundTest, BoxesAndPlacesOfTheRound) {
     const eng::Vec2 centre(game.windowSize().width / 2, game.windowSize().height / 2);
     std::vector<std::pair<int, int>> seen;
     for (eng::Vec2 p : bot.orderPlaces())
-        seen.emplace_back(static_cast<int>(std::lround(p.x - centre.x)), static_cast<int>(std::lround(p.y - centre.y)));
+        seen.emplace_back(static_cast<int>(std::lround(p.x - centre.x)),
+                          static_cast<int>(std::lround(p.y - centre.y)));
     std::vector<std::pair<int, int>> expected = c.places;
     std::sort(seen.begin(), seen.end());
     std::sort(expected.begin(), expected.end());
@@ -107,11 +113,13 @@ TEST_P(RemPosRoundTest, BoxesAndPlacesOfTheRound) {
     }
     // A tap where a hidden box waits does nothing.
     for (TouchableSprite* box : boxes) {
-        if (box->Node::isVisible()) continue;
+        if (box->Node::isVisible())
+            continue;
         const eng::Vec2 at = GameDriver::screenCentre(box);
         bool overPlayedBox = std::any_of(bot.orderPlaces().begin(), bot.orderPlaces().end(),
                                          [&](eng::Vec2 p) { return (p - at).length() < 110; });
-        if (!overPlayedBox) bot.tapBox(box);
+        if (!overPlayedBox)
+            bot.tapBox(box);
     }
     game.frames(2);
     EXPECT_EQ(blockLogs(), 0);
@@ -121,29 +129,32 @@ TEST_P(RemPosRoundTest, BoxesAndPlacesOfTheRound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rounds, RemPosRoundTest,
-    ::testing::Values(RoundCase{1, {{-318, 53}, {-106, 53}, {106, 53}, {318, 53}, {-212, -51}, {0, -51}, {212, -51}}},
-                      RoundCase{2,
-                                {{-190, 0},
-                                 {-132, 131},
-                                 {0, 186},
-                                 {131, 131},
-                                 {188, 0},
-                                 {130, -129},
-                                 {0, -186},
-                                 {-133, -129},
-                                 {0, 0}}},
-                      RoundCase{3,
-                                {{0, 235},
-                                 {-106, 129},
-                                 {106, 129},
-                                 {-212, 23},
-                                 {0, 23},
-                                 {212, 23},
-                                 {-106, -83},
-                                 {106, -83},
-                                 {-212, -189},
-                                 {212, -189}}}),
-    [](const ::testing::TestParamInfo<RoundCase>& info) { return "Round" + std::to_string(info.param.round); });
+    ::testing::Values(
+        RoundCase{1, {{-318, 53}, {-106, 53}, {106, 53}, {318, 53}, {-212, -51}, {0, -51}, {212, -51}}},
+        RoundCase{2,
+                  {{-190, 0},
+                   {-132, 131},
+                   {0, 186},
+                   {131, 131},
+                   {188, 0},
+                   {130, -129},
+                   {0, -186},
+                   {-133, -129},
+                   {0, 0}}},
+        RoundCase{3,
+                  {{0, 235},
+                   {-106, 129},
+                   {106, 129},
+                   {-212, 23},
+                   {0, 23},
+                   {212, 23},
+                   {-106, -83},
+                   {106, -83},
+                   {-212, -189},
+                   {212, -189}}}),
+    [](const ::testing::TestParamInfo<RoundCase>& info) {
+        return "Round" + std::to_string(info.param.round);
+    });
 
 TEST_F(RemPosTest, PausingTheDemonstrationKeepsItsSpacing) {
     open();
@@ -152,9 +163,12 @@ TEST_F(RemPosTest, PausingTheDemonstrationKeepsItsSpacing) {
     double pausedAt = -1, resumedAt = -1;
     auto look = [&] {
         for (eng::Node* box : bot.shownBoxes())
-            if (RemPosBot::isRed(box) && !redAt.count(box)) redAt[box] = game.now();
-        if (pausedAt < 0 && game.logged("Pause RemPosLevel")) pausedAt = game.now();
-        if (resumedAt < 0 && game.logged("Resume RemPosLevel")) resumedAt = game.now();
+            if (RemPosBot::isRed(box) && !redAt.count(box))
+                redAt[box] = game.now();
+        if (pausedAt < 0 && game.logged("Pause RemPosLevel"))
+            pausedAt = game.now();
+        if (resumedAt < 0 && game.logged("Resume RemPosLevel"))
+            resumedAt = game.now();
     };
     auto tapLooking = [&](eng::Vec2 p) {
         game.press(p);
@@ -181,16 +195,19 @@ TEST_F(RemPosTest, PausingTheDemonstrationKeepsItsSpacing) {
     ASSERT_GT(resumedAt, pausedAt + 2);
     const double paused = resumedAt - pausedAt;
     std::vector<double> times;
-    for (auto& [box, t] : redAt) times.push_back(t);
+    for (auto& [box, t] : redAt)
+        times.push_back(t);
     std::sort(times.begin(), times.end());
     ASSERT_EQ(times.size(), 7u);
     for (size_t i = 1; i < times.size(); ++i) {
         double expected = 0.4 + (times[i - 1] < pausedAt && pausedAt < times[i] ? paused : 0);
-        EXPECT_NEAR(times[i] - times[i - 1], expected, 3 * kFrame) << "between boxes " << i - 1 << " and " << i;
+        EXPECT_NEAR(times[i] - times[i - 1], expected, 3 * kFrame)
+            << "between boxes " << i - 1 << " and " << i;
     }
     double goAt = -1;
     for (const eng::SoundEvent& e : game.audio().events())
-        if (e.what == "effect" && e.file == "go.mp3") goAt = e.time;
+        if (e.what == "effect" && e.file == "go.mp3")
+            goAt = e.time;
     EXPECT_NEAR(goAt - times.back(), 1.5, 2 * kFrame);
 }
 
@@ -229,7 +246,8 @@ TEST_P(RemPosPauseRestartTest, RestartFromThePauseMenuReplaysTheSamePattern) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, RemPosPauseRestartTest,
-                         ::testing::Values(RestartCase{"Demonstration", false}, RestartCase{"AnswerPhase", true}),
+                         ::testing::Values(RestartCase{"Demonstration", false},
+                                           RestartCase{"AnswerPhase", true}),
                          [](const ::testing::TestParamInfo<RestartCase>& info) { return info.param.name; });
 
 // The boxes open with the go sign, but the level frame takes reports only once

@@ -67,8 +67,8 @@ class GreenBot : public test::LevelBot {
         auto green = [&] {
             return m_game.find([](eng::Node* n) {
                 auto* s = dynamic_cast<eng::Sprite*>(n);
-                return s && s->frame() && s->frame()->name == "whitebox_102x102_s.png" && GameDriver::isShown(s) &&
-                       s->getColor() == eng::Color3(0, 200, 0);
+                return s && s->frame() && s->frame()->name == "whitebox_102x102_s.png" &&
+                       GameDriver::isShown(s) && s->getColor() == eng::Color3(0, 200, 0);
             });
         };
         // The green of the round before stays until the next round begins.

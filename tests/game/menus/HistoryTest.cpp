@@ -35,21 +35,24 @@ TEST_P(TrendTest, LastFiveAgainstTheFiveBefore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrendTest,
-    ::testing::Values(TrendCase{"NothingPlayed", {}, true, Trend::None},
-                      TrendCase{"OneAttemptHasNoTrend", {3}, true, Trend::None},
-                      TrendCase{"FewerMistakesIsBetter", {3, 1}, true, Trend::Better},
-                      TrendCase{"MoreMistakesIsWorse", {0, 2}, true, Trend::Worse},
-                      TrendCase{"AHigherScoreIsBetter", {10, 12, 15, 19}, false, Trend::Better},
-                      TrendCase{"WithinFivePercentIsSteady", {100, 100, 100, 100, 100, 103, 102, 101, 100, 99},
-                                true, Trend::Steady},
-                      TrendCase{"OnlyTheLastTenCount", {0, 0, 0, 9, 9, 9, 9, 9, 5, 5, 5, 5, 5}, true,
-                                Trend::Better}),
+    ::testing::Values(
+        TrendCase{"NothingPlayed", {}, true, Trend::None},
+        TrendCase{"OneAttemptHasNoTrend", {3}, true, Trend::None},
+        TrendCase{"FewerMistakesIsBetter", {3, 1}, true, Trend::Better},
+        TrendCase{"MoreMistakesIsWorse", {0, 2}, true, Trend::Worse},
+        TrendCase{"AHigherScoreIsBetter", {10, 12, 15, 19}, false, Trend::Better},
+        TrendCase{"WithinFivePercentIsSteady",
+                  {100, 100, 100, 100, 100, 103, 102, 101, 100, 99},
+                  true,
+                  Trend::Steady},
+        TrendCase{"OnlyTheLastTenCount", {0, 0, 0, 9, 9, 9, 9, 9, 5, 5, 5, 5, 5}, true, Trend::Better}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelHistorySummary, ALevelNeverPlayedIsLockedOrEmptyNotAZero) {
     std::vector<eng::Attempt> rows(12, eng::Attempt{.level = 2, .result = 4, .kind = "mistakes", .stars = 3});
     rows.back().result = 1;
-    const auto levels = LevelHistory::summarise(rows, [](int) { return 0; }, 3);
+    const auto levels = LevelHistory::summarise(
+        rows, [](int) { return 0; }, 3);
     ASSERT_EQ(levels.size(), 20u);
     EXPECT_EQ(levels[0].attempts, 0);
     EXPECT_TRUE(levels[0].lastResults.empty());
@@ -183,13 +186,15 @@ TEST_F(HistoryTest, AnOldRecordWithoutTheTableGainsItAndKeepsItsKeys) {
     EXPECT_EQ(game->record().getInt("levels3-stars-count", -1), 4);
     EXPECT_EQ(game->record().getInt("cheatsState", -1), 7);
     EXPECT_TRUE(attempts().empty());
-    eng::AttemptLog::shared().append(eng::Attempt{.level = 3, .finishedAt = 1, .result = 40, .kind = "seconds"});
+    eng::AttemptLog::shared().append(
+        eng::Attempt{.level = 3, .finishedAt = 1, .result = 40, .kind = "seconds"});
     stop();
 
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir.path() / "player.sqlite").c_str(), &db), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT level, result, kind FROM attempts", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT level, result, kind FROM attempts", -1, &st, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(st, 0), 3);
     EXPECT_EQ(sqlite3_column_int(st, 1), 40);

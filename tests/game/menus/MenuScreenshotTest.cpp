@@ -147,22 +147,30 @@ TEST_F(MenuScreenshotTest, HistoryWithSeveralLevelsPlayed) {
             r.setInt(HostCalls::levelKey(HostCalls::kLevelStars, l), 1 + l % 5);
     });
     // Level 1 getting better, 3 steady, 5 worse, 9 a score going up.
-    const std::vector<std::pair<int, std::vector<int>>> played = {
-        {1, {6, 5, 5, 4, 3, 2, 2, 1, 0, 0, 1, 0}}, {2, {2}},     {3, {40, 41, 40, 39, 40, 40}},
-        {4, {3, 1, 2}},                           {5, {0, 0, 1, 2, 3}}, {8, {2, 1}},
-        {9, {60, 75, 80, 95, 110}}};
+    const std::vector<std::pair<int, std::vector<int>>> played = {{1, {6, 5, 5, 4, 3, 2, 2, 1, 0, 0, 1, 0}},
+                                                                  {2, {2}},
+                                                                  {3, {40, 41, 40, 39, 40, 40}},
+                                                                  {4, {3, 1, 2}},
+                                                                  {5, {0, 0, 1, 2, 3}},
+                                                                  {8, {2, 1}},
+                                                                  {9, {60, 75, 80, 95, 110}}};
     for (const auto& [level, results] : played)
         for (int v : results)
             eng::AttemptLog::shared().append(eng::Attempt{.level = level,
                                                           .finishedAt = 1766000000,
                                                           .result = v,
-                                                          .kind = level == 3 ? "seconds" : level == 9 ? "score" : "mistakes",
+                                                          .kind = level == 3   ? "seconds"
+                                                                  : level == 9 ? "score"
+                                                                               : "mistakes",
                                                           .lowerIsBetter = level != 9,
                                                           .stars = 3});
     openStats();
     press(stats()->historyButton(), 6);
     ASSERT_TRUE(game->runUntil(
-        [&] { return HistoryMenu::sharedInstance() && pressable(HistoryMenu::sharedInstance()->backButton()); }, 4));
+        [&] {
+            return HistoryMenu::sharedInstance() && pressable(HistoryMenu::sharedInstance()->backButton());
+        },
+        4));
     game->advance(1.5);
     shoot("menus_history.png");
     HistoryMenu* h = HistoryMenu::sharedInstance();

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/GameDriver.h"
 #include "HostCalls.h"
 #include "engine/SceneManager.h"
 #include "social/OfflineSocial.h"
 #include "social/SocialCodes.h"
+#include "support/GameDriver.h"
 
 namespace {
 

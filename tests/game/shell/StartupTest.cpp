@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include "GameApplication.h"
-#include "support/GameDriver.h"
 #include "HostCalls.h"
 #include "LaunchScene.h"
 #include "Menus/MainMenu.h"
@@ -19,6 +18,7 @@
 #include "host/HostEntry.h"
 #include "social/OfflineSocial.h"
 #include "social/SocialCodes.h"
+#include "support/GameDriver.h"
 #include "support/social/ScriptedSocial.h"
 
 namespace {

@@ -27,8 +27,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, PackedScore,
                          ::testing::Values(Packing{0, 0, 0, 0}, Packing{1, 2, 3, 66051},
                                            Packing{6, 8, 6, 395270}, Packing{255, 255, 255, 16777215},
                                            // Past three bytes the score stays at the cap.
-                                           Packing{256, 0, 0, 16777215},
-                                           Packing{1000, 1000, 1000, 16777215}),
+                                           Packing{256, 0, 0, 16777215}, Packing{1000, 1000, 1000, 16777215}),
                          [](const auto& info) {
                              const Packing& p = info.param;
                              return "Eye" + std::to_string(p.eye) + "Star" + std::to_string(p.star) +

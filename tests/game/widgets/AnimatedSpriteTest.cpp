@@ -21,7 +21,7 @@ AnimatedSprite::FrameArray framesOf(const char* pattern, int count) {
 }
 
 class AnimatedSpriteTest : public widgettest::WidgetStage {
-protected:
+  protected:
     AnimatedSpriteTest() {
         auto& cache = eng::SpriteFrameCache::instance();
         EXPECT_TRUE(cache.addSheet("go_big.plist"));

@@ -13,7 +13,7 @@
 namespace {
 
 class LabelTTFTest : public widgettest::WidgetStage {
-protected:
+  protected:
     static eng::TextLabel* line(const LabelTTF& l, size_t i) {
         return dynamic_cast<eng::TextLabel*>(l.children().at(i).get());
     }

@@ -23,7 +23,7 @@ struct Event {
 };
 
 class TouchableSpriteTest : public widgettest::WidgetStage {
-public:
+  public:
     TouchableSpriteTest() { box = addBox(layer.get(), true); }
     // The gate cases rearrange the stage from outside.
     using WidgetStage::layer;
@@ -44,7 +44,8 @@ public:
     }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (auto& e : events) out.push_back(e.what);
+        for (auto& e : events)
+            out.push_back(e.what);
         return out;
     }
     std::string shown() const { return box->frame() ? box->frame()->name : ""; }
@@ -174,7 +175,8 @@ TEST_P(TouchableSpriteDrag, DragOffAndBack) {
     game.press(kCentre);
     EXPECT_EQ(shown(), "t_small_ok1.png");
     game.move({kCentre.x + half - 10, kCentre.y}); // still inside: nothing
-    for (float dx : {10.f, 30.f, 50.f}) game.move({kCentre.x + half + dx, kCentre.y});
+    for (float dx : {10.f, 30.f, 50.f})
+        game.move({kCentre.x + half + dx, kCentre.y});
     EXPECT_EQ(shown(), "t_small_ok0.png");
     game.move(kCentre); // back inside: no new light, no call-back
     EXPECT_EQ(shown(), "t_small_ok0.png");

@@ -19,7 +19,7 @@ constexpr float kHalf = 51; // whitebox_102x102_s.png
 using Names = std::vector<std::string>;
 
 class VVTouchableSpriteTest : public widgettest::WidgetStage {
-protected:
+  protected:
     VVTouchableSpriteTest() {
         tile = addTile(VVTouchableSprite::createFromFile("whitebox_102x102_s.png", 142, false, 0, 0));
     }

@@ -99,5 +99,4 @@ bool BoxRunBot::playRound() {
     return waitForFlight() && dropAt(0) && waitForGreen();
 }
 
-
 } // namespace test

@@ -30,7 +30,8 @@ bool samePlace(eng::Vec2 a, eng::Vec2 b) {
 
 // A tile face: a tile image carrying one shape image.
 bool isFace(const eng::Node* n) {
-    if (dynamic_cast<const VVTouchableSprite*>(n) || !isTileImage(imageOf(n))) return false;
+    if (dynamic_cast<const VVTouchableSprite*>(n) || !isTileImage(imageOf(n)))
+        return false;
     return n->children().size() == 1 && isShapeImage(imageOf(n->children()[0].get()));
 }
 } // namespace
@@ -58,11 +59,13 @@ PairBot::Face PairBot::faceOf(const eng::Node* face) {
 
 bool PairBot::boardCovered() const {
     const auto tiles = backs();
-    if (tiles.empty()) return true;
+    if (tiles.empty())
+        return true;
     const eng::Node* board = tiles.front()->parent();
     // The wall the board lies on is beneath it; any other wall in view is a cover.
     return m_game.find([&](eng::Node* n) {
-        if (imageOf(n) != "universal_game_background.png" || !GameDriver::isShown(n)) return false;
+        if (imageOf(n) != "universal_game_background.png" || !GameDriver::isShown(n))
+            return false;
         return !(n->parent() == board->parent() && n->zOrder() < board->zOrder());
     }) != nullptr;
 }
@@ -78,7 +81,8 @@ std::string PairBot::clockText() const {
 
 int PairBot::secondsOnClock() const {
     int m = 0, s = 0;
-    if (std::sscanf(clockText().c_str(), "%2d:%2d", &m, &s) != 2) return -1;
+    if (std::sscanf(clockText().c_str(), "%2d:%2d", &m, &s) != 2)
+        return -1;
     return m * 60 + s;
 }
 
@@ -86,12 +90,14 @@ int PairBot::secondsOnClock() const {
 
 const PairBot::Face* PairBot::remembered(eng::Vec2 place) const {
     for (const auto& [p, f] : m_memory)
-        if (samePlace(p, place)) return &f;
+        if (samePlace(p, place))
+            return &f;
     return nullptr;
 }
 
 void PairBot::remember(eng::Vec2 place, const Face& face) {
-    if (!remembered(place)) m_memory.emplace_back(place, face);
+    if (!remembered(place))
+        m_memory.emplace_back(place, face);
 }
 
 void PairBot::forget(eng::Vec2 place) {
@@ -131,7 +137,8 @@ bool PairBot::turn(eng::Vec2 place, double maxSeconds) {
 bool PairBot::waitPairSettled(eng::Vec2 a, eng::Vec2 b, double maxSeconds) {
     auto backAt = [&](eng::Vec2 p) -> eng::Node* {
         for (eng::Node* n : backs())
-            if (samePlace(GameDriver::screenCentre(n), p)) return n;
+            if (samePlace(GameDriver::screenCentre(n), p))
+                return n;
         return nullptr;
     };
     auto settled = [&](eng::Vec2 p) {
@@ -141,16 +148,19 @@ bool PairBot::waitPairSettled(eng::Vec2 a, eng::Vec2 b, double maxSeconds) {
     };
     bool ok = m_game.runUntil([&] { return settled(a) && settled(b); }, maxSeconds);
     for (eng::Vec2 p : {a, b})
-        if (!backAt(p)) forget(p);
+        if (!backAt(p))
+            forget(p);
     return ok;
 }
 
 bool PairBot::clearBoard(int maxTries) {
     while (maxTries < 0 || m_tries < maxTries) {
         const auto tiles = backs();
-        if (tiles.empty()) return true;
+        if (tiles.empty())
+            return true;
         std::vector<eng::Vec2> places;
-        for (eng::Node* t : tiles) places.push_back(GameDriver::screenCentre(t));
+        for (eng::Node* t : tiles)
+            places.push_back(GameDriver::screenCentre(t));
 
         // A pair already known: take it.
         bool took = false;
@@ -165,38 +175,47 @@ bool PairBot::clearBoard(int maxTries) {
                     took = true;
                 }
             }
-        if (took) continue;
+        if (took)
+            continue;
 
         // Otherwise an unseen tile, then its partner if it is known, or another unseen one.
         auto unseen = [&](eng::Vec2 except) -> const eng::Vec2* {
             for (const eng::Vec2& p : places)
-                if (!remembered(p) && !samePlace(p, except)) return &p;
+                if (!remembered(p) && !samePlace(p, except))
+                    return &p;
             return nullptr;
         };
         const eng::Vec2* first = unseen({-1000, -1000});
-        if (!first) return false;
+        if (!first)
+            return false;
         const eng::Vec2 a = *first;
         ++m_tries;
-        if (!turn(a)) return false;
+        if (!turn(a))
+            return false;
         const Face face = *remembered(a);
         const eng::Vec2* partner = nullptr;
         for (const eng::Vec2& p : places)
-            if (!samePlace(p, a) && remembered(p) && *remembered(p) == face) partner = &p;
-        if (!partner) partner = unseen(a);
-        if (!partner) return false;
+            if (!samePlace(p, a) && remembered(p) && *remembered(p) == face)
+                partner = &p;
+        if (!partner)
+            partner = unseen(a);
+        if (!partner)
+            return false;
         const eng::Vec2 b = *partner;
-        if (!turn(b) || !waitPairSettled(a, b)) return false;
+        if (!turn(b) || !waitPairSettled(a, b))
+            return false;
     }
     // The tries ran out first.
     return true;
 }
 
 bool PairBot::playRound(int* clockAtEnd) {
-    if (!waitForBoard() || !clearBoard()) return false;
-    if (clockAtEnd) *clockAtEnd = secondsOnClock();
+    if (!waitForBoard() || !clearBoard())
+        return false;
+    if (clockAtEnd)
+        *clockAtEnd = secondsOnClock();
     return true;
 }
-
 
 bool PairBot::resultShown() const {
     return test::resultShown(m_game);

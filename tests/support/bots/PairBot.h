@@ -20,7 +20,7 @@
 namespace test {
 
 class PairBot : public LevelBot {
-public:
+  public:
     using LevelBot::LevelBot;
 
     // What a face shows: its colour and the name of its shape image.
@@ -68,7 +68,7 @@ public:
     const std::vector<std::pair<eng::Vec2, Face>>& memory() const { return m_memory; }
     int tries() const { return m_tries; }
 
-private:
+  private:
     const Face* remembered(eng::Vec2 place) const;
     void remember(eng::Vec2 place, const Face& face);
     void forget(eng::Vec2 place);

@@ -47,8 +47,10 @@ eng::Node* RemPathBot::endBox() const {
         m_game.findAll([](eng::Node* n) { return isBox(n) && dynamic_cast<TouchableSprite*>(n); });
     const bool startKnown = !m_seen.cells.empty();
     for (eng::Node* box : boxes) {
-        if (startKnown && !near(GameDriver::screenCentre(box), m_seen.cells.front())) return box;
-        if (!startKnown && isEndGrey(box)) return box;
+        if (startKnown && !near(GameDriver::screenCentre(box), m_seen.cells.front()))
+            return box;
+        if (!startKnown && isEndGrey(box))
+            return box;
     }
     return nullptr;
 }
@@ -78,9 +80,11 @@ bool RemPathBot::isEndGrey(const eng::Node* node) {
 
 bool RemPathBot::startWithTriangle(double maxSeconds) {
     DropMenu* menu = DropMenu::sharedInstance();
-    if (!menu) return false;
+    if (!menu)
+        return false;
     const eng::Node* triangle = menu->triangle();
-    if (!test::waitAtRest(m_game, triangle, maxSeconds)) return false;
+    if (!test::waitAtRest(m_game, triangle, maxSeconds))
+        return false;
     // The triangle drops the instruction panel; a tap below it starts round 1.
     m_game.tapNode(triangle);
     return test::startFromPanel(m_game, maxSeconds);
@@ -89,7 +93,8 @@ bool RemPathBot::startWithTriangle(double maxSeconds) {
 bool RemPathBot::watchDemonstration(double maxSeconds) {
     const double end = m_game.now() + maxSeconds;
     // An earlier trail (a won or failed round) goes before the next one is drawn.
-    if (!m_game.runUntil([&] { return shownDots().empty() && !shownArrow(); }, maxSeconds)) return false;
+    if (!m_game.runUntil([&] { return shownDots().empty() && !shownArrow(); }, maxSeconds))
+        return false;
 
     Demonstration seen;
     std::vector<eng::Node*> dots;
@@ -112,7 +117,8 @@ bool RemPathBot::watchDemonstration(double maxSeconds) {
                 m_seen.cells = seen.cells;
                 end_ = endBox();
             }
-            if (end_ && seen.endLitTime < 0 && !dots.empty() && isRed(end_)) seen.endLitTime = now;
+            if (end_ && seen.endLitTime < 0 && !dots.empty() && isRed(end_))
+                seen.endLitTime = now;
             if (seen.endLitTime >= 0 && seen.fadeTime < 0 &&
                 std::any_of(dots.begin(), dots.end(), [](eng::Node* d) { return d->getOpacity() < 255; }))
                 seen.fadeTime = now;
@@ -123,7 +129,8 @@ bool RemPathBot::watchDemonstration(double maxSeconds) {
             return false;
         },
         std::max(0.1, end - m_game.now()));
-    if (!ok || !end_ || seen.cells.empty()) return false;
+    if (!ok || !end_ || seen.cells.empty())
+        return false;
 
     // Every cell shows a dot towards the cell before it, one at its centre
     // and one towards the cell after it: the centres are the second of each
@@ -141,8 +148,10 @@ bool RemPathBot::watchDemonstration(double maxSeconds) {
 
 void RemPathBot::slide(int from, int to, int stepsPerCell, bool lift) {
     const auto& cells = m_seen.cells;
-    if (cells.empty()) return;
-    if (to < 0) to = static_cast<int>(cells.size()) - 1;
+    if (cells.empty())
+        return;
+    if (to < 0)
+        to = static_cast<int>(cells.size()) - 1;
     m_game.press(cells[static_cast<size_t>(from)]);
     for (int c = from + 1; c <= to; ++c)
         for (int s = 1; s <= stepsPerCell; ++s) {
@@ -150,7 +159,8 @@ void RemPathBot::slide(int from, int to, int stepsPerCell, bool lift) {
             const eng::Vec2 a = cells[static_cast<size_t>(c - 1)], b = cells[static_cast<size_t>(c)];
             m_game.move(a + (b - a) * t);
         }
-    if (lift) m_game.release(cells[static_cast<size_t>(to)]);
+    if (lift)
+        m_game.release(cells[static_cast<size_t>(to)]);
 }
 
 void RemPathBot::tapCell(int index) {
@@ -168,13 +178,13 @@ bool RemPathBot::waitRoundWon(double maxSeconds) {
 }
 
 bool RemPathBot::playRound() {
-    if (!watchDemonstration()) return false;
+    if (!watchDemonstration())
+        return false;
     // The answer phase opens as the last dot has faded; a frame later the cells take touches.
     m_game.frames(1);
     slide();
     return waitRoundWon();
 }
-
 
 bool RemPathBot::resultShown() const {
     return test::resultShown(m_game);

@@ -18,7 +18,7 @@
 namespace test {
 
 class RemPathBot : public LevelBot {
-public:
+  public:
     using LevelBot::LevelBot;
 
     // --- the bot's eyes --------------------------------------------------------
@@ -72,7 +72,7 @@ public:
     bool playRound() override;
     bool resultShown() const;
 
-private:
+  private:
     Demonstration m_seen;
 };
 

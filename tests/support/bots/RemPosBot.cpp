@@ -25,11 +25,19 @@ std::vector<eng::Node*> RemPosBot::shownBoxes() const {
     });
 }
 
-bool RemPosBot::isRed(const eng::Node* box) { return box->getColor() == kRed; }
-bool RemPosBot::isGreen(const eng::Node* box) { return box->getColor() == kGreen; }
-bool RemPosBot::isWaitingGrey(const eng::Node* box) { return box->getColor() == kGrey; }
+bool RemPosBot::isRed(const eng::Node* box) {
+    return box->getColor() == kRed;
+}
+bool RemPosBot::isGreen(const eng::Node* box) {
+    return box->getColor() == kGreen;
+}
+bool RemPosBot::isWaitingGrey(const eng::Node* box) {
+    return box->getColor() == kGrey;
+}
 
-bool RemPosBot::startFromPanel(double maxSeconds) { return test::startFromPanel(m_game, maxSeconds); }
+bool RemPosBot::startFromPanel(double maxSeconds) {
+    return test::startFromPanel(m_game, maxSeconds);
+}
 
 bool RemPosBot::watchDemonstration(double maxSeconds, int untilRed) {
     m_order.clear();
@@ -42,7 +50,8 @@ bool RemPosBot::watchDemonstration(double maxSeconds, int untilRed) {
             return !boxes.empty() && std::all_of(boxes.begin(), boxes.end(), isWaitingGrey);
         },
         maxSeconds);
-    if (!begun) return false;
+    if (!begun)
+        return false;
     return m_game.runUntil(
         [&] {
             auto boxes = shownBoxes();
@@ -52,9 +61,11 @@ bool RemPosBot::watchDemonstration(double maxSeconds, int untilRed) {
                     m_places.push_back(GameDriver::screenCentre(box));
                     m_redTimes.push_back(m_game.now());
                 }
-            if (untilRed > 0 && m_order.size() >= static_cast<size_t>(untilRed)) return true;
+            if (untilRed > 0 && m_order.size() >= static_cast<size_t>(untilRed))
+                return true;
             return !boxes.empty() && m_order.size() == boxes.size() &&
-                   std::all_of(boxes.begin(), boxes.end(), [](eng::Node* b) { return b->getOpacity() == 255; });
+                   std::all_of(boxes.begin(), boxes.end(),
+                               [](eng::Node* b) { return b->getOpacity() == 255; });
         },
         maxSeconds);
 }
@@ -62,14 +73,18 @@ bool RemPosBot::watchDemonstration(double maxSeconds, int untilRed) {
 bool RemPosBot::waitForGo(double maxSeconds) {
     return m_game.runUntil(
         [&] {
-            return !m_game.findAll([](eng::Node* n) {
-                              return dynamic_cast<AnimatedSprite*>(n) && GameDriver::isShown(n);
-                          }).empty();
+            return !m_game
+                        .findAll([](eng::Node* n) {
+                            return dynamic_cast<AnimatedSprite*>(n) && GameDriver::isShown(n);
+                        })
+                        .empty();
         },
         maxSeconds);
 }
 
-void RemPosBot::tapBox(const eng::Node* box) { m_game.tap(GameDriver::screenCentre(box)); }
+void RemPosBot::tapBox(const eng::Node* box) {
+    m_game.tap(GameDriver::screenCentre(box));
+}
 
 bool RemPosBot::answer(int count) {
     const size_t n = count < 0 ? m_order.size() : std::min(m_order.size(), static_cast<size_t>(count));
@@ -81,14 +96,18 @@ bool RemPosBot::answer(int count) {
             tapBox(box);
             green = m_game.runUntil([&] { return isGreen(box); }, 0.2);
         }
-        if (!green) return false;
+        if (!green)
+            return false;
     }
     return true;
 }
 
-bool RemPosBot::playRound() { return watchDemonstration() && waitForGo() && answer(); }
+bool RemPosBot::playRound() {
+    return watchDemonstration() && waitForGo() && answer();
+}
 
-
-bool RemPosBot::resultShown() const { return test::resultShown(m_game); }
+bool RemPosBot::resultShown() const {
+    return test::resultShown(m_game);
+}
 
 } // namespace test

@@ -16,7 +16,7 @@
 namespace test {
 
 class RemPosBot : public LevelBot {
-public:
+  public:
     using LevelBot::LevelBot;
 
     // The boxes a player can see now (faded in at least partly).
@@ -50,7 +50,7 @@ public:
     // The result screen's title is showing.
     bool resultShown() const;
 
-private:
+  private:
     std::vector<eng::Node*> m_order;
     std::vector<eng::Vec2> m_places;
     std::vector<double> m_redTimes;
