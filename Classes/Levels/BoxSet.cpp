@@ -2,6 +2,7 @@
 
 #include "TouchPriority.h"
 #include "engine/Actions.h"
+#include "engine/Log.h"
 
 using namespace eng;
 
@@ -21,6 +22,14 @@ void BoxSet::create(Node* parent, int count, const char* image, Pressed pressed,
 
 int BoxSet::indexOf(const TouchableSprite* box) const {
     return m_boxes.indexOf(box);
+}
+
+BoxSet::Order BoxSet::judgeInOrder(const TouchableSprite* box, int next) const {
+    const int k = indexOf(box);
+    log("Block %d pressed.", k);
+    if (k < 0 || !box->isEnabled())
+        return Order::NotInPlay;
+    return k < next ? Order::Earlier : k == next ? Order::Next : Order::Later;
 }
 
 void BoxSet::lockAll() {

@@ -26,6 +26,13 @@ class BoxSet {
     // -1 for a box not of this set.
     int indexOf(const TouchableSprite* box) const;
 
+    // Where a tapped box stands against the one expected next (index
+    // `next`), for levels whose boxes are tapped in order. Logs "Block %d
+    // pressed.". A box of another set, or a locked one (a touch taken just
+    // before the boxes were locked arrives a frame later), is not in play.
+    enum class Order { NotInPlay, Earlier, Next, Later };
+    Order judgeInOrder(const TouchableSprite* box, int next) const;
+
     void lockAll();
     void unlockFirst(int n);
     void pauseFirst(int n);

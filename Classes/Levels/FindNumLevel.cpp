@@ -171,11 +171,10 @@ void FindNumLevel::startMonitoringBlocks() {
 
 void FindNumLevel::blockPressed(TouchableSprite* block) {
     const int k = blocks.indexOf(block);
-    log("Block %d pressed.", k);
-    // A touch taken just before the blocks were locked arrives a frame later.
-    if (k < 0 || !block->isEnabled())
+    const BoxSet::Order order = blocks.judgeInOrder(block, nextNumber);
+    if (order == BoxSet::Order::NotInPlay)
         return;
-    if (k != nextNumber) {
+    if (order != BoxSet::Order::Next) {
         Audio::device().playEffect("error.mp3", false);
         return;
     }

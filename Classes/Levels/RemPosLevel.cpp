@@ -90,16 +90,12 @@ void RemPosLevel::startMonitoringBlocks() {
 }
 
 void RemPosLevel::blockPressed(TouchableSprite* box) {
-    const int k = blocks.indexOf(box);
-    const int p = pressedCount;
-    log("Block %d pressed.", k);
-    // A tap taken just before the boxes were locked arrives after the round ended.
-    if (k < 0 || !box->isEnabled())
+    const BoxSet::Order order = blocks.judgeInOrder(box, pressedCount);
+    // Already green: nothing happens.
+    if (order == BoxSet::Order::NotInPlay || order == BoxSet::Order::Earlier)
         return;
-    if (k < p)
-        return; // already green: nothing happens
 
-    if (k == p) {
+    if (order == BoxSet::Order::Next) {
         Audio::device().playEffect("beep1.mp3", false);
         pressedCount += 1;
         box->runAction(tintAtOnce(kCorrectGreen));

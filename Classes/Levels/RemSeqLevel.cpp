@@ -108,15 +108,12 @@ void RemSeqLevel::startMonitoringBlocks() {
 
 void RemSeqLevel::blockPressed(TouchableSprite* box) {
     const int k = blocks.indexOf(box);
-    const int p = pressedCount;
-    log("Block %d pressed.", k);
-    // A tap taken just before the boxes were locked arrives after the round ended.
-    if (k < 0 || !box->isEnabled())
+    const BoxSet::Order order = blocks.judgeInOrder(box, pressedCount);
+    // Already found: nothing happens.
+    if (order == BoxSet::Order::NotInPlay || order == BoxSet::Order::Earlier)
         return;
-    if (k < p)
-        return; // already found: nothing happens
 
-    if (k == p) {
+    if (order == BoxSet::Order::Next) {
         Audio::device().playEffect("beep1.mp3", false);
         pressedCount += 1;
         number(k)->runAction(FadeIn::create(0.25));
