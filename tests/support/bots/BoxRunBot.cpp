@@ -5,6 +5,7 @@
 #include "General/TouchableSprite.h"
 #include "engine/Sprite.h"
 #include "support/bots/FrameMoves.h"
+#include "support/bots/ScreenEyes.h"
 
 namespace test {
 
@@ -12,26 +13,24 @@ namespace {
 constexpr eng::Color3 kRed{255, 0, 0};
 constexpr eng::Color3 kGreen{0, 200, 0};
 
+// A shown picture that is not a touchable widget (the box, not a key).
 eng::Node* shownImage(const GameDriver& game, const std::string& image,
-                      const std::function<bool(eng::Node*)>& also) {
-    return game.find([&](eng::Node* n) {
-        auto* s = dynamic_cast<eng::Sprite*>(n);
-        return s && !dynamic_cast<TouchableSprite*>(n) && s->frame() && s->frame()->name == image &&
-               GameDriver::isShown(s) && also(s);
-    });
+                      const std::function<bool(const eng::Sprite*)>& also) {
+    return shownPicture(game, image,
+                        [&](const eng::Sprite* s) { return !dynamic_cast<const TouchableSprite*>(s) && also(s); });
 }
 } // namespace
 
 eng::Node* BoxRunBot::box() const {
-    return shownImage(m_game, "whitebox_102x102_s.png", [](eng::Node* n) { return n->getOpacity() == 255; });
+    return shownImage(m_game, "whitebox_102x102_s.png", [](const eng::Sprite* n) { return n->getOpacity() == 255; });
 }
 
 eng::Node* BoxRunBot::platform() const {
-    return shownImage(m_game, "grey_strip.png", [](eng::Node*) { return true; });
+    return shownImage(m_game, "grey_strip.png", [](const eng::Sprite*) { return true; });
 }
 
 eng::Node* BoxRunBot::ghost() const {
-    return shownImage(m_game, "whitebox_102x102_s.png", [](eng::Node* n) { return n->getOpacity() < 255; });
+    return shownImage(m_game, "whitebox_102x102_s.png", [](const eng::Sprite* n) { return n->getOpacity() < 255; });
 }
 
 bool BoxRunBot::waitForFlight(double maxSeconds) {
