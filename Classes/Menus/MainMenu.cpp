@@ -766,6 +766,7 @@ void MainMenu::showWindow(eng::Node* window, float delay) {
 }
 
 void MainMenu::warningOkPressed(eng::Ref* window) {
+    eng::log("MainMenu: notice OK pressed.");
     if (auto* n = dynamic_cast<eng::Node*>(window))
         MenuAnimation::fadeWindow(n, 0, 0);
 }

@@ -82,7 +82,8 @@ test('the menu music is decoded and playing', async () => {
 });
 
 test('a tap on OK closes the notice and the record keeps it as shown', async () => {
-  await game.tap(notice.ok);
+  // The OK button takes taps only once the notice has come in.
+  await game.tapUntil(notice.ok, 'MainMenu: notice OK pressed.');
   await until(async () => {
     const [ok, win] = await game.pixels([notice.okPlate, notice.window]);
     return !isRed(ok) && !isWhite(win);

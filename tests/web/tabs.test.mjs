@@ -45,7 +45,8 @@ before(async () => {
     const [ok, win] = await first.pixels([notice.okPlate, notice.window]);
     return isRed(ok) && isWhite(win);
   }, 20000, 'the notice');
-  await first.tap(notice.ok);
+  // The OK button takes taps only once the notice has come in.
+  await first.tapUntil(notice.ok, 'MainMenu: notice OK pressed.');
   await until(async () => !isWhite((await first.pixels([notice.window]))[0]), 5000, 'the notice to close');
 });
 
