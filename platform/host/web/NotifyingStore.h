@@ -6,6 +6,7 @@
 //   NotifyingStore store(*sqlite, [] { askThePageToWriteBack(); });
 #include <functional>
 
+#include "engine/AttemptLog.h"
 #include "engine/KeyValueStore.h"
 
 namespace web {
@@ -32,6 +33,23 @@ class NotifyingStore : public eng::KeyValueStore {
 
   private:
     eng::KeyValueStore& m_inner;
+    std::function<void()> m_changed;
+};
+
+// The attempt history beside the record, with the same notice after a row.
+class NotifyingAttemptLog : public eng::AttemptLog {
+  public:
+    NotifyingAttemptLog(eng::AttemptLog& inner, std::function<void()> changed)
+        : m_inner(inner), m_changed(std::move(changed)) {}
+
+    void append(const eng::Attempt& attempt) override {
+        m_inner.append(attempt);
+        m_changed();
+    }
+    std::vector<eng::Attempt> all() override { return m_inner.all(); }
+
+  private:
+    eng::AttemptLog& m_inner;
     std::function<void()> m_changed;
 };
 

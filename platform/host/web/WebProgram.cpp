@@ -17,6 +17,7 @@
 #include "engine/Renderer.h"
 #include "engine/SceneManager.h"
 #include "engine/resources/ResourcePath.h"
+#include "engine/store/SqliteAttemptLog.h"
 #include "engine/store/SqliteStore.h"
 #include "host/HostConfig.h"
 #include "host/HostEntry.h"
@@ -85,9 +86,18 @@ bool WebProgram::run() {
     });
 
     // The page has mounted the browser's storage at /data and read it back.
-    m_record = eng::SqliteStore::open(kDataDir);
+    {
+        auto record = eng::SqliteStore::open(kDataDir);
+        // Finished attempts go into a table of the same file.
+        if (record && record->isPersistent()) {
+            m_attemptFile = eng::SqliteAttemptLog::open(record->path());
+            m_attempts = std::make_unique<NotifyingAttemptLog>(*m_attemptFile, [] { zp_record_changed(); });
+        }
+        m_record = std::move(record);
+    }
     m_store = std::make_unique<NotifyingStore>(*m_record, [] { zp_record_changed(); });
     eng::KeyValueStore::setShared(m_store.get());
+    eng::AttemptLog::setShared(m_attempts.get());
     host::setDataDir(kDataDir);
 
     m_device = WebGlRenderDevice::create(kCanvas);

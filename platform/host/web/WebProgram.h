@@ -13,6 +13,7 @@
 #include "host/web/PointerRelay.h"
 
 namespace eng {
+class AttemptLog;
 class KeyValueStore;
 class Renderer;
 } // namespace eng
@@ -57,6 +58,8 @@ class WebProgram {
 
     std::unique_ptr<eng::KeyValueStore> m_record;
     std::unique_ptr<NotifyingStore> m_store;
+    std::unique_ptr<eng::AttemptLog> m_attemptFile;
+    std::unique_ptr<eng::AttemptLog> m_attempts;
     std::unique_ptr<WebHostServices> m_services;
     std::unique_ptr<WebGlRenderDevice> m_device;
     std::unique_ptr<eng::Renderer> m_renderer;
