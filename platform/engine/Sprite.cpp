@@ -117,7 +117,7 @@ void Sprite::draw(Renderer& r, const Affine& toWorld, uint8_t opacity) {
         std::swap(uv[1], uv[3]);
     }
     Color3 c = getColor();
-    r.drawQuad(&tex, corners, uv, Color4(c.r, c.g, c.b, opacity), getBlendFunc());
+    r.drawQuad(&tex, corners, uv, Color4(c.r, c.g, c.b, opacity), getBlendFunc(), f.opaque);
 }
 
 } // namespace eng

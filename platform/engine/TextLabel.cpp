@@ -7,6 +7,15 @@
 
 namespace eng {
 
+namespace {
+// White glyphs, the coverage in alpha.
+std::vector<uint8_t> whiteGlyphs(const TextBitmap& bmp) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(bmp.width) * bmp.height * 4, 255);
+    for (size_t i = 0; i < bmp.alpha.size(); ++i) rgba[i * 4 + 3] = bmp.alpha[i];
+    return rgba;
+}
+} // namespace
+
 RefPtr<TextLabel> TextLabel::create(const std::string& text, const std::string& fontFile, float fontSize,
                                     TextAlign align) {
     return makeRef<TextLabel>(text, fontFile, fontSize, align);
@@ -62,12 +71,20 @@ void TextLabel::rebuild() {
         setContentSize(Size(0, std::ceil(bmp.ascent + bmp.descent)));
         return;
     }
-    std::vector<uint8_t> rgba(static_cast<size_t>(bmp.width) * bmp.height * 4, 255);
-    for (size_t i = 0; i < bmp.alpha.size(); ++i) rgba[i * 4 + 3] = bmp.alpha[i];
+    // The lines are laid out again should the render device be made anew.
+    Texture::Source source = [font = m_font, text = m_text, size = m_fontSize, align = m_align](
+                                 int& w, int& h, std::vector<uint8_t>& rgba) {
+        TextBitmap again = font->rasterize(text, size, align);
+        w = again.width;
+        h = again.height;
+        rgba = whiteGlyphs(again);
+        return w > 0 && h > 0;
+    };
     if (m_texture)
-        m_texture->update(bmp.width, bmp.height, std::move(rgba));
+        m_texture->update(bmp.width, bmp.height, whiteGlyphs(bmp), std::move(source));
     else
-        m_texture = Texture::createFromPixels(bmp.width, bmp.height, std::move(rgba), "text:" + m_fontFile);
+        m_texture = Texture::createFromPixels(bmp.width, bmp.height, whiteGlyphs(bmp), "text:" + m_fontFile,
+                                              std::move(source));
     setContentSize(Size(static_cast<float>(bmp.width), static_cast<float>(bmp.height)));
 }
 

@@ -16,7 +16,17 @@ RefPtr<Texture> TextureCache::get(const std::string& file) {
     // tells its missing handler every time, which tests rely on.
     auto image = Image::load(file);
     if (!image) return nullptr;
-    RefPtr<Texture> t = Texture::createFromPixels(image->width, image->height, std::move(image->pixels), file);
+    // Decoded again should the render device be made anew.
+    auto source = [file](int& w, int& h, std::vector<uint8_t>& rgba) {
+        auto again = Image::load(file);
+        if (!again) return false;
+        w = again->width;
+        h = again->height;
+        rgba = std::move(again->pixels);
+        return true;
+    };
+    RefPtr<Texture> t =
+        Texture::createFromPixels(image->width, image->height, std::move(image->pixels), file, std::move(source));
     m_textures.emplace(file, t);
     return t;
 }

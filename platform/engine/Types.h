@@ -72,6 +72,8 @@ struct BlendFunc {
     // What lies beneath scaled by the source colour; the source's alpha plays no part.
     static constexpr BlendFunc modulate() { return {BlendFactor::DstColor, BlendFactor::Zero}; }
     static constexpr BlendFunc premultiplied() { return {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}; }
+    // No blending: the source replaces what lies beneath.
+    static constexpr BlendFunc opaque() { return {BlendFactor::One, BlendFactor::Zero}; }
 };
 
 // x' = a*x + c*y + tx ; y' = b*x + d*y + ty
