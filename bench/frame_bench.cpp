@@ -2,8 +2,8 @@
 // ratio to the floor: one opaque full-screen texture copy of the same size
 // on the same renderer. Each screen is reached as a player reaches it, then
 // the same frame is drawn once per iteration. The ratios are printed at the
-// end; --coverage prints instead how often each screen's quads cover the
-// output, split by kind.
+// end. --coverage prints instead how often each screen's quads cover the
+// output, split by kind; --shots DIR [WxH] writes each screen as a PNG.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -22,6 +22,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "engine/resources/Image.h"
 #include "support/BusyScreens.h"
 
 namespace {
@@ -88,7 +89,7 @@ class CoverageDevice : public eng::RenderDevice {
     std::map<std::string, double> m_area;
 };
 
-void BM_Floor(benchmark::State& state) {
+void floorCopy(benchmark::State& state, SDL_BlendMode mode) {
     auto device = sdl::SdlRenderDevice::createOffscreen(kFrameW, kFrameH);
     if (!device) {
         state.SkipWithError("no offscreen renderer");
@@ -101,12 +102,51 @@ void BM_Floor(benchmark::State& state) {
     SDL_Texture* tex =
         SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kFrameW, kFrameH);
     SDL_UpdateTexture(tex, nullptr, pixels.data(), kFrameW * 4);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(tex, mode);
     for (auto _ : state) {
         SDL_RenderCopy(r, tex, nullptr, nullptr);
         SDL_RenderFlush(r);
     }
     SDL_DestroyTexture(tex);
+}
+
+void BM_Floor(benchmark::State& state) {
+    floorCopy(state, SDL_BLENDMODE_NONE);
+}
+// The same copy with SDL's default for a texture with an alpha channel.
+void BM_FloorBlended(benchmark::State& state) {
+    floorCopy(state, SDL_BLENDMODE_BLEND);
+}
+
+// What the main menu's two full-screen overlays cost on their own.
+void overlay(benchmark::State& state, const char* file, SDL_BlendMode mode, int w, int h) {
+    auto device = sdl::SdlRenderDevice::createOffscreen(kFrameW, kFrameH);
+    SDL_Renderer* r = device->renderer();
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4, 100);
+    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_UpdateTexture(tex, nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(tex, mode);
+    SDL_SetTextureAlphaMod(tex, 190);
+    SDL_Rect dst{0, 0, w, h};
+    for (auto _ : state) {
+        SDL_RenderCopy(r, tex, nullptr, &dst);
+        SDL_RenderFlush(r);
+    }
+    (void)file;
+    SDL_DestroyTexture(tex);
+}
+void BM_OverlayMultiply(benchmark::State& state) {
+    overlay(state, "edge", SDL_BLENDMODE_MUL, 1136, 720);
+}
+void BM_OverlayAdd(benchmark::State& state) {
+    overlay(state, "burn", SDL_BLENDMODE_ADD, 900, 420);
+}
+void BM_Clear(benchmark::State& state) {
+    auto device = sdl::SdlRenderDevice::createOffscreen(kFrameW, kFrameH);
+    for (auto _ : state) {
+        device->beginFrame({0, 0, 0, 255});
+        device->endFrame();
+    }
 }
 
 void BM_Screen(benchmark::State& state, const std::string& name) {
@@ -165,6 +205,24 @@ void printCoverage() {
     }
 }
 
+// Each screen as a PNG in `dir`, drawn into an output of w x h pixels.
+void writeShots(const std::string& dir, int w, int h) {
+    for (const std::string& name : test::BusyScreen::names()) {
+        test::BusyScreen screen(name);
+        auto device = sdl::SdlRenderDevice::createOffscreen(w, h);
+        eng::Renderer renderer(*device);
+        auto& scenes = eng::SceneManager::instance();
+        scenes.setRenderer(&renderer);
+        scenes.draw();
+        scenes.setRenderer(nullptr);
+        std::vector<uint8_t> rgba;
+        int cw = 0, ch = 0;
+        if (device->capture(rgba, cw, ch))
+            eng::writePng(dir + "/" + name + ".png", rgba.data(), cw, ch);
+        eng::Texture::forgetDevice(device.get());
+    }
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -195,11 +253,21 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--coverage") == 0) {
             printCoverage();
             return 0;
+        } else if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc) {
+            int w = kFrameW, h = kFrameH;
+            if (i + 2 < argc)
+                std::sscanf(argv[i + 2], "%dx%d", &w, &h);
+            writeShots(argv[i + 1], w, h);
+            return 0;
         }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RegisterBenchmark("BM_Floor", BM_Floor)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_FloorBlended", BM_FloorBlended)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_OverlayMultiply", BM_OverlayMultiply)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_OverlayAdd", BM_OverlayAdd)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Clear", BM_Clear)->Unit(benchmark::kMillisecond);
     for (const std::string& name : test::BusyScreen::names())
         benchmark::RegisterBenchmark(("BM_" + name).c_str(), BM_Screen, name)->Unit(benchmark::kMillisecond);
     RatioReporter reporter;

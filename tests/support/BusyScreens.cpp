@@ -97,9 +97,12 @@ bool BusyScreen::reach(const std::string& name) {
                                static_cast<uint64_t>((i % 4) * 65536 + (i % 3) * 256 + i % 5), ""});
         m_network->answerHighScores(social::kHighScoresFetched, friends);
         // Every photo comes back unreadable: the rows keep their icons.
-        for (int i = 0; i < 24 && m_network->count("getProfilePicture") > i; ++i) {
-            m_network->answerPhoto("");
+        for (int answered = 0; answered < 24;) {
             game.frames(1);
+            if (m_network->count("getProfilePicture") <= answered)
+                break;
+            m_network->answerPhoto("");
+            ++answered;
         }
         game.advance(5);
         eng::Rect table = GameDriver::screenRect(ranking->table());

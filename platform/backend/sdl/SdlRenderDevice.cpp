@@ -222,8 +222,11 @@ void SdlRenderDevice::drawTriangles(int texture, eng::BlendFunc blend, const eng
     SDL_SetTextureBlendMode(tex, static_cast<SDL_BlendMode>(blendModeFor(blend)));
 
     if (m_clip) {
-        TriangleClipper::clip(vertices, indices, indexCount, m_clip->minX(), m_clip->minY(), m_clip->maxX(),
-                              m_clip->maxY(), m_cutVertices, m_cutIndices);
+        int texW = 0, texH = 0;
+        if (texture)
+            SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
+        TriangleClipper::clipQuads(vertices, indices, indexCount, m_clip->minX(), m_clip->minY(),
+                                   m_clip->maxX(), m_clip->maxY(), texW, texH, m_cutVertices, m_cutIndices);
         if (m_cutIndices.empty())
             return;
         vertices = m_cutVertices.data();
