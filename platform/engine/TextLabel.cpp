@@ -11,7 +11,8 @@ namespace {
 // White glyphs, the coverage in alpha.
 std::vector<uint8_t> whiteGlyphs(const TextBitmap& bmp) {
     std::vector<uint8_t> rgba(static_cast<size_t>(bmp.width) * bmp.height * 4, 255);
-    for (size_t i = 0; i < bmp.alpha.size(); ++i) rgba[i * 4 + 3] = bmp.alpha[i];
+    for (size_t i = 0; i < bmp.alpha.size(); ++i)
+        rgba[i * 4 + 3] = bmp.alpha[i];
     return rgba;
 }
 } // namespace
@@ -34,26 +35,30 @@ bool TextLabel::init(const std::string& text, const std::string& fontFile, float
 }
 
 void TextLabel::setText(const std::string& text) {
-    if (text == m_text) return;
+    if (text == m_text)
+        return;
     m_text = text;
     rebuild();
 }
 
 void TextLabel::setFontSize(float size) {
-    if (size == m_fontSize) return;
+    if (size == m_fontSize)
+        return;
     m_fontSize = size;
     rebuild();
 }
 
 void TextLabel::setFontFile(const std::string& fontFile) {
-    if (fontFile == m_fontFile) return;
+    if (fontFile == m_fontFile)
+        return;
     m_fontFile = fontFile;
     m_font = TrueTypeFont::load(fontFile);
     rebuild();
 }
 
 void TextLabel::setAlignment(TextAlign align) {
-    if (align == m_align) return;
+    if (align == m_align)
+        return;
     m_align = align;
     rebuild();
 }
@@ -72,8 +77,8 @@ void TextLabel::rebuild() {
         return;
     }
     // The lines are laid out again should the render device be made anew.
-    Texture::Source source = [font = m_font, text = m_text, size = m_fontSize, align = m_align](
-                                 int& w, int& h, std::vector<uint8_t>& rgba) {
+    Texture::Source source = [font = m_font, text = m_text, size = m_fontSize,
+                              align = m_align](int& w, int& h, std::vector<uint8_t>& rgba) {
         TextBitmap again = font->rasterize(text, size, align);
         w = again.width;
         h = again.height;
@@ -89,7 +94,8 @@ void TextLabel::rebuild() {
 }
 
 void TextLabel::draw(Renderer& r, const Affine& toWorld, uint8_t opacity) {
-    if (!m_texture) return;
+    if (!m_texture)
+        return;
     Size s = getContentSize();
     const Vec2 corners[4] = {toWorld.apply({0, 0}), toWorld.apply({s.width, 0}), toWorld.apply({0, s.height}),
                              toWorld.apply({s.width, s.height})};

@@ -16,6 +16,8 @@ std::vector<Texture*>& liveTextures() {
     return *all;
 }
 
+RenderDevice* g_uploadDevice = nullptr;
+
 bool allOpaque(const std::vector<uint8_t>& rgba) {
     for (size_t i = 3; i < rgba.size(); i += 4)
         if (rgba[i] != 255)
@@ -31,7 +33,17 @@ RefPtr<Texture> Texture::createFromPixels(int width, int height, std::vector<uin
     t->m_source = std::move(source);
     t->m_name = name;
     liveTextures().push_back(t.get());
+    t->uploadEarly();
     return t;
+}
+
+void Texture::setUploadDevice(RenderDevice* device) {
+    g_uploadDevice = device;
+}
+
+void Texture::uploadEarly() {
+    if (g_uploadDevice && m_source)
+        deviceId(*g_uploadDevice);
 }
 
 Texture::~Texture() {
@@ -51,6 +63,7 @@ void Texture::update(int width, int height, std::vector<uint8_t> rgba, Source so
     setPixels(width, height, std::move(rgba));
     m_source = std::move(source);
     m_dirty = true;
+    uploadEarly();
 }
 
 bool Texture::isOpaqueIn(const Rect& r) const {
@@ -101,6 +114,8 @@ int Texture::deviceId(RenderDevice& device) {
 }
 
 void Texture::forgetDevice(RenderDevice* device) {
+    if (g_uploadDevice == device)
+        g_uploadDevice = nullptr;
     for (Texture* t : liveTextures())
         if (t->m_device == device) {
             t->m_device = nullptr;

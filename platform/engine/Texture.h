@@ -47,10 +47,14 @@ class Texture : public Ref {
     int deviceId(RenderDevice& device);
     // Forget every device id (the device is going away).
     static void forgetDevice(RenderDevice* device);
+    // Textures made or changed from now on go to this device at once, so
+    // their decoded pixels are freed at once too (null: at the first draw).
+    static void setUploadDevice(RenderDevice* device);
 
   private:
     Texture() = default;
     void setPixels(int width, int height, std::vector<uint8_t> rgba);
+    void uploadEarly();
 
     int m_width = 0, m_height = 0;
     std::vector<uint8_t> m_pixels;
