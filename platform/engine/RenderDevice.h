@@ -16,7 +16,7 @@ struct Vertex {
 };
 
 class RenderDevice {
-public:
+  public:
     virtual ~RenderDevice() = default;
 
     // Straight-alpha RGBA8 pixels, rows top first. Returns an id > 0, or 0.
@@ -33,6 +33,10 @@ public:
     // texture 0 draws untextured (vertex colour only).
     virtual void drawTriangles(int texture, BlendFunc blend, const Vertex* vertices, int vertexCount,
                                const int* indices, int indexCount) = 0;
+    // A solid axis-aligned rectangle in output pixels (whole pixels). The
+    // renderer asks for it only where it covers what two triangles would;
+    // devices with a faster way to fill override it.
+    virtual void fillRect(const Rect& pixels, Color4 color, BlendFunc blend);
     virtual void endFrame() = 0;
     // The last finished frame as RGBA8, rows top first.
     virtual bool capture(std::vector<uint8_t>& rgba, int& width, int& height) = 0;

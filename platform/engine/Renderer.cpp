@@ -1,14 +1,56 @@
 #include "engine/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "engine/Texture.h"
 
 namespace eng {
 
+namespace {
+
+bool sameColour(const Color4 c[4]) {
+    return c[0] == c[1] && c[0] == c[2] && c[0] == c[3];
+}
+
+// Nothing reaches the target: the source is scaled by an alpha of 0 and the
+// destination is kept (one) or kept in full (one minus an alpha of 0).
+bool leavesFrameAlone(const Color4 c[4], BlendFunc b) {
+    if (b.src != BlendFactor::SrcAlpha)
+        return false;
+    if (b.dst != BlendFactor::One && b.dst != BlendFactor::OneMinusSrcAlpha)
+        return false;
+    return c[0].a == 0 && c[1].a == 0 && c[2].a == 0 && c[3].a == 0;
+}
+
+// The quad as an upright rectangle in output pixels, when it is one
+// (corners bottom-left, bottom-right, top-left, top-right, y down).
+std::optional<Rect> uprightRect(const Vec2 p[4]) {
+    if (p[0].y != p[1].y || p[2].y != p[3].y || p[0].x != p[2].x || p[1].x != p[3].x)
+        return std::nullopt;
+    float x0 = std::min(p[0].x, p[1].x), x1 = std::max(p[0].x, p[1].x);
+    float y0 = std::min(p[0].y, p[2].y), y1 = std::max(p[0].y, p[2].y);
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool onWholePixels(const Rect& r) {
+    return r.minX() == std::floor(r.minX()) && r.minY() == std::floor(r.minY()) &&
+           r.maxX() == std::floor(r.maxX()) && r.maxY() == std::floor(r.maxY());
+}
+
+bool oneToOne(const Rect& box, const Vec2 uv[4], const Texture& t) {
+    const float w = (uv[1].x - uv[0].x) * static_cast<float>(t.width());
+    const float h = (uv[0].y - uv[2].y) * static_cast<float>(t.height());
+    return std::fabs(w - box.size.width) < 1e-3f && std::fabs(h - box.size.height) < 1e-3f;
+}
+
+} // namespace
+
 void Renderer::beginFrame(Color4 clear) {
     m_drawCalls = 0;
     m_quads = 0;
+    m_skipped = 0;
     m_clips.clear();
     m_device.beginFrame(clear);
     m_device.setClip(nullptr);
@@ -20,7 +62,8 @@ void Renderer::endFrame() {
 }
 
 void Renderer::flush() {
-    if (m_indices.empty()) return;
+    if (m_indices.empty())
+        return;
     m_device.drawTriangles(m_texture, m_blend, m_vertices.data(), static_cast<int>(m_vertices.size()),
                            m_indices.data(), static_cast<int>(m_indices.size()));
     ++m_drawCalls;
@@ -28,27 +71,59 @@ void Renderer::flush() {
     m_indices.clear();
 }
 
-void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uv[4], Color4 color, BlendFunc blend) {
+void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uv[4], Color4 color,
+                        BlendFunc blend, bool opaqueTexels) {
     const Color4 colors[4] = {color, color, color, color};
-    drawQuad(texture, corners, uv, colors, blend);
+    draw(texture, corners, uv, colors, blend, opaqueTexels);
 }
 
 void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uv[4], const Color4 colors[4],
                         BlendFunc blend) {
+    draw(texture, corners, uv, colors, blend, false);
+}
+
+void Renderer::draw(Texture* texture, const Vec2 corners[4], const Vec2 uv[4], const Color4 colors[4],
+                    BlendFunc blend, bool opaqueTexels) {
+    if (!m_drawEverything && leavesFrameAlone(colors, blend)) {
+        ++m_skipped;
+        return;
+    }
     int id = texture ? texture->deviceId(m_device) : 0;
-    if (texture && id == 0) return;
+    if (texture && id == 0)
+        return;
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i)
+        p[i] = m_view.apply(corners[i]);
+
+    if (!m_drawEverything && blend == BlendFunc::normal() && sameColour(colors) && colors[0].a == 255) {
+        // Opaque: what lies beneath does not matter, so no blending.
+        if (auto box = uprightRect(p)) {
+            if (!texture && onWholePixels(*box)) {
+                flush();
+                m_device.fillRect(*box, colors[0], BlendFunc::opaque());
+                ++m_drawCalls;
+                ++m_quads;
+                return;
+            }
+            // A picture cut from a sheet only when drawn texel for pixel: a
+            // scaled copy may take in the texels around it.
+            if (!texture || texture->isOpaque() || (opaqueTexels && oneToOne(*box, uv, *texture)))
+                blend = BlendFunc::opaque();
+        }
+    }
+
     if (id != m_texture || !(blend == m_blend)) {
         flush();
         m_texture = id;
         m_blend = blend;
     }
     int base = static_cast<int>(m_vertices.size());
-    for (int i = 0; i < 4; ++i) {
-        Vec2 p = m_view.apply(corners[i]);
-        m_vertices.push_back({p.x, p.y, uv[i].x, uv[i].y, colors[i].r, colors[i].g, colors[i].b, colors[i].a});
-    }
+    for (int i = 0; i < 4; ++i)
+        m_vertices.push_back(
+            {p[i].x, p[i].y, uv[i].x, uv[i].y, colors[i].r, colors[i].g, colors[i].b, colors[i].a});
     const int quad[6] = {0, 1, 2, 2, 1, 3};
-    for (int q : quad) m_indices.push_back(base + q);
+    for (int q : quad)
+        m_indices.push_back(base + q);
     ++m_quads;
 }
 
@@ -66,12 +141,15 @@ void Renderer::pushClip(const Rect& world) {
 }
 
 void Renderer::popClip() {
-    if (m_clips.empty()) return;
+    if (m_clips.empty())
+        return;
     flush();
     m_clips.pop_back();
     applyClip();
 }
 
-void Renderer::applyClip() { m_device.setClip(m_clips.empty() ? nullptr : &m_clips.back()); }
+void Renderer::applyClip() {
+    m_device.setClip(m_clips.empty() ? nullptr : &m_clips.back());
+}
 
 } // namespace eng

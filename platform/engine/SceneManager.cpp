@@ -5,6 +5,9 @@
 #include "engine/internal/ActionRunner.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture.h"
+#include "engine/TextureCache.h"
 #include "engine/internal/ScheduleRunner.h"
 #include "engine/TouchDispatcher.h"
 
@@ -18,14 +21,18 @@ SceneManager& SceneManager::instance() {
 void SceneManager::setFrameSize(int widthPx, int heightPx) {
     m_frame = Size(static_cast<float>(widthPx), static_cast<float>(heightPx));
     m_hasView = true;
-    if (m_design.width == 0) m_design = m_frame;
+    if (m_design.width == 0)
+        m_design = m_frame;
 }
 
-void SceneManager::setDesignResolution(float width, float height) { m_design = Size(width, height); }
+void SceneManager::setDesignResolution(float width, float height) {
+    m_design = Size(width, height);
+}
 
 Viewport SceneManager::viewportFor(float w, float h) const {
     Viewport v;
-    if (m_design.width <= 0 || m_design.height <= 0) return v;
+    if (m_design.width <= 0 || m_design.height <= 0)
+        return v;
     v.scale = std::min(w / m_design.width, h / m_design.height);
     v.offsetX = (w - m_design.width * v.scale) / 2;
     v.offsetY = (h - m_design.height * v.scale) / 2;
@@ -43,25 +50,29 @@ Vec2 SceneManager::designToPixels(Vec2 d, float w, float h) const {
 }
 
 void SceneManager::runScene(const RefPtr<Scene>& scene) {
-    if (!scene) return;
+    if (!scene)
+        return;
     if (m_running) {
         replaceScene(scene);
         return;
     }
     m_running = scene;
     m_running->onEnter();
-    if (m_onSceneChange) m_onSceneChange(m_running.get());
+    if (m_onSceneChange)
+        m_onSceneChange(m_running.get());
 }
 
 void SceneManager::replaceScene(const RefPtr<Scene>& scene) {
-    if (!scene) return;
+    if (!scene)
+        return;
     m_pending = scene;
     m_pendingFade = 0;
     m_hasPending = true;
 }
 
 void SceneManager::replaceSceneWithFade(const RefPtr<Scene>& scene, double seconds) {
-    if (!scene) return;
+    if (!scene)
+        return;
     m_pending = scene;
     m_pendingFade = seconds;
     m_hasPending = true;
@@ -77,27 +88,33 @@ Node* SceneManager::persistentNode() {
     return m_persistent;
 }
 
-Scene* SceneManager::runningScene() const { return m_hasPending && !m_running ? m_pending.get() : m_running.get(); }
+Scene* SceneManager::runningScene() const {
+    return m_hasPending && !m_running ? m_pending.get() : m_running.get();
+}
 
 void SceneManager::finishFade() {
-    if (!m_outgoing) return;
+    if (!m_outgoing)
+        return;
     RefPtr<Scene> old = std::move(m_outgoing);
     m_outgoing = nullptr;
     if (old != m_running && old->isRunning()) {
         old->onExit();
         old->cleanup();
+        m_sceneLeft = true;
     }
     TouchDispatcher::instance().setEnabled(true);
 }
 
 void SceneManager::swapPending() {
-    if (!m_hasPending) return;
+    if (!m_hasPending)
+        return;
     m_hasPending = false;
     RefPtr<Scene> next = std::move(m_pending);
     m_pending = nullptr;
     finishFade();
     RefPtr<Scene> old = m_running;
-    if (old == next) return;
+    if (old == next)
+        return;
     m_running = next;
     // A cross-fade shows both, so the new scene enters while the old one
     // stays until the fade ends; a plain swap lets the old one leave first.
@@ -106,29 +123,42 @@ void SceneManager::swapPending() {
         m_fadeLength = m_pendingFade;
         m_fadeElapsed = 0;
         TouchDispatcher::instance().setEnabled(false);
-        if (!next->isRunning()) next->onEnter();
+        if (!next->isRunning())
+            next->onEnter();
     } else {
         if (old && old->isRunning()) {
             old->onExit();
             old->cleanup();
+            m_sceneLeft = true;
         }
-        if (!next->isRunning()) next->onEnter();
+        if (!next->isRunning())
+            next->onEnter();
     }
     logVerbose("Scene changed");
-    if (m_onSceneChange) m_onSceneChange(m_running.get());
+    if (m_onSceneChange)
+        m_onSceneChange(m_running.get());
 }
 
-void SceneManager::queueTouchBegan(int id, Vec2 p) { m_queue.push_back({Phase::Began, id, p}); }
-void SceneManager::queueTouchMoved(int id, Vec2 p) { m_queue.push_back({Phase::Moved, id, p}); }
-void SceneManager::queueTouchEnded(int id, Vec2 p) { m_queue.push_back({Phase::Ended, id, p}); }
-void SceneManager::queueTouchCancelled(int id, Vec2 p) { m_queue.push_back({Phase::Cancelled, id, p}); }
+void SceneManager::queueTouchBegan(int id, Vec2 p) {
+    m_queue.push_back({Phase::Began, id, p});
+}
+void SceneManager::queueTouchMoved(int id, Vec2 p) {
+    m_queue.push_back({Phase::Moved, id, p});
+}
+void SceneManager::queueTouchEnded(int id, Vec2 p) {
+    m_queue.push_back({Phase::Ended, id, p});
+}
+void SceneManager::queueTouchCancelled(int id, Vec2 p) {
+    m_queue.push_back({Phase::Cancelled, id, p});
+}
 
 void SceneManager::dispatchTouches() {
     auto queue = std::move(m_queue);
     m_queue.clear();
     auto& d = TouchDispatcher::instance();
     for (auto& q : queue) {
-        auto it = std::find_if(m_active.begin(), m_active.end(), [&](const Touch& t) { return t.id == q.id; });
+        auto it =
+            std::find_if(m_active.begin(), m_active.end(), [&](const Touch& t) { return t.id == q.id; });
         if (q.phase == Phase::Began) {
             // The finger's end was lost: its claimers must not take the new touch for the old one.
             if (it != m_active.end()) {
@@ -141,7 +171,8 @@ void SceneManager::dispatchTouches() {
             d.began(t);
             continue;
         }
-        if (it == m_active.end()) continue;
+        if (it == m_active.end())
+            continue;
         Touch t = *it;
         t.previous = t.location;
         t.location = q.p;
@@ -150,14 +181,17 @@ void SceneManager::dispatchTouches() {
             d.moved(t);
         } else {
             m_active.erase(it);
-            if (q.phase == Phase::Ended) d.ended(t);
-            else d.cancelled(t);
+            if (q.phase == Phase::Ended)
+                d.ended(t);
+            else
+                d.cancelled(t);
         }
     }
 }
 
 void SceneManager::step(double dt) {
-    if (m_ended) return;
+    if (m_ended)
+        return;
     if (!m_animating) {
         m_queue.clear();
         return;
@@ -168,15 +202,24 @@ void SceneManager::step(double dt) {
     ScheduleRunner::instance().step(dt);
     if (m_outgoing) {
         m_fadeElapsed += dt;
-        if (m_fadeElapsed >= m_fadeLength - 1e-6) finishFade();
+        if (m_fadeElapsed >= m_fadeLength - 1e-6)
+            finishFade();
     }
+    if (m_sceneLeft)
+        releaseIdleResources();
     m_time += dt;
     ++m_frames;
     draw();
 }
 
+void SceneManager::setRenderer(Renderer* renderer) {
+    m_renderer = renderer;
+    Texture::setUploadDevice(renderer ? &renderer->device() : nullptr);
+}
+
 void SceneManager::draw() {
-    if (!m_renderer) return;
+    if (!m_renderer)
+        return;
     Renderer& r = *m_renderer;
     RenderDevice& dev = r.device();
     float w = static_cast<float>(dev.width()), h = static_cast<float>(dev.height());
@@ -186,21 +229,33 @@ void SceneManager::draw() {
     r.beginFrame(m_clear);
     // Nothing shows outside the design area: the letterbox bars keep the clear colour.
     const bool letterboxed = v.offsetX >= 0.5f || v.offsetY >= 0.5f;
-    if (letterboxed) r.pushClip(Rect(0, 0, m_design.width, m_design.height));
+    if (letterboxed)
+        r.pushClip(Rect(0, 0, m_design.width, m_design.height));
     Affine identity;
     if (m_outgoing) {
         float t = m_fadeLength > 0 ? static_cast<float>(std::min(1.0, m_fadeElapsed / m_fadeLength)) : 1.0f;
         m_outgoing->visit(r, identity, static_cast<uint8_t>(255 * (1 - t)));
-        if (m_running) m_running->visit(r, identity, static_cast<uint8_t>(255 * t));
+        if (m_running)
+            m_running->visit(r, identity, static_cast<uint8_t>(255 * t));
     } else if (m_running) {
         m_running->visit(r, identity, 255);
     }
-    if (letterboxed) r.popClip();
+    if (letterboxed)
+        r.popClip();
     r.endFrame();
 }
 
+void SceneManager::releaseIdleResources() {
+    m_sceneLeft = false;
+    // The scene that left has let go of its pictures by now (unless it is
+    // kept, like the main menu); the frames first, as they hold the textures.
+    SpriteFrameCache::instance().releaseUnused();
+    TextureCache::instance().releaseUnused();
+}
+
 void SceneManager::end() {
-    if (m_ended) return;
+    if (m_ended)
+        return;
     m_ended = true;
     finishFade();
     if (m_running && m_running->isRunning()) {
@@ -212,10 +267,13 @@ void SceneManager::end() {
 void SceneManager::reset() {
     m_hasPending = false;
     m_pending = nullptr;
-    if (m_outgoing && m_outgoing->isRunning()) m_outgoing->onExit();
+    if (m_outgoing && m_outgoing->isRunning())
+        m_outgoing->onExit();
     m_outgoing = nullptr;
-    if (m_running && m_running->isRunning()) m_running->onExit();
-    if (m_running) m_running->cleanup();
+    if (m_running && m_running->isRunning())
+        m_running->onExit();
+    if (m_running)
+        m_running->cleanup();
     m_running = nullptr;
     m_queue.clear();
     m_active.clear();
@@ -227,12 +285,13 @@ void SceneManager::reset() {
     m_ended = false;
     m_time = 0;
     m_frames = 0;
+    m_sceneLeft = false;
     m_hasView = false;
     m_frame = Size(0, 0);
     m_design = Size(0, 0);
     m_depthTest = false;
     m_frameInterval = 1.0 / 60.0;
-    m_renderer = nullptr;
+    setRenderer(nullptr);
     m_onSceneChange = nullptr;
 }
 

@@ -20,7 +20,7 @@ struct Viewport {
 };
 
 class SceneManager {
-public:
+  public:
     static SceneManager& instance();
 
     // --- view -----------------------------------------------------------------
@@ -84,7 +84,8 @@ public:
     void queueTouchCancelled(int id, Vec2 p);
 
     // --- drawing --------------------------------------------------------------
-    void setRenderer(Renderer* renderer) { m_renderer = renderer; }
+    // Its device also takes new textures at once (see Texture::setUploadDevice).
+    void setRenderer(Renderer* renderer);
     Renderer* renderer() const { return m_renderer; }
     void setClearColor(Color4 c) { m_clear = c; }
     // Draws the current frame now (screenshots).
@@ -93,7 +94,7 @@ public:
     // Tears everything down: scenes, actions, schedules, touch delegates (tests).
     void reset();
 
-private:
+  private:
     enum class Phase { Began, Moved, Ended, Cancelled };
     struct QueuedTouch {
         Phase phase;
@@ -103,6 +104,8 @@ private:
     void swapPending();
     void finishFade();
     void dispatchTouches();
+    // After a scene has left the stage: the pictures nothing holds any more go.
+    void releaseIdleResources();
 
     bool m_hasView = false;
     Size m_frame{0, 0};
@@ -120,6 +123,7 @@ private:
     double m_fadeLength = 0;
     double m_fadeElapsed = 0;
     std::function<void(Scene*)> m_onSceneChange;
+    bool m_sceneLeft = false;
 
     bool m_animating = true;
     bool m_ended = false;

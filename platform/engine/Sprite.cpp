@@ -8,15 +8,17 @@
 namespace eng {
 
 namespace {
-template <class F>
-RefPtr<Sprite> build(F&& initialise) {
+template <class F> RefPtr<Sprite> build(F&& initialise) {
     RefPtr<Sprite> s(new Sprite());
-    if (!initialise(*s)) return nullptr;
+    if (!initialise(*s))
+        return nullptr;
     return s;
 }
 } // namespace
 
-RefPtr<Sprite> Sprite::create() { return build([](Sprite& s) { return s.init(); }); }
+RefPtr<Sprite> Sprite::create() {
+    return build([](Sprite& s) { return s.init(); });
+}
 RefPtr<Sprite> Sprite::create(const std::string& imageFile) {
     return build([&](Sprite& s) { return s.initWithFile(imageFile); });
 }
@@ -37,7 +39,9 @@ bool Sprite::init() {
 
 // A plain image and a sheet frame are looked up alike, so an image file name
 // that a loaded sheet also holds shows the sheet's copy.
-bool Sprite::initWithFile(const std::string& imageFile) { return initWithFrame(SpriteFrameCache::instance().frame(imageFile)); }
+bool Sprite::initWithFile(const std::string& imageFile) {
+    return initWithFrame(SpriteFrameCache::instance().frame(imageFile));
+}
 
 bool Sprite::initWithFrameName(const std::string& frameName) {
     return initWithFrame(SpriteFrameCache::instance().frame(frameName));
@@ -51,7 +55,8 @@ bool Sprite::initWithFrame(SpriteFrame* frame) {
 
 bool Sprite::initWithTexture(const RefPtr<Texture>& texture, Rect rectPx) {
     init();
-    if (!texture) return true;
+    if (!texture)
+        return true;
     if (rectPx.size.width <= 0 || rectPx.size.height <= 0)
         rectPx = Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
     setFrame(SpriteFrame::create(texture, rectPx, false, {}, {}, texture->name()).get());
@@ -65,21 +70,25 @@ void Sprite::setFrame(SpriteFrame* frame) {
 
 bool Sprite::setFrameByName(const std::string& frameName) {
     SpriteFrame* f = SpriteFrameCache::instance().frame(frameName);
-    if (!f) return false;
+    if (!f)
+        return false;
     setFrame(f);
     return true;
 }
 
 void Sprite::setTextureRect(Rect rectPx) {
-    if (!m_frame) return;
+    if (!m_frame)
+        return;
     setFrame(SpriteFrame::create(m_frame->texture, rectPx, false, {}, {}, m_frame->name).get());
 }
 
 void Sprite::draw(Renderer& r, const Affine& toWorld, uint8_t opacity) {
-    if (!m_frame || !m_frame->texture) return;
+    if (!m_frame || !m_frame->texture)
+        return;
     const SpriteFrame& f = *m_frame;
     Texture& tex = *f.texture;
-    if (tex.width() <= 0 || tex.height() <= 0) return;
+    if (tex.width() <= 0 || tex.height() <= 0)
+        return;
 
     // The trimmed picture sits in the untrimmed box shifted by the offset.
     Size box = f.originalSize;
@@ -117,7 +126,7 @@ void Sprite::draw(Renderer& r, const Affine& toWorld, uint8_t opacity) {
         std::swap(uv[1], uv[3]);
     }
     Color3 c = getColor();
-    r.drawQuad(&tex, corners, uv, Color4(c.r, c.g, c.b, opacity), getBlendFunc());
+    r.drawQuad(&tex, corners, uv, Color4(c.r, c.g, c.b, opacity), getBlendFunc(), f.opaque);
 }
 
 } // namespace eng

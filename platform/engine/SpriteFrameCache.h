@@ -11,7 +11,7 @@
 namespace eng {
 
 class SpriteFrameCache {
-public:
+  public:
     static SpriteFrameCache& instance();
 
     // Loads a sheet and its texture; false (logged) when either is unusable.
@@ -27,11 +27,16 @@ public:
     // Forgets the sheet's frames (sprites showing them keep theirs).
     void removeSheet(const std::string& plistFile);
     bool hasSheet(const std::string& plistFile) const;
+    // Forgets the sheets none of whose frames anything else holds, and the
+    // image frames nothing else holds. A frame of a forgotten sheet asked for
+    // later loads its sheet again.
+    void releaseUnused();
     void clear();
 
-private:
+  private:
     std::map<std::string, RefPtr<SpriteFrame>> m_frames;
     std::map<std::string, std::vector<std::string>> m_sheets; // plist -> its frame names
+    std::map<std::string, std::string> m_released;            // frame name -> the forgotten sheet's plist
 };
 
 } // namespace eng

@@ -7,6 +7,16 @@
 
 namespace eng {
 
+namespace {
+// White glyphs, the coverage in alpha.
+std::vector<uint8_t> whiteGlyphs(const TextBitmap& bmp) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(bmp.width) * bmp.height * 4, 255);
+    for (size_t i = 0; i < bmp.alpha.size(); ++i)
+        rgba[i * 4 + 3] = bmp.alpha[i];
+    return rgba;
+}
+} // namespace
+
 RefPtr<TextLabel> TextLabel::create(const std::string& text, const std::string& fontFile, float fontSize,
                                     TextAlign align) {
     return makeRef<TextLabel>(text, fontFile, fontSize, align);
@@ -25,26 +35,30 @@ bool TextLabel::init(const std::string& text, const std::string& fontFile, float
 }
 
 void TextLabel::setText(const std::string& text) {
-    if (text == m_text) return;
+    if (text == m_text)
+        return;
     m_text = text;
     rebuild();
 }
 
 void TextLabel::setFontSize(float size) {
-    if (size == m_fontSize) return;
+    if (size == m_fontSize)
+        return;
     m_fontSize = size;
     rebuild();
 }
 
 void TextLabel::setFontFile(const std::string& fontFile) {
-    if (fontFile == m_fontFile) return;
+    if (fontFile == m_fontFile)
+        return;
     m_fontFile = fontFile;
     m_font = TrueTypeFont::load(fontFile);
     rebuild();
 }
 
 void TextLabel::setAlignment(TextAlign align) {
-    if (align == m_align) return;
+    if (align == m_align)
+        return;
     m_align = align;
     rebuild();
 }
@@ -62,17 +76,26 @@ void TextLabel::rebuild() {
         setContentSize(Size(0, std::ceil(bmp.ascent + bmp.descent)));
         return;
     }
-    std::vector<uint8_t> rgba(static_cast<size_t>(bmp.width) * bmp.height * 4, 255);
-    for (size_t i = 0; i < bmp.alpha.size(); ++i) rgba[i * 4 + 3] = bmp.alpha[i];
+    // The lines are laid out again should the render device be made anew.
+    Texture::Source source = [font = m_font, text = m_text, size = m_fontSize,
+                              align = m_align](int& w, int& h, std::vector<uint8_t>& rgba) {
+        TextBitmap again = font->rasterize(text, size, align);
+        w = again.width;
+        h = again.height;
+        rgba = whiteGlyphs(again);
+        return w > 0 && h > 0;
+    };
     if (m_texture)
-        m_texture->update(bmp.width, bmp.height, std::move(rgba));
+        m_texture->update(bmp.width, bmp.height, whiteGlyphs(bmp), std::move(source));
     else
-        m_texture = Texture::createFromPixels(bmp.width, bmp.height, std::move(rgba), "text:" + m_fontFile);
+        m_texture = Texture::createFromPixels(bmp.width, bmp.height, whiteGlyphs(bmp), "text:" + m_fontFile,
+                                              std::move(source));
     setContentSize(Size(static_cast<float>(bmp.width), static_cast<float>(bmp.height)));
 }
 
 void TextLabel::draw(Renderer& r, const Affine& toWorld, uint8_t opacity) {
-    if (!m_texture) return;
+    if (!m_texture)
+        return;
     Size s = getContentSize();
     const Vec2 corners[4] = {toWorld.apply({0, 0}), toWorld.apply({s.width, 0}), toWorld.apply({0, s.height}),
                              toWorld.apply({s.width, s.height})};

@@ -1,8 +1,10 @@
 #include "engine/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "engine/Log.h"
 #include "engine/RenderDevice.h"
 
 namespace eng {
@@ -13,41 +15,107 @@ std::vector<Texture*>& liveTextures() {
     static auto* all = new std::vector<Texture*>();
     return *all;
 }
+
+RenderDevice* g_uploadDevice = nullptr;
+
+bool allOpaque(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255)
+            return false;
+    return !rgba.empty();
+}
 } // namespace
 
-RefPtr<Texture> Texture::createFromPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& name) {
+RefPtr<Texture> Texture::createFromPixels(int width, int height, std::vector<uint8_t> rgba,
+                                          const std::string& name, Source source) {
     RefPtr<Texture> t(new Texture());
-    t->m_width = width;
-    t->m_height = height;
-    t->m_pixels = std::move(rgba);
+    t->setPixels(width, height, std::move(rgba));
+    t->m_source = std::move(source);
     t->m_name = name;
     liveTextures().push_back(t.get());
+    t->uploadEarly();
     return t;
 }
 
+void Texture::setUploadDevice(RenderDevice* device) {
+    g_uploadDevice = device;
+}
+
+void Texture::uploadEarly() {
+    if (g_uploadDevice && m_source)
+        deviceId(*g_uploadDevice);
+}
+
 Texture::~Texture() {
-    if (m_device && m_id) m_device->destroyTexture(m_id);
+    if (m_device && m_id)
+        m_device->destroyTexture(m_id);
     std::erase(liveTextures(), this);
 }
 
-void Texture::update(int width, int height, std::vector<uint8_t> rgba) {
+void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
     m_width = width;
     m_height = height;
     m_pixels = std::move(rgba);
+    m_opaque = allOpaque(m_pixels);
+}
+
+void Texture::update(int width, int height, std::vector<uint8_t> rgba, Source source) {
+    setPixels(width, height, std::move(rgba));
+    m_source = std::move(source);
     m_dirty = true;
+    uploadEarly();
+}
+
+bool Texture::isOpaqueIn(const Rect& r) const {
+    if (m_opaque)
+        return true;
+    if (m_pixels.empty())
+        return false;
+    const int x0 = std::max(0, static_cast<int>(std::floor(r.minX())));
+    const int y0 = std::max(0, static_cast<int>(std::floor(r.minY())));
+    const int x1 = std::min(m_width, static_cast<int>(std::ceil(r.maxX())));
+    const int y1 = std::min(m_height, static_cast<int>(std::ceil(r.maxY())));
+    if (x0 >= x1 || y0 >= y1)
+        return false;
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* row = &m_pixels[(static_cast<size_t>(y) * m_width + x0) * 4 + 3];
+        for (int x = x0; x < x1; ++x, row += 4)
+            if (*row != 255)
+                return false;
+    }
+    return true;
 }
 
 int Texture::deviceId(RenderDevice& device) {
-    if (m_device != &device || m_dirty) {
-        if (m_device == &device && m_id) device.destroyTexture(m_id);
-        m_device = &device;
-        m_id = (m_width > 0 && m_height > 0) ? device.createTexture(m_width, m_height, m_pixels.data()) : 0;
-        m_dirty = false;
+    if (m_device == &device && !m_dirty)
+        return m_id;
+    if (m_device == &device && m_id)
+        device.destroyTexture(m_id);
+    m_device = &device;
+    m_id = 0;
+    m_dirty = false;
+    if (m_pixels.empty() && m_source) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        if (!m_source(w, h, rgba) || rgba.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+            log("Cannot make the pixels of %s again", m_name.c_str());
+            return 0;
+        }
+        setPixels(w, h, std::move(rgba));
+    }
+    if (m_width > 0 && m_height > 0 && !m_pixels.empty())
+        m_id = device.createTexture(m_width, m_height, m_pixels.data());
+    // The device has its own copy now; the source can make ours again.
+    if (m_id && m_source) {
+        m_pixels.clear();
+        m_pixels.shrink_to_fit();
     }
     return m_id;
 }
 
 void Texture::forgetDevice(RenderDevice* device) {
+    if (g_uploadDevice == device)
+        g_uploadDevice = nullptr;
     for (Texture* t : liveTextures())
         if (t->m_device == device) {
             t->m_device = nullptr;

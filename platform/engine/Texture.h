@@ -1,38 +1,65 @@
 #pragma once
-// An image in memory that is sent to the render device the first time it is
-// drawn. Sizes are in pixels, which are design units at the art's scale.
+// An image that is sent to the render device the first time it is drawn.
+// Sizes are in pixels, which are design units at the art's scale.
+//
+// A texture that knows where its pixels come from (an image file, a text
+// label's lines) keeps them only until a device holds them; should the
+// device go away, they are made again for the next one. One made from bare
+// pixels keeps them.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Ref.h"
+#include "engine/Types.h"
 
 namespace eng {
 
 class RenderDevice;
 
 class Texture : public Ref {
-public:
+  public:
+    // Makes the pixels again: fills width, height and straight-alpha RGBA
+    // rows (top first); false when they cannot be had any more.
+    using Source = std::function<bool(int& width, int& height, std::vector<uint8_t>& rgba)>;
+
     // rgba: straight alpha, rows top first.
     static RefPtr<Texture> createFromPixels(int width, int height, std::vector<uint8_t> rgba,
-                                            const std::string& name = {});
+                                            const std::string& name = {}, Source source = {});
     ~Texture() override;
 
     int width() const { return m_width; }
     int height() const { return m_height; }
     const std::string& name() const { return m_name; }
+    // The pixels while they are in memory: empty once a device holds a
+    // texture that has a source.
     const std::vector<uint8_t>& pixels() const { return m_pixels; }
     // Replaces the pixels (text labels redraw into their texture).
-    void update(int width, int height, std::vector<uint8_t> rgba);
+    void update(int width, int height, std::vector<uint8_t> rgba, Source source = {});
+
+    // Every pixel has an alpha of 255.
+    bool isOpaque() const { return m_opaque; }
+    // Every pixel inside this rectangle (texture pixels, top-left origin) is
+    // opaque. Known only while the pixels are in memory; false otherwise.
+    bool isOpaqueIn(const Rect& pixels) const;
 
     // The device's id for this texture, uploading it when needed.
     int deviceId(RenderDevice& device);
     // Forget every device id (the device is going away).
     static void forgetDevice(RenderDevice* device);
+    // Textures made or changed from now on go to this device at once, so
+    // their decoded pixels are freed at once too (null: at the first draw).
+    static void setUploadDevice(RenderDevice* device);
 
-private:
+  private:
     Texture() = default;
+    void setPixels(int width, int height, std::vector<uint8_t> rgba);
+    void uploadEarly();
+
     int m_width = 0, m_height = 0;
     std::vector<uint8_t> m_pixels;
+    bool m_opaque = false;
+    Source m_source;
     std::string m_name;
     RenderDevice* m_device = nullptr;
     int m_id = 0;

@@ -11,24 +11,48 @@ TextureCache& TextureCache::instance() {
 }
 
 RefPtr<Texture> TextureCache::get(const std::string& file) {
-    if (auto it = m_textures.find(file); it != m_textures.end()) return it->second;
+    if (auto it = m_textures.find(file); it != m_textures.end())
+        return it->second;
     // Failures are not remembered: the resource path logs a name once but
     // tells its missing handler every time, which tests rely on.
     auto image = Image::load(file);
-    if (!image) return nullptr;
-    RefPtr<Texture> t = Texture::createFromPixels(image->width, image->height, std::move(image->pixels), file);
+    if (!image)
+        return nullptr;
+    // Decoded again should the render device be made anew.
+    auto source = [file](int& w, int& h, std::vector<uint8_t>& rgba) {
+        auto again = Image::load(file);
+        if (!again)
+            return false;
+        w = again->width;
+        h = again->height;
+        rgba = std::move(again->pixels);
+        return true;
+    };
+    RefPtr<Texture> t = Texture::createFromPixels(image->width, image->height, std::move(image->pixels), file,
+                                                  std::move(source));
     m_textures.emplace(file, t);
     return t;
 }
 
 void TextureCache::add(const std::string& name, const RefPtr<Texture>& texture) {
-    if (texture) m_textures[name] = texture;
+    if (texture)
+        m_textures[name] = texture;
 }
 
-bool TextureCache::contains(const std::string& file) const { return m_textures.count(file) != 0; }
+bool TextureCache::contains(const std::string& file) const {
+    return m_textures.count(file) != 0;
+}
 
-void TextureCache::remove(const std::string& file) { m_textures.erase(file); }
+void TextureCache::remove(const std::string& file) {
+    m_textures.erase(file);
+}
 
-void TextureCache::clear() { m_textures.clear(); }
+void TextureCache::releaseUnused() {
+    std::erase_if(m_textures, [](const auto& entry) { return entry.second->refCount() == 1; });
+}
+
+void TextureCache::clear() {
+    m_textures.clear();
+}
 
 } // namespace eng

@@ -8,7 +8,7 @@
 namespace eng {
 
 class TextureCache {
-public:
+  public:
     static TextureCache& instance();
 
     // The texture of an image resource, or null (one log line) when it is
@@ -18,9 +18,12 @@ public:
     void add(const std::string& name, const RefPtr<Texture>& texture);
     bool contains(const std::string& file) const;
     void remove(const std::string& file);
+    // Forgets the textures nothing else holds (asked for again, they are
+    // decoded again).
+    void releaseUnused();
     void clear();
 
-private:
+  private:
     std::map<std::string, RefPtr<Texture>> m_textures;
 };
 

@@ -58,7 +58,15 @@ struct Color4 {
     constexpr bool operator==(const Color4&) const = default;
 };
 
-enum class BlendFactor : uint8_t { Zero, One, SrcAlpha, OneMinusSrcAlpha, DstColor, OneMinusDstColor, SrcColor };
+enum class BlendFactor : uint8_t {
+    Zero,
+    One,
+    SrcAlpha,
+    OneMinusSrcAlpha,
+    DstColor,
+    OneMinusDstColor,
+    SrcColor
+};
 
 struct BlendFunc {
     BlendFactor src = BlendFactor::SrcAlpha;
@@ -72,6 +80,8 @@ struct BlendFunc {
     // What lies beneath scaled by the source colour; the source's alpha plays no part.
     static constexpr BlendFunc modulate() { return {BlendFactor::DstColor, BlendFactor::Zero}; }
     static constexpr BlendFunc premultiplied() { return {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}; }
+    // No blending: the source replaces what lies beneath.
+    static constexpr BlendFunc opaque() { return {BlendFactor::One, BlendFactor::Zero}; }
 };
 
 // x' = a*x + c*y + tx ; y' = b*x + d*y + ty
@@ -81,12 +91,13 @@ struct Affine {
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // this * o: apply o first, then this.
     Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Affine inverse() const {
         float det = a * d - b * c;
-        if (det == 0) return {};
+        if (det == 0)
+            return {};
         float id = 1.0f / det;
         return {d * id, -b * id, -c * id, a * id, (c * ty - d * tx) * id, (b * tx - a * ty) * id};
     }

@@ -187,6 +187,8 @@ void SdlRenderDevice::setClip(const eng::Rect* px) {
 
 int SdlRenderDevice::blendModeFor(eng::BlendFunc b) const {
     using F = eng::BlendFactor;
+    if (b == eng::BlendFunc::opaque())
+        return SDL_BLENDMODE_NONE;
     if (b == eng::BlendFunc::normal())
         return SDL_BLENDMODE_BLEND;
     if (b == eng::BlendFunc::alphaAdditive())
@@ -220,8 +222,11 @@ void SdlRenderDevice::drawTriangles(int texture, eng::BlendFunc blend, const eng
     SDL_SetTextureBlendMode(tex, static_cast<SDL_BlendMode>(blendModeFor(blend)));
 
     if (m_clip) {
-        TriangleClipper::clip(vertices, indices, indexCount, m_clip->minX(), m_clip->minY(), m_clip->maxX(),
-                              m_clip->maxY(), m_cutVertices, m_cutIndices);
+        int texW = 0, texH = 0;
+        if (texture)
+            SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
+        TriangleClipper::clipQuads(vertices, indices, indexCount, m_clip->minX(), m_clip->minY(),
+                                   m_clip->maxX(), m_clip->maxY(), texW, texH, m_cutVertices, m_cutIndices);
         if (m_cutIndices.empty())
             return;
         vertices = m_cutVertices.data();
@@ -251,6 +256,25 @@ void SdlRenderDevice::drawTriangles(int texture, eng::BlendFunc blend, const eng
     SDL_RenderGeometryRaw(m_renderer, tex, &vertices[0].x, stride,
                           reinterpret_cast<const SDL_Color*>(&vertices[0].r), stride, &vertices[0].u, stride,
                           vertexCount, indices, indexCount, sizeof(int));
+}
+
+void SdlRenderDevice::fillRect(const eng::Rect& px, eng::Color4 c, eng::BlendFunc blend) {
+    if (!(blend == eng::BlendFunc::opaque()) && !(blend == eng::BlendFunc::normal())) {
+        eng::RenderDevice::fillRect(px, c, blend);
+        return;
+    }
+    SDL_Rect r{static_cast<int>(px.minX()), static_cast<int>(px.minY()), static_cast<int>(px.size.width),
+               static_cast<int>(px.size.height)};
+    // Where the triangles would be cut, the rectangle is cut the same way.
+    if (m_clip) {
+        const SDL_Rect clip{static_cast<int>(m_clip->minX()), static_cast<int>(m_clip->minY()),
+                            static_cast<int>(m_clip->size.width), static_cast<int>(m_clip->size.height)};
+        if (!SDL_IntersectRect(&r, &clip, &r))
+            return;
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, static_cast<SDL_BlendMode>(blendModeFor(blend)));
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(m_renderer, &r);
 }
 
 void SdlRenderDevice::endFrame() {

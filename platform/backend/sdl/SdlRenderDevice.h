@@ -38,6 +38,7 @@ class SdlRenderDevice : public eng::RenderDevice {
     void setClip(const eng::Rect* pixels) override;
     void drawTriangles(int texture, eng::BlendFunc blend, const eng::Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;
+    void fillRect(const eng::Rect& pixels, eng::Color4 color, eng::BlendFunc blend) override;
     void endFrame() override;
     bool capture(std::vector<uint8_t>& rgba, int& width, int& height) override;
 

@@ -14,6 +14,14 @@ class TriangleClipper {
     // fresh indexed list in `outVertices` / `outIndices` (both replaced).
     static void clip(const eng::Vertex* vertices, const int* indices, int indexCount, float x0, float y0,
                      float x1, float y1, std::vector<eng::Vertex>& outVertices, std::vector<int>& outIndices);
+    // The same, but a quad (six indices b, b+1, b+2, b+2, b+1, b+3) lying
+    // wholly inside stays one quad, as the renderer copies it like a picture
+    // rather than filling two triangles; one wholly outside goes. An upright
+    // quad of a texture of texW x texH texels that the edges cut along whole
+    // texels stays a quad too (texW 0: never).
+    static void clipQuads(const eng::Vertex* vertices, const int* indices, int indexCount, float x0, float y0,
+                          float x1, float y1, int texW, int texH, std::vector<eng::Vertex>& outVertices,
+                          std::vector<int>& outIndices);
 };
 
 } // namespace sdl

@@ -22,6 +22,7 @@
 #include "engine/store/SqliteStore.h"
 #include "host/HostConfig.h"
 #include "host/HostEntry.h"
+#include "host/desktop/Allocator.h"
 #include "host/desktop/HeadlessHostServices.h"
 #include "host/desktop/Lifecycle.h"
 
@@ -68,6 +69,7 @@ int DesktopProgram::run() {
 }
 
 int DesktopProgram::setUp() {
+    returnLargeBuffersToTheSystem();
     if (!m_options.logFile.empty() && !eng::Log::toFile(m_options.logFile)) {
         std::cerr << "zintara: cannot open the log file " << m_options.logFile << "\n";
         return DesktopOptions::kUsageError;

@@ -194,8 +194,11 @@ TEST_F(SpriteTest, SameTextureQuadsShareOneCallUntilBlendOrTextureChanges) {
     ASSERT_TRUE(batch->texture());
     RefPtr<Sprite> s[3] = {Sprite::createWithFrameName("a.png"), Sprite::createWithFrameName("r.png"),
                            Sprite::createWithFrameName("t.png")};
-    for (auto& x : s)
+    // See-through, so the renderer keeps their blend (an opaque sprite is copied unblended).
+    for (auto& x : s) {
+        x->setOpacity(200);
         batch->addChild(x);
+    }
     ASSERT_EQ(drawTree(*batch).batches.size(), 1u);
     EXPECT_EQ(device.batches[0].vertices.size(), 12u);
 

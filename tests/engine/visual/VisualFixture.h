@@ -48,7 +48,10 @@ class RecordingDevice : public eng::RenderDevice {
     void destroyTexture(int id) override { textures.erase(id); }
     int width() const override { return 640; }
     int height() const override { return 480; }
-    void beginFrame(eng::Color4) override { batches.clear(); }
+    void beginFrame(eng::Color4) override {
+        batches.clear();
+        fills.clear();
+    }
     void setClip(const eng::Rect* px) override {
         m_clipped = px != nullptr;
         if (px)
@@ -57,6 +60,11 @@ class RecordingDevice : public eng::RenderDevice {
     void drawTriangles(int texture, eng::BlendFunc blend, const eng::Vertex* v, int n, const int*,
                        int) override {
         batches.push_back({texture, blend, std::vector<eng::Vertex>(v, v + n), m_clipped, m_clip});
+    }
+    // Fills are kept apart too, and drawn as the two triangles they stand for.
+    void fillRect(const eng::Rect& px, eng::Color4 color, eng::BlendFunc blend) override {
+        fills.push_back({px, color, blend});
+        eng::RenderDevice::fillRect(px, color, blend);
     }
     void endFrame() override {}
     bool capture(std::vector<uint8_t>&, int&, int&) override { return false; }
@@ -70,7 +78,14 @@ class RecordingDevice : public eng::RenderDevice {
     }
     size_t quads() const { return vertices().size() / 4; }
 
+    struct Fill {
+        eng::Rect rect;
+        eng::Color4 color;
+        eng::BlendFunc blend;
+    };
+
     std::vector<Batch> batches;
+    std::vector<Fill> fills;
     std::map<int, Tex> textures;
 
   private:

@@ -1,0 +1,277 @@
+// What a frame of the busiest screens costs on the software renderer, as a
+// ratio to the floor: one opaque full-screen texture copy of the same size
+// on the same renderer. Each screen is reached as a player reaches it, then
+// the same frame is drawn once per iteration. The ratios are printed at the
+// end. --coverage prints instead how often each screen's quads cover the
+// output, split by kind; --shots DIR [WxH] writes each screen as a PNG.
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/sdl/SdlRenderDevice.h"
+#include "engine/Renderer.h"
+#include "engine/SceneManager.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/resources/Image.h"
+#include "support/BusyScreens.h"
+
+namespace {
+
+constexpr int kFrameW = 1136, kFrameH = 640;
+
+// Passes everything on to the real device and adds up the pixels each kind
+// of batch covers.
+class CoverageDevice : public eng::RenderDevice {
+  public:
+    explicit CoverageDevice(eng::RenderDevice& real) : m_real(real) {}
+    int createTexture(int w, int h, const uint8_t* rgba) override {
+        int id = m_real.createTexture(w, h, rgba);
+        m_sizes[id] = {w, h};
+        return id;
+    }
+    void destroyTexture(int id) override { m_real.destroyTexture(id); }
+    int width() const override { return m_real.width(); }
+    int height() const override { return m_real.height(); }
+    void beginFrame(eng::Color4 clear) override {
+        m_area.clear();
+        m_area["clear"] += 1.0 * width() * height();
+        m_real.beginFrame(clear);
+    }
+    void setClip(const eng::Rect* px) override { m_real.setClip(px); }
+    void drawTriangles(int texture, eng::BlendFunc blend, const eng::Vertex* v, int vertexCount,
+                       const int* idx, int indexCount) override {
+        double area = 0;
+        bool clear = true, opaque = true;
+        for (int i = 0; i + 2 < indexCount; i += 3) {
+            const eng::Vertex &a = v[idx[i]], &b = v[idx[i + 1]], &c = v[idx[i + 2]];
+            area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+            for (const eng::Vertex* p : {&a, &b, &c}) {
+                clear = clear && p->a == 0;
+                opaque = opaque && p->a == 255;
+            }
+        }
+        std::string kind = texture ? "texture" : "solid";
+        kind += clear ? " a=0" : opaque ? " a=255" : " translucent";
+        if (blend == eng::BlendFunc::opaque())
+            kind += " (no blend)";
+        else if (!(blend == eng::BlendFunc::normal()))
+            kind += " (other blend)";
+        m_area[kind] += area;
+        if (std::getenv("COVERAGE_DETAIL") && area > 20000) {
+            auto sz = m_sizes[texture];
+            std::printf("      batch %-28s tex %dx%d area %.2f quads %d\n", kind.c_str(), sz.first, sz.second,
+                        area / (1.0 * width() * height()), indexCount / 6);
+        }
+        m_real.drawTriangles(texture, blend, v, vertexCount, idx, indexCount);
+    }
+    void fillRect(const eng::Rect& px, eng::Color4 color, eng::BlendFunc blend) override {
+        m_area[color.a == 255 ? "fill opaque" : "fill translucent"] += px.size.width * px.size.height;
+        m_real.fillRect(px, color, blend);
+    }
+    void endFrame() override { m_real.endFrame(); }
+    bool capture(std::vector<uint8_t>& rgba, int& w, int& h) override { return m_real.capture(rgba, w, h); }
+
+    const std::map<std::string, double>& area() const { return m_area; }
+
+  private:
+    eng::RenderDevice& m_real;
+    std::map<int, std::pair<int, int>> m_sizes;
+    std::map<std::string, double> m_area;
+};
+
+void floorCopy(benchmark::State& state, SDL_BlendMode mode) {
+    auto device = sdl::SdlRenderDevice::createOffscreen(kFrameW, kFrameH);
+    if (!device) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    SDL_Renderer* r = device->renderer();
+    std::vector<uint8_t> pixels(static_cast<size_t>(kFrameW) * kFrameH * 4);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = (i % 4 == 3) ? 255 : static_cast<uint8_t>(i * 7);
+    SDL_Texture* tex =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kFrameW, kFrameH);
+    SDL_UpdateTexture(tex, nullptr, pixels.data(), kFrameW * 4);
+    SDL_SetTextureBlendMode(tex, mode);
+    for (auto _ : state) {
+        SDL_RenderCopy(r, tex, nullptr, nullptr);
+        SDL_RenderFlush(r);
+    }
+    SDL_DestroyTexture(tex);
+}
+
+void BM_Floor(benchmark::State& state) {
+    floorCopy(state, SDL_BLENDMODE_NONE);
+}
+// The same copy with SDL's default for a texture with an alpha channel.
+void BM_FloorBlended(benchmark::State& state) {
+    floorCopy(state, SDL_BLENDMODE_BLEND);
+}
+
+// What the main menu's two full-screen overlays cost on their own.
+void overlay(benchmark::State& state, const char* file, SDL_BlendMode mode, int w, int h) {
+    auto device = sdl::SdlRenderDevice::createOffscreen(kFrameW, kFrameH);
+    SDL_Renderer* r = device->renderer();
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4, 100);
+    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_UpdateTexture(tex, nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(tex, mode);
+    SDL_SetTextureAlphaMod(tex, 190);
+    SDL_Rect dst{0, 0, w, h};
+    for (auto _ : state) {
+        SDL_RenderCopy(r, tex, nullptr, &dst);
+        SDL_RenderFlush(r);
+    }
+    (void)file;
+    SDL_DestroyTexture(tex);
+}
+void BM_OverlayMultiply(benchmark::State& state) {
+    overlay(state, "edge", SDL_BLENDMODE_MUL, 1136, 720);
+}
+void BM_OverlayAdd(benchmark::State& state) {
+    overlay(state, "burn", SDL_BLENDMODE_ADD, 900, 420);
+}
+void BM_Clear(benchmark::State& state) {
+    auto device = sdl::SdlRenderDevice::createOffscreen(kFrameW, kFrameH);
+    for (auto _ : state) {
+        device->beginFrame({0, 0, 0, 255});
+        device->endFrame();
+    }
+}
+
+void BM_Screen(benchmark::State& state, const std::string& name) {
+    test::BusyScreen screen(name);
+    if (!screen.reached()) {
+        state.SkipWithError(screen.failure().c_str());
+        return;
+    }
+    auto device = sdl::SdlRenderDevice::createOffscreen(kFrameW, kFrameH);
+    eng::Renderer renderer(*device);
+    auto& scenes = eng::SceneManager::instance();
+    scenes.setRenderer(&renderer);
+    scenes.draw(); // uploads the textures
+    for (auto _ : state)
+        scenes.draw();
+    state.counters["draw calls"] = renderer.drawCalls();
+    state.counters["quads"] = renderer.quadsDrawn();
+    scenes.setRenderer(nullptr);
+    eng::Texture::forgetDevice(device.get());
+}
+
+void printCoverage() {
+    for (const std::string& name : test::BusyScreen::names()) {
+        test::BusyScreen screen(name);
+        if (!screen.reached()) {
+            std::printf("%s: %s\n", name.c_str(), screen.failure().c_str());
+            continue;
+        }
+        auto real = sdl::SdlRenderDevice::createOffscreen(kFrameW, kFrameH);
+        CoverageDevice device(*real);
+        eng::Renderer renderer(device);
+        auto& scenes = eng::SceneManager::instance();
+        scenes.setRenderer(&renderer);
+        scenes.draw();
+        scenes.setRenderer(nullptr);
+        const double screenArea = 1.0 * kFrameW * kFrameH;
+        double total = 0;
+        for (auto& [kind, a] : device.area())
+            total += a;
+        std::printf("%s: %.2f screens, %d quads, %d draw calls\n", name.c_str(), total / screenArea,
+                    renderer.quadsDrawn(), renderer.drawCalls());
+        for (auto& [kind, a] : device.area())
+            std::printf("    %-32s %.2f\n", kind.c_str(), a / screenArea);
+        if (std::getenv("COVERAGE_DETAIL"))
+            for (eng::Node* n :
+                 screen.game().findAll([](eng::Node* n) { return dynamic_cast<eng::Sprite*>(n); })) {
+                auto* sp = static_cast<eng::Sprite*>(n);
+                eng::Rect r = test::GameDriver::screenRect(sp);
+                if (!sp->frame() || r.size.width * r.size.height < 20000 || !test::GameDriver::isShown(sp))
+                    continue;
+                std::printf("      sprite %s (%s) %.0fx%.0f op %d\n", sp->frame()->name.c_str(),
+                            sp->frame()->texture->name().c_str(), r.size.width, r.size.height,
+                            sp->displayedOpacity());
+            }
+        eng::Texture::forgetDevice(&device);
+    }
+}
+
+// Each screen as a PNG in `dir`, drawn into an output of w x h pixels.
+void writeShots(const std::string& dir, int w, int h) {
+    for (const std::string& name : test::BusyScreen::names()) {
+        test::BusyScreen screen(name);
+        auto device = sdl::SdlRenderDevice::createOffscreen(w, h);
+        eng::Renderer renderer(*device);
+        auto& scenes = eng::SceneManager::instance();
+        scenes.setRenderer(&renderer);
+        scenes.draw();
+        scenes.setRenderer(nullptr);
+        std::vector<uint8_t> rgba;
+        int cw = 0, ch = 0;
+        if (device->capture(rgba, cw, ch))
+            eng::writePng(dir + "/" + name + ".png", rgba.data(), cw, ch);
+        eng::Texture::forgetDevice(device.get());
+    }
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                m_time[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        auto floor = m_time.find("BM_Floor");
+        if (floor == m_time.end() || floor->second <= 0)
+            return;
+        std::printf("Per frame, as a multiple of the floor (CPU time):\n");
+        for (auto& [name, t] : m_time)
+            if (name != "BM_Floor")
+                std::printf("  %-28s %.2f\n", name.c_str(), t / floor->second);
+    }
+
+  private:
+    std::map<std::string, double> m_time;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--coverage") == 0) {
+            printCoverage();
+            return 0;
+        } else if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc) {
+            int w = kFrameW, h = kFrameH;
+            if (i + 2 < argc)
+                std::sscanf(argv[i + 2], "%dx%d", &w, &h);
+            writeShots(argv[i + 1], w, h);
+            return 0;
+        }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RegisterBenchmark("BM_Floor", BM_Floor)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_FloorBlended", BM_FloorBlended)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_OverlayMultiply", BM_OverlayMultiply)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_OverlayAdd", BM_OverlayAdd)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Clear", BM_Clear)->Unit(benchmark::kMillisecond);
+    for (const std::string& name : test::BusyScreen::names())
+        benchmark::RegisterBenchmark(("BM_" + name).c_str(), BM_Screen, name)->Unit(benchmark::kMillisecond);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,39 @@
+// The busiest screens drawn with the renderer's shortcuts and with every
+// quad as given, at the frame's own size, letterboxed, scaled up and down: not
+// one pixel may differ. (Every screenshot the game tests take is checked
+// the same way; these are the moments the drawing benchmark measures.)
+#include <gtest/gtest.h>
+
+#include "support/BusyScreens.h"
+#include "support/OffscreenShot.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class DrawShortcutsScreens : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DrawShortcutsScreens, MatchTheFullDrawingPixelForPixel) {
+    test::BusyScreen screen(GetParam());
+    test::TempDir dir("shortcuts");
+    ASSERT_TRUE(screen.reached()) << screen.failure();
+    struct Output {
+        const char* name;
+        int width, height;
+    } outputs[] = {
+        {"frame size", 0, 0}, {"letterboxed", 900, 700}, {"scaled up", 1704, 960}, {"scaled down", 800, 450}};
+    for (const Output& o : outputs) {
+        SCOPED_TRACE(o.name);
+        test::OffscreenFrame fast, full;
+        ASSERT_TRUE(test::drawOffscreen(fast, false, o.width, o.height));
+        ASSERT_TRUE(test::drawOffscreen(full, true, o.width, o.height));
+        EXPECT_EQ(test::compareFrames(fast, full), "");
+        EXPECT_EQ(fast.quadsDrawn + fast.quadsSkipped, full.quadsDrawn);
+        // Kept with the others when shots are archived for comparing builds.
+        EXPECT_TRUE(test::takeOffscreenShot(dir.file(GetParam() + ".png"), o.width, o.height));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Busiest, DrawShortcutsScreens, ::testing::ValuesIn(test::BusyScreen::names()),
+                         [](const auto& info) { return info.param; });
+
+} // namespace
