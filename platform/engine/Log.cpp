@@ -8,6 +8,7 @@ namespace eng {
 
 namespace {
 Log::Sink g_sink;
+Log::Sink g_tap;
 std::unique_ptr<FILE, int (*)(FILE*)> g_file(nullptr, fclose);
 bool g_verbose = false;
 } // namespace
@@ -33,6 +34,7 @@ std::string format(const char* fmt, ...) {
 }
 
 void Log::write(const std::string& line) {
+    if (g_tap) g_tap(line);
     if (g_sink) {
         g_sink(line);
         return;
@@ -44,6 +46,10 @@ void Log::write(const std::string& line) {
 
 void Log::setSink(Sink sink) {
     g_sink = std::move(sink);
+}
+
+void Log::setTap(Sink tap) {
+    g_tap = std::move(tap);
 }
 
 bool Log::toFile(const std::string& path) {

@@ -19,6 +19,9 @@ class Log {
     static void write(const std::string& line);
     // Replaces the sink; an empty sink restores stderr.
     static void setSink(Sink sink);
+    // Also hands every line to this function, wherever the sink sends it
+    // (a program driving the game reads them); empty: none.
+    static void setTap(Sink tap);
     // Sends the log to a file (appending). Returns false when it cannot be opened.
     static bool toFile(const std::string& path);
     // Extra lines (scene changes, sounds played) only when verbose.

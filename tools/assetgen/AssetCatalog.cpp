@@ -93,6 +93,7 @@ std::vector<Asset> build() {
 
     // --- launch and shared backgrounds -------------------------------------------
     image("DefaultImage.png", screenW, screenH, art::launchImage, "launch image: the name on the wall");
+    v.back().quickToDecode = true;
     image("universal_game_background.png", screenW, screenH, art::wall, "the white wall behind every level");
     image("edge_dodge.png", screenW, screenH, art::edgeDodge, "soft darkening towards the edges (multiply)");
     image("center_burn.png", 900, 420, art::centerBurn, "glow from the top centre (added)");

@@ -59,11 +59,14 @@ DesktopOptions::Parsed DesktopOptions::parse(int argc, const char* const* argv, 
             },
             ""));
     app.add_flag("--headless", o.headless, "No window and no sound; time runs as fast as it can");
-    app.add_option("--script", o.script, "Play the commands of FILE, then exit")->type_name("FILE");
+    app.add_option("--script", o.script,
+                   "Play the commands of FILE, then exit; - reads them from standard input and answers each")
+        ->type_name("FILE");
     app.add_option("--log", o.logFile, "Append the log to FILE instead of the terminal")->type_name("FILE");
     app.add_flag("--verbose", o.verbose, "Also log scene changes and every sound played");
     app.add_flag("--history", o.history, "Print each level's attempts, last results and trend, then exit");
-    app.add_option("--export-history", o.exportHistory, "Write every finished attempt to FILE as CSV, then exit")
+    app.add_option("--export-history", o.exportHistory,
+                   "Write every finished attempt to FILE as CSV, then exit")
         ->type_name("FILE.csv");
     app.set_version_flag("--version", std::string("zintara ") + ZINTARA_VERSION);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <iterator>
 #include <vector>
 
 #include "backend/sdl/SdlAudioDevice.h"
@@ -46,8 +47,12 @@ std::string resourcesBesideProgram() {
 
 DesktopProgram::DesktopProgram(DesktopOptions options, std::optional<Script> script)
     : m_options(std::move(options)) {
-    if (script)
+    if (script) {
         m_script.emplace(std::move(script->commands));
+    } else if (m_options.script == "-") {
+        m_script.emplace(std::cout);
+        m_input = std::make_unique<LineReader>(std::cin);
+    }
 }
 
 DesktopProgram::~DesktopProgram() {
@@ -107,13 +112,20 @@ int DesktopProgram::setUp() {
             m_services = std::make_unique<HeadlessHostServices>();
         else
             m_services = std::make_unique<sdl::SdlHostServices>(m_window);
-        m_audio = sdl::SdlAudioDevice::open();
-        if (m_audio)
-            eng::Audio::setDevice(m_audio.get());
     }
-    if (!m_audio) {
-        m_silentAudio = std::make_unique<eng::RecordingAudio>();
-        eng::Audio::setDevice(m_silentAudio.get());
+    // Until the sound device is open (after the first frame), or for good
+    // without one: plays nothing, but remembers and logs every sound as the
+    // real one does under --verbose.
+    m_silentAudio = std::make_unique<eng::RecordingAudio>();
+    eng::Audio::setDevice(m_silentAudio.get());
+    if (m_input) {
+        eng::Log::setTap([this](const std::string& line) {
+            // A driver that never asks must not make the program grow without end.
+            constexpr size_t kKept = 10000;
+            m_logLines.push_back(line);
+            if (m_logLines.size() > kKept)
+                m_logLines.pop_front();
+        });
     }
     m_renderer = std::make_unique<eng::Renderer>(*m_device);
     // Headless, frames are drawn only for screenshots.
@@ -141,6 +153,7 @@ bool DesktopProgram::openWindow() {
 
 void DesktopProgram::tearDown() {
     auto& scenes = eng::SceneManager::instance();
+    eng::Log::setTap(nullptr);
     // Scenes leave the stage while the sound, record and host are still there.
     if (m_device && !scenes.hasEnded())
         scenes.end();
@@ -181,6 +194,7 @@ void DesktopProgram::frameLoop() {
     double lastStep = now();
     double deadline = lastStep;
 
+    bool first = true;
     while (!m_quit && !scenes.hasEnded()) {
         if (m_window) {
             SDL_Event e;
@@ -190,9 +204,14 @@ void DesktopProgram::frameLoop() {
                 break;
         }
         if (m_script) {
+            // Headless, an idle driver is waited for: no time passes meanwhile.
+            if (m_input)
+                takeInput(!m_window && m_script->idle());
             m_script->beforeFrame(*this);
             if (m_quit || scenes.hasEnded() || m_script->finished())
                 break;
+            if (!m_window && m_script->idle())
+                continue;
         }
         double t = now();
         double dt = fixedSteps ? virtualFrame : std::min(kMaxFrameTime, t - lastStep);
@@ -200,6 +219,13 @@ void DesktopProgram::frameLoop() {
         scenes.step(dt);
         if (m_script)
             m_script->afterFrame();
+        if (first) {
+            // The first frame is on screen; finding the sound device takes a while.
+            first = false;
+            openAudio();
+            lastStep = now();
+            deadline = lastStep;
+        }
 
         if (!m_window)
             continue; // headless: as fast as the machine allows
@@ -217,6 +243,47 @@ void DesktopProgram::frameLoop() {
         else if (-left > period)
             deadline = now();
     }
+}
+
+void DesktopProgram::openAudio() {
+    if (m_audioOpened || m_options.headless)
+        return;
+    m_audioOpened = true;
+    m_audio = sdl::SdlAudioDevice::open();
+    if (!m_audio)
+        return;
+    // What the game asked for before there was a sound device: the music
+    // goes on from here, the effects are gone.
+    const eng::RecordingAudio& asked = *m_silentAudio;
+    m_audio->setMusicVolume(asked.musicVolume());
+    m_audio->setEffectsVolume(asked.effectsVolume());
+    if (!asked.currentMusic().empty()) {
+        bool loop = true;
+        for (auto it = asked.events().rbegin(); it != asked.events().rend(); ++it)
+            if (it->what == "music") {
+                loop = it->loop;
+                break;
+            }
+        m_audio->playMusic(asked.currentMusic(), loop);
+        if (asked.musicPaused())
+            m_audio->pauseMusic();
+    }
+    if (asked.effectsPaused())
+        m_audio->pauseAllEffects();
+    eng::Audio::setDevice(m_audio.get());
+}
+
+void DesktopProgram::takeInput(bool wait) {
+    while (auto line = m_input->next(wait)) {
+        wait = false;
+        std::string error;
+        if (auto command = ScriptParser::parseCommand(*line, ++m_inputLine, error))
+            m_script->append(std::move(*command));
+        else if (!error.empty())
+            m_script->appendError(error);
+    }
+    if (m_input->ended())
+        m_script->endOfInput();
 }
 
 void DesktopProgram::handleEvent(const SDL_Event& e) {
@@ -365,7 +432,7 @@ void DesktopProgram::touchUp(eng::Vec2 p) {
     eng::SceneManager::instance().queueTouchEnded(kMouseTouch, p);
 }
 
-void DesktopProgram::screenshot(const std::string& file) {
+bool DesktopProgram::screenshot(const std::string& file) {
     auto& scenes = eng::SceneManager::instance();
     eng::Renderer* stepping = scenes.renderer();
     scenes.setRenderer(m_renderer.get());
@@ -378,9 +445,10 @@ void DesktopProgram::screenshot(const std::string& file) {
     int w = 0, h = 0;
     if (!m_device->capture(pixels, w, h) || !eng::writePng(file, pixels.data(), w, h)) {
         eng::log("Cannot write the screenshot %s", file.c_str());
-        return;
+        return false;
     }
     eng::log("Screenshot %s (%dx%d)", file.c_str(), w, h);
+    return true;
 }
 
 void DesktopProgram::background() {
@@ -398,6 +466,17 @@ void DesktopProgram::back() {
 
 void DesktopProgram::quit() {
     m_quit = true;
+}
+
+std::vector<std::string> DesktopProgram::takeLog() {
+    std::vector<std::string> lines(std::make_move_iterator(m_logLines.begin()),
+                                   std::make_move_iterator(m_logLines.end()));
+    m_logLines.clear();
+    return lines;
+}
+
+eng::Size DesktopProgram::windowSize() const {
+    return eng::SceneManager::instance().windowSize();
 }
 
 } // namespace desktop

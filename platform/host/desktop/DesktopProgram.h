@@ -1,20 +1,27 @@
 #pragma once
 // The desktop host: sets up the log, seed, resources, record, window (or an
-// offscreen surface), sound and host services, makes the start call like a
-// phone host, then runs one frame after another until the game ends, the
-// window closes or the script is over.
+// offscreen surface) and host services, makes the start call like a phone
+// host, shows the first frame, opens the sound, then runs one frame after
+// another until the game ends, the window closes or the script is over.
 //
 //   desktop::DesktopProgram program(options, std::move(script));
 //   return program.run();
+//
+// With --script - the commands come from standard input as they arrive and
+// are answered on standard output (see ScriptPlayer); headless, no frame
+// passes while the program waits for the next command.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backend/headless/RecordingAudio.h"
 #include "backend/photo/LibraryPhotoDecoder.h"
 #include "host/desktop/DesktopOptions.h"
+#include "host/desktop/LineReader.h"
 #include "host/desktop/ScriptPlayer.h"
 #include "host/desktop/ScriptTarget.h"
 
@@ -37,7 +44,8 @@ namespace desktop {
 
 class DesktopProgram : private ScriptTarget {
   public:
-    // script: the commands to play (--script), or nothing for a player.
+    // script: the commands to play (--script FILE), or nothing: a player,
+    // or with --script - the commands of standard input.
     DesktopProgram(DesktopOptions options, std::optional<Script> script);
     ~DesktopProgram() override;
     DesktopProgram(const DesktopProgram&) = delete;
@@ -55,6 +63,10 @@ class DesktopProgram : private ScriptTarget {
     bool openWindow();
     void tearDown();
     void frameLoop();
+    // After the first frame is on screen: the sound device (slow to find).
+    void openAudio();
+    // Streaming: takes the lines that have come; with wait, blocks for one.
+    void takeInput(bool wait);
     void handleEvent(const SDL_Event& e);
     void handleWindowEvent(const SDL_Event& e);
     // Pointer position (window coordinates) → design units.
@@ -69,14 +81,20 @@ class DesktopProgram : private ScriptTarget {
     void touchDown(eng::Vec2 p) override;
     void touchMove(eng::Vec2 p) override;
     void touchUp(eng::Vec2 p) override;
-    void screenshot(const std::string& file) override;
+    bool screenshot(const std::string& file) override;
     void background() override;
     void foreground() override;
     void back() override;
     void quit() override;
+    std::vector<std::string> takeLog() override;
+    eng::Size windowSize() const override;
 
     DesktopOptions m_options;
     std::optional<ScriptPlayer> m_script;
+    std::unique_ptr<LineReader> m_input;
+    int m_inputLine = 0;
+    // What the log said since the last "log" command (streaming only).
+    std::deque<std::string> m_logLines;
     std::string m_dataDir;
 
     std::unique_ptr<eng::KeyValueStore> m_store;
@@ -91,6 +109,7 @@ class DesktopProgram : private ScriptTarget {
     // Without a sound device (headless, or none to open): plays nothing, but
     // remembers and logs every sound as the real one does under --verbose.
     std::unique_ptr<eng::RecordingAudio> m_silentAudio;
+    bool m_audioOpened = false;
 
     bool m_quit = false;
     bool m_inBackground = false;

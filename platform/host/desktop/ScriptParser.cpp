@@ -29,6 +29,8 @@ constexpr Syntax kCommands[] = {
     {"foreground", ScriptOp::Foreground, Syntax::None},
     {"back", ScriptOp::Back, Syntax::None},
     {"quit", ScriptOp::Quit, Syntax::None},
+    {"log", ScriptOp::Log, Syntax::None},
+    {"size", ScriptOp::Size, Syntax::None},
 };
 
 std::vector<std::string_view> words(std::string_view line) {
@@ -154,21 +156,32 @@ Script ScriptParser::parse(std::string_view text, const std::string& name) {
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNo;
-        if (size_t hash = line.find('#'); hash != std::string_view::npos)
-            line = line.substr(0, hash);
-        auto w = words(line);
-        if (w.empty())
-            continue;
-        ScriptCommand cmd;
-        cmd.line = lineNo;
-        if (std::string what = parseLine(w, cmd); !what.empty()) {
+        std::string what;
+        std::optional<ScriptCommand> cmd = parseCommand(line, lineNo, what);
+        if (!what.empty()) {
             script.commands.clear();
             script.error = name + ":" + std::to_string(lineNo) + ": " + what;
             return script;
         }
-        script.commands.push_back(std::move(cmd));
+        if (cmd)
+            script.commands.push_back(std::move(*cmd));
     }
     return script;
+}
+
+std::optional<ScriptCommand> ScriptParser::parseCommand(std::string_view line, int lineNo,
+                                                        std::string& error) {
+    error.clear();
+    if (size_t hash = line.find('#'); hash != std::string_view::npos)
+        line = line.substr(0, hash);
+    auto w = words(line);
+    if (w.empty())
+        return std::nullopt;
+    ScriptCommand cmd;
+    cmd.line = lineNo;
+    if (error = parseLine(w, cmd); !error.empty())
+        return std::nullopt;
+    return cmd;
 }
 
 Script ScriptParser::parseFile(const std::string& path) {

@@ -3,9 +3,11 @@
 //
 //   wait SECONDS | tap X Y | down X Y | move X Y | up X Y
 //   screenshot FILE.png | background | foreground | back | quit
+//   log | size                      (for programs driving the game, see ScriptPlayer)
 //
 // Coordinates are design units, origin bottom left. The whole script is
 // read before the game starts, so a bad line stops nothing half-way.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +16,7 @@
 
 namespace desktop {
 
-enum class ScriptOp { Wait, Tap, Down, Move, Up, Screenshot, Background, Foreground, Back, Quit };
+enum class ScriptOp { Wait, Tap, Down, Move, Up, Screenshot, Background, Foreground, Back, Quit, Log, Size };
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Wait;
@@ -42,6 +44,9 @@ class ScriptParser {
     static Script parse(std::string_view text, const std::string& name);
     // A file that cannot be read, or a folder, is an error too.
     static Script parseFile(const std::string& path);
+    // One line as it comes: nothing for a blank or comment line, or for a
+    // bad one, when `error` says what is wrong (without name and number).
+    static std::optional<ScriptCommand> parseCommand(std::string_view line, int lineNo, std::string& error);
 };
 
 } // namespace desktop

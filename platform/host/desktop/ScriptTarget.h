@@ -1,6 +1,7 @@
 #pragma once
 // What a script drives: the program that runs it (or a test's recorder).
 #include <string>
+#include <vector>
 
 #include "engine/Types.h"
 
@@ -13,11 +14,16 @@ class ScriptTarget {
     virtual void touchDown(eng::Vec2 p) = 0;
     virtual void touchMove(eng::Vec2 p) = 0;
     virtual void touchUp(eng::Vec2 p) = 0;
-    virtual void screenshot(const std::string& file) = 0;
+    // False when the file could not be written.
+    virtual bool screenshot(const std::string& file) = 0;
     virtual void background() = 0;
     virtual void foreground() = 0;
     virtual void back() = 0;
     virtual void quit() = 0;
+    // The log lines written since the last call.
+    virtual std::vector<std::string> takeLog() { return {}; }
+    // The window in design units.
+    virtual eng::Size windowSize() const { return {}; }
 };
 
 } // namespace desktop

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
 
     // A bad script stops the program before anything starts.
     std::optional<desktop::Script> script;
-    if (!parsed.options.script.empty()) {
+    // "-": the commands come from standard input as the program runs.
+    if (!parsed.options.script.empty() && parsed.options.script != "-") {
         script = desktop::ScriptParser::parseFile(parsed.options.script);
         if (!script->ok()) {
             std::cerr << script->error << "\n";

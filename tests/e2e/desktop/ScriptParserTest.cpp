@@ -28,6 +28,8 @@ TEST(ScriptParser, ReadsEveryCommand) {
         {"foreground", ScriptOp::Foreground, 0, {}, ""},
         {"back", ScriptOp::Back, 0, {}, ""},
         {"quit", ScriptOp::Quit, 0, {}, ""},
+        {"log", ScriptOp::Log, 0, {}, ""},
+        {"size", ScriptOp::Size, 0, {}, ""},
     };
     for (const GoodLine& c : cases) {
         SCOPED_TRACE(c.text);
@@ -115,6 +117,22 @@ TEST(ScriptParser, AWaitOfADayIsTheLongest) {
     desktop::Script s = ScriptParser::parse("wait 86400", "s.txt");
     ASSERT_TRUE(s.ok()) << s.error;
     EXPECT_EQ(s.commands[0].seconds, 86400);
+}
+
+// Lines as they come from a driver: a command, nothing, or what is wrong.
+TEST(ScriptParser, ReadsOneLineAtATime) {
+    std::string error;
+    auto tap = ScriptParser::parseCommand("tap 3 4 # here", 7, error);
+    ASSERT_TRUE(tap);
+    EXPECT_EQ(tap->op, ScriptOp::Tap);
+    EXPECT_EQ(tap->line, 7);
+    EXPECT_EQ(error, "");
+    for (const char* nothing : {"", "   ", "# only a comment"}) {
+        EXPECT_FALSE(ScriptParser::parseCommand(nothing, 1, error)) << nothing;
+        EXPECT_EQ(error, "") << nothing;
+    }
+    EXPECT_FALSE(ScriptParser::parseCommand("log now", 1, error));
+    EXPECT_EQ(error, "log takes no arguments");
 }
 
 } // namespace

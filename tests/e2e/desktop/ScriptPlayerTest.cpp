@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ class Recorder : public desktop::ScriptTarget {
     void touchDown(eng::Vec2 p) override { note("down", p); }
     void touchMove(eng::Vec2 p) override { note("move", p); }
     void touchUp(eng::Vec2 p) override { note("up", p); }
-    void screenshot(const std::string& file) override {
+    bool screenshot(const std::string& file) override {
         log.push_back(std::to_string(frame) + " shot " + file);
+        return file != "unwritable.png";
     }
     void background() override { log.push_back(std::to_string(frame) + " background"); }
     void foreground() override { log.push_back(std::to_string(frame) + " foreground"); }
@@ -78,6 +80,58 @@ TEST(ScriptPlayer, RunsCommandsOnTheirFrames) {
         EXPECT_EQ(play(c.script, &frames), c.log);
         EXPECT_EQ(frames, c.frames);
     }
+}
+
+// A streaming player answers each command once it is done, on the frame it is
+// done, and waits (idle) when it has nothing to run.
+TEST(ScriptPlayer, StreamingAnswersEachCommandWhenItIsDone) {
+    std::ostringstream answers;
+    desktop::ScriptPlayer player(answers);
+    Recorder r;
+    std::string error;
+    auto feed = [&](const char* line) {
+        if (auto c = desktop::ScriptParser::parseCommand(line, 1, error))
+            player.append(*c);
+        else
+            player.appendError(error);
+    };
+    auto frame = [&] {
+        player.beforeFrame(r);
+        if (!player.idle() && !player.finished()) {
+            ++r.frame;
+            player.afterFrame();
+        }
+    };
+    EXPECT_TRUE(player.idle());
+    feed("wait 0.05"); // three frames
+    frame();
+    frame();
+    EXPECT_EQ(answers.str(), "");
+    frame();
+    EXPECT_EQ(answers.str(), "ok\n");
+    EXPECT_TRUE(player.idle());
+
+    // A tap is done once its finger is lifted, on the frame after it came down.
+    feed("tap 5 5");
+    feed("bogus");
+    feed("screenshot unwritable.png");
+    frame();
+    EXPECT_EQ(answers.str(), "ok\n");
+    frame();
+    EXPECT_EQ(answers.str(), "ok\nok\nerror: unknown command \"bogus\"\n"
+                             "error: cannot write the screenshot unwritable.png\n");
+    EXPECT_EQ(r.log, (std::vector<std::string>{"3 down 5,5", "4 up 5,5", "4 shot unwritable.png"}));
+    EXPECT_TRUE(player.idle());
+    EXPECT_FALSE(player.finished()) << "more may come";
+
+    // The end of input quits, unanswered.
+    player.endOfInput();
+    frame();
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(r.log.back(), "4 quit");
+    EXPECT_EQ(answers.str().size(), std::string("ok\nok\nerror: unknown command \"bogus\"\n"
+                                                "error: cannot write the screenshot unwritable.png\n")
+                                        .size());
 }
 
 } // namespace
