@@ -217,6 +217,7 @@ int main(int argc, char** argv) {
         peaks.push_back(g_peak.load());
         g_peak.store(g_live.load());
     };
+    std::string failure;
     bool ok = journey.startFresh(1);
     stretchEnds();
     for (int level = 1; ok && level <= lastLevel; ++level) {
@@ -232,15 +233,27 @@ int main(int argc, char** argv) {
         LevelMenu* menu = LevelMenu::sharedInstance();
         // After the beginner levels the pro screen comes with a word of praise.
         TouchableSprite* praise = menu->congratulationWindow();
-        if (praise &&
-            game.runUntil([&] { return test::GameDriver::isShown(praise) && praise->getOpacity() == 255; },
-                          2))
-            ok = journey.press(dynamic_cast<TouchableSprite*>(praise->children().back().get()));
-        if (ok && level + 1 > 10 && menu->currentScreen() < 10)
-            ok = journey.press(menu->commandButton(2));
-        ok = ok && journey.press(menu->numberButton(level + 1), 8) &&
-             game.runUntil(
-                 [&] { return DropMenu::sharedInstance() && LevelMenu::getLevelNumber() == level + 1; }, 8);
+        if (level == 10) {
+            ok = game.runUntil(
+                     [&] { return test::GameDriver::isShown(praise) && praise->getOpacity() == 255; }, 6) &&
+                 journey.press(dynamic_cast<TouchableSprite*>(praise->children().back().get()));
+            if (!ok)
+                failure = "no word of praise after level 10";
+        }
+        if (ok && level + 1 > 10 && menu->currentScreen() < 10 && !journey.press(menu->commandButton(2))) {
+            ok = false;
+            failure = "the pro screen could not be reached";
+        }
+        if (ok && !journey.press(menu->numberButton(level + 1), 8)) {
+            ok = false;
+            failure = "level " + std::to_string(level + 1) + "'s block could not be pressed";
+        }
+        if (ok &&
+            !game.runUntil(
+                [&] { return DropMenu::sharedInstance() && LevelMenu::getLevelNumber() == level + 1; }, 8)) {
+            ok = false;
+            failure = "level " + std::to_string(level + 1) + " did not open";
+        }
         game.frames(1);
     }
     if (ok)
@@ -261,7 +274,8 @@ int main(int argc, char** argv) {
         }
     }
     if (!ok)
-        std::printf("The play-through stopped: %s\n", journey.failure().c_str());
+        std::printf("The play-through stopped: %s\n",
+                    failure.empty() ? journey.failure().c_str() : failure.c_str());
     stretchEnds();
     long peak = 0;
     for (long p : peaks)

@@ -32,8 +32,8 @@ struct Asset {
     int raise = 0;        // bitmap fonts: glyphs set this many pixels higher in their line
     std::string source;   // true-type fonts: the font file; particles: the texture
     std::string note;     // what it shows, for the listing
-    // Images: written uncompressed, so the game decodes it with little more
-    // than a copy (the launch image, wanted before the first frame).
+    // Images: written to be quick to decode (the launch image, wanted
+    // before the first frame).
     bool quickToDecode = false;
 };
 

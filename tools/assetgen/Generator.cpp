@@ -121,7 +121,7 @@ int Generator::run(const Options& opt) {
                 const std::string path = (outDir / im.name).string();
                 const bool jpeg = im.name.size() > 4 && im.name.compare(im.name.size() - 4, 4, ".jpg") == 0;
                 const bool ok = jpeg               ? pixels[i].writeJpeg(path, 90)
-                                : im.quickToDecode ? pixels[i].writeUncompressedPng(path)
+                                : im.quickToDecode ? pixels[i].writeOpaquePng(path)
                                                    : pixels[i].writePng(path);
                 if (!ok)
                     errors.add("cannot write " + path);

@@ -1,11 +1,9 @@
 #include "Pixmap.h"
 
 #include <stb_image_write.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 namespace gen {
 
@@ -59,45 +57,15 @@ bool Pixmap::writePng(const std::string& path) const {
     return stbi_write_png(path.c_str(), m_w, m_h, 4, m_rgba.data(), m_w * 4) != 0;
 }
 
-bool Pixmap::writeUncompressedPng(const std::string& path) const {
-    // Each row: filter type 0 (none), then the row's bytes.
-    std::vector<uint8_t> rows;
-    rows.reserve((static_cast<size_t>(m_w) * 4 + 1) * m_h);
-    for (int y = 0; y < m_h; ++y) {
-        rows.push_back(0);
-        const uint8_t* row = pixel(0, y);
-        rows.insert(rows.end(), row, row + static_cast<size_t>(m_w) * 4);
+bool Pixmap::writeOpaquePng(const std::string& path) const {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(static_cast<size_t>(m_w) * m_h * 3);
+    for (size_t i = 0, n = static_cast<size_t>(m_w) * m_h; i < n; ++i) {
+        if (m_rgba[i * 4 + 3] != 255)
+            return writePng(path);
+        rgb.insert(rgb.end(), &m_rgba[i * 4], &m_rgba[i * 4] + 3);
     }
-    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
-    std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()),
-                  Z_NO_COMPRESSION) != Z_OK)
-        return false;
-    packed.resize(packedSize);
-
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    auto be32 = [&](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            png.push_back(static_cast<uint8_t>(v >> shift));
-    };
-    auto chunk = [&](const char* type, const std::vector<uint8_t>& data) {
-        be32(static_cast<uint32_t>(data.size()));
-        const size_t start = png.size();
-        png.insert(png.end(), type, type + 4);
-        png.insert(png.end(), data.begin(), data.end());
-        be32(static_cast<uint32_t>(crc32(0, &png[start], static_cast<uInt>(png.size() - start))));
-    };
-    std::vector<uint8_t> header;
-    for (uint32_t v : {static_cast<uint32_t>(m_w), static_cast<uint32_t>(m_h)})
-        for (int shift = 24; shift >= 0; shift -= 8)
-            header.push_back(static_cast<uint8_t>(v >> shift));
-    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, no filter choice, not interlaced
-    chunk("IHDR", header);
-    chunk("IDAT", packed);
-    chunk("IEND", {});
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return static_cast<bool>(out);
+    return stbi_write_png(path.c_str(), m_w, m_h, 3, rgb.data(), m_w * 3) != 0;
 }
 
 bool Pixmap::writeJpeg(const std::string& path, int quality) const {

@@ -31,9 +31,9 @@ class Pixmap {
 
     void blit(const Pixmap& src, int x, int y);
     bool writePng(const std::string& path) const;
-    // The same pixels with nothing compressed or filtered: many times the
-    // size on disk, but decoding is little more than copying.
-    bool writeUncompressedPng(const std::string& path) const;
+    // Without the alpha channel when every pixel is opaque: the same
+    // pixels, a quarter less to inflate and a smaller file.
+    bool writeOpaquePng(const std::string& path) const;
     bool writeJpeg(const std::string& path, int quality) const;
     // A premultiplied Cairo surface of the pixels, for drawing them (contact sheet).
     cairo_surface_t* toSurface(bool alreadyPremultiplied = false) const;

@@ -17,6 +17,7 @@
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/SceneManager.h"
+#include "engine/Texture.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/ResourcePath.h"
 #include "engine/store/SqliteAttemptLog.h"
@@ -129,8 +130,12 @@ int DesktopProgram::setUp() {
     }
     m_renderer = std::make_unique<eng::Renderer>(*m_device);
     // Headless, frames are drawn only for screenshots.
-    if (!m_options.headless)
+    if (!m_options.headless) {
         eng::SceneManager::instance().setRenderer(m_renderer.get());
+        // The launch image is not seen on the first frame: it goes to the
+        // device when first drawn, after that frame, like what follows it.
+        eng::Texture::setUploadDevice(nullptr);
+    }
     eng::Host::setServices(m_services.get());
     return 0;
 }
@@ -222,6 +227,8 @@ void DesktopProgram::frameLoop() {
         if (first) {
             // The first frame is on screen; finding the sound device takes a while.
             first = false;
+            if (m_window)
+                eng::Texture::setUploadDevice(m_device.get());
             openAudio();
             lastStep = now();
             deadline = lastStep;
