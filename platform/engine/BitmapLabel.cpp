@@ -15,9 +15,11 @@ namespace {
 std::shared_ptr<const FntData> loadFont(const std::string& file) {
     static std::map<std::string, std::shared_ptr<const FntData>> fonts;
     std::string key = ResourcePath::shared().fullPath(file);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    if (auto it = fonts.find(key); it != fonts.end())
+        return it->second;
     auto data = loadFnt(file);
-    if (!data) return nullptr;
+    if (!data)
+        return nullptr;
     auto font = std::make_shared<const FntData>(std::move(*data));
     fonts.emplace(key, font);
     return font;
@@ -35,19 +37,22 @@ bool BitmapLabel::init(const std::string& text, const std::string& fntFile) {
     // A missing font or page is logged by its loader; the label stays empty.
     m_font = loadFont(fntFile);
     if (m_font)
-        for (const std::string& page : m_font->pages) m_pages.push_back(TextureCache::instance().get(page));
+        for (const std::string& page : m_font->pages)
+            m_pages.push_back(TextureCache::instance().get(page));
     layout();
     return true;
 }
 
 void BitmapLabel::setText(const std::string& text) {
-    if (text == m_text) return;
+    if (text == m_text)
+        return;
     m_text = text;
     layout();
 }
 
 void BitmapLabel::setAlignment(TextAlign align) {
-    if (align == m_align) return;
+    if (align == m_align)
+        return;
     m_align = align;
     layout();
 }
@@ -70,7 +75,8 @@ void BitmapLabel::layout() {
     int prev = -1;
     size_t lineStart = 0;
     for (char32_t cp : decodeUtf8(m_text)) {
-        if (cp == '\r') continue;
+        if (cp == '\r')
+            continue;
         if (cp == '\n') {
             lines.push_back({lineStart, m_glyphs.size(), pen});
             lineStart = m_glyphs.size();
@@ -79,8 +85,10 @@ void BitmapLabel::layout() {
             continue;
         }
         const FntGlyph* g = font.glyph(static_cast<int>(cp));
-        if (!g) continue;
-        if (prev >= 0) pen += static_cast<float>(font.kerning(prev, g->id));
+        if (!g)
+            continue;
+        if (prev >= 0)
+            pen += static_cast<float>(font.kerning(prev, g->id));
         Glyph out;
         out.codePoint = g->id;
         out.quad = Rect(pen + g->xoffset, 0, static_cast<float>(g->width), static_cast<float>(g->height));
@@ -95,7 +103,8 @@ void BitmapLabel::layout() {
     lines.push_back({lineStart, m_glyphs.size(), pen});
 
     float width = 0;
-    for (const Line& l : lines) width = std::max(width, l.width);
+    for (const Line& l : lines)
+        width = std::max(width, l.width);
     float height = static_cast<float>(lines.size() * font.lineHeight);
     const float share = m_align == TextAlign::Left ? 0.0f : m_align == TextAlign::Center ? 0.5f : 1.0f;
     for (const Line& l : lines) {
@@ -114,9 +123,11 @@ void BitmapLabel::draw(Renderer& r, const Affine& toWorld, uint8_t opacity) {
     Color4 color(c.r, c.g, c.b, opacity);
     BlendFunc blend = getBlendFunc();
     for (const Glyph& g : m_glyphs) {
-        if (g.page < 0 || static_cast<size_t>(g.page) >= m_pages.size() || !m_pages[g.page]) continue;
+        if (g.page < 0 || static_cast<size_t>(g.page) >= m_pages.size() || !m_pages[g.page])
+            continue;
         Texture* tex = m_pages[g.page].get();
-        if (tex->width() <= 0 || tex->height() <= 0 || g.quad.size.width <= 0 || g.quad.size.height <= 0) continue;
+        if (tex->width() <= 0 || tex->height() <= 0 || g.quad.size.width <= 0 || g.quad.size.height <= 0)
+            continue;
         const Rect& q = g.quad;
         const Vec2 corners[4] = {toWorld.apply({q.minX(), q.minY()}), toWorld.apply({q.maxX(), q.minY()}),
                                  toWorld.apply({q.minX(), q.maxY()}), toWorld.apply({q.maxX(), q.maxY()})};

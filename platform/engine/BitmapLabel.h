@@ -15,7 +15,7 @@ namespace eng {
 struct FntData;
 
 class BitmapLabel : public Node {
-public:
+  public:
     static RefPtr<BitmapLabel> create(const std::string& text, const std::string& fntFile);
     bool init(const std::string& text, const std::string& fntFile);
     using Node::init;
@@ -39,7 +39,7 @@ public:
 
     void draw(Renderer& r, const Affine& toWorld, uint8_t opacity) override;
 
-private:
+  private:
     void layout();
 
     std::string m_text;

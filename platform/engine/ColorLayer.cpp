@@ -15,7 +15,8 @@ RefPtr<ColorLayer> ColorLayer::create(Color4 color, float width, float height) {
 }
 
 bool ColorLayer::init(Color4 color, float width, float height) {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     setContentSize(Size(width, height));
     setColor(Color3(color.r, color.g, color.b));
     setOpacity(color.a);

@@ -6,7 +6,7 @@
 namespace eng {
 
 class ColorLayer : public Layer {
-public:
+  public:
     // Window-sized.
     static RefPtr<ColorLayer> create(Color4 color);
     static RefPtr<ColorLayer> create(Color4 color, float width, float height);
@@ -14,7 +14,7 @@ public:
 
     void draw(Renderer& r, const Affine& toWorld, uint8_t opacity) override;
 
-protected:
+  protected:
     using Layer::init;
 };
 

@@ -7,7 +7,9 @@
 
 namespace eng {
 
-RefPtr<GradientLayer> GradientLayer::create(Color4 start, Color4 end) { return create(start, end, Vec2(0, -1)); }
+RefPtr<GradientLayer> GradientLayer::create(Color4 start, Color4 end) {
+    return create(start, end, Vec2(0, -1));
+}
 
 RefPtr<GradientLayer> GradientLayer::create(Color4 start, Color4 end, Vec2 direction) {
     return makeRef<GradientLayer>(start, end, direction);
@@ -15,7 +17,8 @@ RefPtr<GradientLayer> GradientLayer::create(Color4 start, Color4 end, Vec2 direc
 
 bool GradientLayer::init(Color4 start, Color4 end, Vec2 direction) {
     Size w = SceneManager::instance().windowSize();
-    if (!ColorLayer::init(Color4(255, 255, 255, 255), w.width, w.height)) return false;
+    if (!ColorLayer::init(Color4(255, 255, 255, 255), w.width, w.height))
+        return false;
     m_start = Color3(start.r, start.g, start.b);
     m_end = Color3(end.r, end.g, end.b);
     m_startOpacity = start.a;
@@ -28,7 +31,8 @@ void GradientLayer::draw(Renderer& r, const Affine& toWorld, uint8_t opacity) {
     Size s = getContentSize();
     const Vec2 local[4] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
     Vec2 corners[4];
-    for (int i = 0; i < 4; ++i) corners[i] = toWorld.apply(local[i]);
+    for (int i = 0; i < 4; ++i)
+        corners[i] = toWorld.apply(local[i]);
     const Vec2 uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
 
     // Each corner's place along the direction, 0 at the start end, 1 at the other.

@@ -7,7 +7,7 @@
 namespace eng {
 
 class GradientLayer : public ColorLayer {
-public:
+  public:
     static RefPtr<GradientLayer> create(Color4 start, Color4 end);
     static RefPtr<GradientLayer> create(Color4 start, Color4 end, Vec2 direction);
     bool init(Color4 start, Color4 end, Vec2 direction);
@@ -25,10 +25,10 @@ public:
 
     void draw(Renderer& r, const Affine& toWorld, uint8_t opacity) override;
 
-protected:
+  protected:
     using ColorLayer::init;
 
-private:
+  private:
     Color3 m_start, m_end;
     uint8_t m_startOpacity = 255, m_endOpacity = 255;
     Vec2 m_direction{0, -1};

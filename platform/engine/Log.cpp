@@ -34,7 +34,8 @@ std::string format(const char* fmt, ...) {
 }
 
 void Log::write(const std::string& line) {
-    if (g_tap) g_tap(line);
+    if (g_tap)
+        g_tap(line);
     if (g_sink) {
         g_sink(line);
         return;

@@ -15,7 +15,7 @@ class Action;
 class Renderer;
 
 class Node : public Ref {
-public:
+  public:
     static RefPtr<Node> create();
     Node();
     ~Node() override;
@@ -126,7 +126,7 @@ public:
     // Free-form data for game code (never used by the engine).
     int userValue = 0;
 
-private:
+  private:
     friend class ActionRunner;
     friend class ScheduleRunner;
     void insertChild(const RefPtr<Node>& child, int z);

@@ -13,12 +13,18 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 // Uniform in [-1, 1], from the engine's generator so seeded runs repeat.
-float spread() { return static_cast<float>(arc4random() / 4294967295.0 * 2.0 - 1.0); }
+float spread() {
+    return static_cast<float>(arc4random() / 4294967295.0 * 2.0 - 1.0);
+}
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 // The linear part of a transform (directions and lengths, no translation).
-Vec2 linear(const Affine& t, Vec2 p) { return {t.a * p.x + t.c * p.y, t.b * p.x + t.d * p.y}; }
+Vec2 linear(const Affine& t, Vec2 p) {
+    return {t.a * p.x + t.c * p.y, t.b * p.x + t.d * p.y};
+}
 } // namespace
 
 RefPtr<ParticleEffect> ParticleEffect::create(const std::string& plistFile) {
@@ -38,7 +44,8 @@ RefPtr<ParticleEffect> ParticleEffect::createWithData(const ParticleData& data) 
 
 bool ParticleEffect::init(const ParticleData& data) {
     m_data = data;
-    if (!m_data.texture.empty()) m_texture = TextureCache::instance().get(m_data.texture);
+    if (!m_data.texture.empty())
+        m_texture = TextureCache::instance().get(m_data.texture);
     m_particles.reserve(static_cast<size_t>(std::max(0, m_data.count)));
     return true;
 }
@@ -64,12 +71,18 @@ void ParticleEffect::emit() {
     const ParticleData& d = m_data;
     Particle p{};
     p.life = d.life + d.lifeVariance * spread();
-    if (p.life <= 0) return;
+    if (p.life <= 0)
+        return;
     p.pos = Vec2(d.positionVarianceX * spread(), d.positionVarianceY * spread());
     switch (m_positionType) {
-    case ParticlePositionType::Free: p.origin = nodeToWorld().apply({0, 0}); break;
-    case ParticlePositionType::Relative: p.origin = getPosition(); break;
-    case ParticlePositionType::Grouped: break;
+    case ParticlePositionType::Free:
+        p.origin = nodeToWorld().apply({0, 0});
+        break;
+    case ParticlePositionType::Relative:
+        p.origin = getPosition();
+        break;
+    case ParticlePositionType::Grouped:
+        break;
     }
     float angle = (d.angle + d.angleVariance * spread()) * kPi / 180.0f;
     float speed = d.speed + d.speedVariance * spread();
@@ -119,14 +132,17 @@ void ParticleEffect::update(float dt) {
             }
         }
         m_elapsed += dt;
-        if (m_data.duration >= 0 && m_elapsed >= m_data.duration) stopSystem();
+        if (m_data.duration >= 0 && m_elapsed >= m_data.duration)
+            stopSystem();
     }
 
-    if (!m_active && m_particles.empty() && m_autoRemove) removeFromParent(); // the runner holds us
+    if (!m_active && m_particles.empty() && m_autoRemove)
+        removeFromParent(); // the runner holds us
 }
 
 void ParticleEffect::draw(Renderer& r, const Affine& toWorld, uint8_t opacity) {
-    if (!m_texture || m_particles.empty()) return;
+    if (!m_texture || m_particles.empty())
+        return;
     Affine parentToWorld = toWorld * nodeToParent().inverse();
     Color3 tint = getColor();
     const Vec2 uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
@@ -134,9 +150,15 @@ void ParticleEffect::draw(Renderer& r, const Affine& toWorld, uint8_t opacity) {
     for (const Particle& p : m_particles) {
         Vec2 base;
         switch (m_positionType) {
-        case ParticlePositionType::Free: base = p.origin; break;
-        case ParticlePositionType::Relative: base = parentToWorld.apply(p.origin); break;
-        case ParticlePositionType::Grouped: base = toWorld.apply({0, 0}); break;
+        case ParticlePositionType::Free:
+            base = p.origin;
+            break;
+        case ParticlePositionType::Relative:
+            base = parentToWorld.apply(p.origin);
+            break;
+        case ParticlePositionType::Grouped:
+            base = toWorld.apply({0, 0});
+            break;
         }
         float h = p.size / 2;
         // Positive spin turns clockwise, like node rotation.

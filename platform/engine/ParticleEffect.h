@@ -19,7 +19,7 @@ enum class ParticlePositionType {
 };
 
 class ParticleEffect : public Node {
-public:
+  public:
     static RefPtr<ParticleEffect> create(const std::string& plistFile);
     static RefPtr<ParticleEffect> createWithData(const ParticleData& data);
     bool init(const ParticleData& data);
@@ -49,7 +49,7 @@ public:
     void update(float dt) override;
     void draw(Renderer& r, const Affine& toWorld, uint8_t opacity) override;
 
-private:
+  private:
     struct Particle {
         Vec2 pos;    // from the emission origin, node units
         Vec2 origin; // world (Free) or parent (Relative) point of emission

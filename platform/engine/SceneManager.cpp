@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/internal/ActionRunner.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
-#include "engine/internal/ScheduleRunner.h"
 #include "engine/TouchDispatcher.h"
+#include "engine/internal/ActionRunner.h"
+#include "engine/internal/ScheduleRunner.h"
 
 namespace eng {
 

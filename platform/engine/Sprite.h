@@ -10,7 +10,7 @@
 namespace eng {
 
 class Sprite : public Node {
-public:
+  public:
     static RefPtr<Sprite> create();
     static RefPtr<Sprite> create(const std::string& imageFile);
     static RefPtr<Sprite> createWithFrameName(const std::string& frameName);
@@ -43,7 +43,7 @@ public:
 
     void draw(Renderer& r, const Affine& toWorld, uint8_t opacity) override;
 
-private:
+  private:
     RefPtr<SpriteFrame> m_frame;
     bool m_flipX = false, m_flipY = false;
 };

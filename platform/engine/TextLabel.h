@@ -17,7 +17,7 @@ class TrueTypeFont;
 enum class VerticalAlign { Top, Center, Bottom };
 
 class TextLabel : public Node {
-public:
+  public:
     static RefPtr<TextLabel> create(const std::string& text, const std::string& fontFile, float fontSize,
                                     TextAlign align = TextAlign::Center);
     bool init(const std::string& text, const std::string& fontFile, float fontSize, TextAlign align);
@@ -41,7 +41,7 @@ public:
 
     void draw(Renderer& r, const Affine& toWorld, uint8_t opacity) override;
 
-private:
+  private:
     void rebuild();
 
     std::string m_text;

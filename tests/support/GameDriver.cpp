@@ -5,6 +5,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "OffscreenShot.h"
+#include "TempDir.h"
 #include "engine/Audio.h"
 #include "engine/BitmapLabel.h"
 #include "engine/Host.h"
@@ -19,8 +21,6 @@
 #include "engine/store/SqliteStore.h"
 #include "host/HostConfig.h"
 #include "host/HostEntry.h"
-#include "OffscreenShot.h"
-#include "TempDir.h"
 
 namespace test {
 
@@ -28,14 +28,18 @@ namespace fs = std::filesystem;
 
 namespace {
 void collect(eng::Node* n, const std::function<bool(eng::Node*)>& pred, std::vector<eng::Node*>& out) {
-    if (pred(n)) out.push_back(n);
-    for (auto& c : n->children()) collect(c.get(), pred, out);
+    if (pred(n))
+        out.push_back(n);
+    for (auto& c : n->children())
+        collect(c.get(), pred, out);
 }
 } // namespace
 
 GameDriver::GameDriver() : GameDriver(Options{}) {}
 
-GameDriver::GameDriver(Options options) : m_options(std::move(options)) { setUp(); }
+GameDriver::GameDriver(Options options) : m_options(std::move(options)) {
+    setUp();
+}
 
 void GameDriver::setUp() {
     auto& sm = eng::SceneManager::instance();
@@ -68,7 +72,8 @@ void GameDriver::setUp() {
     res.clearMissing();
     bool fail = m_options.failOnMissingResource;
     res.setMissingHandler([fail](const std::string& name, const std::string& kind) {
-        if (fail) ADD_FAILURE() << "The game asked for a missing resource \"" << name << "\" (" << kind << ")";
+        if (fail)
+            ADD_FAILURE() << "The game asked for a missing resource \"" << name << "\" (" << kind << ")";
     });
 
     host::setDataDir(m_dataDir);
@@ -101,28 +106,45 @@ GameDriver::~GameDriver() {
     }
 }
 
-
 void GameDriver::frames(int n) {
-    for (int i = 0; i < n; ++i) eng::SceneManager::instance().step(kFrame);
+    for (int i = 0; i < n; ++i)
+        eng::SceneManager::instance().step(kFrame);
 }
 
-void GameDriver::advance(double seconds) { frames(static_cast<int>(std::ceil(seconds / kFrame - 1e-9))); }
+void GameDriver::advance(double seconds) {
+    frames(static_cast<int>(std::ceil(seconds / kFrame - 1e-9)));
+}
 
 bool GameDriver::runUntil(const std::function<bool()>& cond, double maxSeconds) {
     int limit = static_cast<int>(std::ceil(maxSeconds / kFrame));
     for (int i = 0; i < limit; ++i) {
-        if (cond()) return true;
+        if (cond())
+            return true;
         frames(1);
     }
     return cond();
 }
 
-double GameDriver::now() const { return eng::SceneManager::instance().time(); }
+double GameDriver::now() const {
+    return eng::SceneManager::instance().time();
+}
 
-void GameDriver::press(eng::Vec2 p, int finger) { eng::SceneManager::instance().queueTouchBegan(finger, p); frames(1); }
-void GameDriver::move(eng::Vec2 p, int finger) { eng::SceneManager::instance().queueTouchMoved(finger, p); frames(1); }
-void GameDriver::release(eng::Vec2 p, int finger) { eng::SceneManager::instance().queueTouchEnded(finger, p); frames(1); }
-void GameDriver::cancel(eng::Vec2 p, int finger) { eng::SceneManager::instance().queueTouchCancelled(finger, p); frames(1); }
+void GameDriver::press(eng::Vec2 p, int finger) {
+    eng::SceneManager::instance().queueTouchBegan(finger, p);
+    frames(1);
+}
+void GameDriver::move(eng::Vec2 p, int finger) {
+    eng::SceneManager::instance().queueTouchMoved(finger, p);
+    frames(1);
+}
+void GameDriver::release(eng::Vec2 p, int finger) {
+    eng::SceneManager::instance().queueTouchEnded(finger, p);
+    frames(1);
+}
+void GameDriver::cancel(eng::Vec2 p, int finger) {
+    eng::SceneManager::instance().queueTouchCancelled(finger, p);
+    frames(1);
+}
 
 void GameDriver::tap(eng::Vec2 p, int finger) {
     press(p, finger);
@@ -163,16 +185,25 @@ void GameDriver::foreground() {
     }
 }
 
-void GameDriver::backKey() { host::backKey(); }
+void GameDriver::backKey() {
+    host::backKey();
+}
 
-void GameDriver::restartCall() { host::start(nullptr, m_options.width, m_options.height); }
+void GameDriver::restartCall() {
+    host::start(nullptr, m_options.width, m_options.height);
+}
 
-eng::Scene* GameDriver::scene() const { return eng::SceneManager::instance().runningScene(); }
-eng::Size GameDriver::windowSize() const { return eng::SceneManager::instance().windowSize(); }
+eng::Scene* GameDriver::scene() const {
+    return eng::SceneManager::instance().runningScene();
+}
+eng::Size GameDriver::windowSize() const {
+    return eng::SceneManager::instance().windowSize();
+}
 
 std::vector<eng::Node*> GameDriver::findAll(const std::function<bool(eng::Node*)>& pred) const {
     std::vector<eng::Node*> out;
-    if (eng::Scene* s = scene()) collect(s, pred, out);
+    if (eng::Scene* s = scene())
+        collect(s, pred, out);
     return out;
 }
 
@@ -186,8 +217,10 @@ eng::Node* GameDriver::findByTag(int tag) const {
 }
 
 std::string GameDriver::textOf(const eng::Node* node) {
-    if (auto* t = dynamic_cast<const eng::TextLabel*>(node)) return t->text();
-    if (auto* b = dynamic_cast<const eng::BitmapLabel*>(node)) return b->text();
+    if (auto* t = dynamic_cast<const eng::TextLabel*>(node))
+        return t->text();
+    if (auto* b = dynamic_cast<const eng::BitmapLabel*>(node))
+        return b->text();
     return {};
 }
 
@@ -196,9 +229,11 @@ eng::Node* GameDriver::findText(const std::string& text) const {
 }
 
 bool GameDriver::isShown(const eng::Node* node) {
-    if (!node || !node->isRunning()) return false;
+    if (!node || !node->isRunning())
+        return false;
     for (const eng::Node* n = node; n; n = n->parent())
-        if (!n->isVisible()) return false;
+        if (!n->isVisible())
+            return false;
     return node->displayedOpacity() > 0;
 }
 
@@ -216,14 +251,19 @@ bool GameDriver::screenshot(const std::string& pngPath, int widthPx, int heightP
     return takeOffscreenShot(pngPath, widthPx, heightPx);
 }
 
-eng::KeyValueStore& GameDriver::record() { return *m_store; }
+eng::KeyValueStore& GameDriver::record() {
+    return *m_store;
+}
 
-bool GameDriver::logged(const std::string& fragment) const { return countLogged(fragment) > 0; }
+bool GameDriver::logged(const std::string& fragment) const {
+    return countLogged(fragment) > 0;
+}
 
 int GameDriver::countLogged(const std::string& fragment) const {
     int n = 0;
     for (auto& l : m_log)
-        if (l.find(fragment) != std::string::npos) ++n;
+        if (l.find(fragment) != std::string::npos)
+            ++n;
     return n;
 }
 

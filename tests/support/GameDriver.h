@@ -24,7 +24,7 @@
 namespace test {
 
 class GameDriver {
-public:
+  public:
     struct Options {
         int width = 1136;
         int height = 640;
@@ -80,12 +80,10 @@ public:
     eng::Size windowSize() const;
     std::vector<eng::Node*> findAll(const std::function<bool(eng::Node*)>& pred) const;
     eng::Node* find(const std::function<bool(eng::Node*)>& pred) const;
-    template <class T>
-    T* findType() const {
+    template <class T> T* findType() const {
         return dynamic_cast<T*>(find([](eng::Node* n) { return dynamic_cast<T*>(n) != nullptr; }));
     }
-    template <class T>
-    std::vector<T*> findAllOfType() const {
+    template <class T> std::vector<T*> findAllOfType() const {
         std::vector<T*> out;
         for (eng::Node* n : findAll([](eng::Node* n) { return dynamic_cast<T*>(n) != nullptr; }))
             out.push_back(dynamic_cast<T*>(n));
@@ -117,7 +115,7 @@ public:
     int countLogged(const std::string& fragment) const;
     void clearLog() { m_log.clear(); }
 
-private:
+  private:
     void setUp();
     Options m_options;
     std::string m_dataDir;

@@ -233,8 +233,8 @@ std::vector<Asset> build() {
         "t_reaction.png", span(2), span(2), [](Canvas& c) { art::zoneCaption(c, "REACTION", 180); },
         "REACTION");
     image(
-        "t_game_progress.png", 116, 44, [](Canvas& c) { art::plainText(c, "PROGRESS", 22, style::white, 22); },
-        "PROGRESS");
+        "t_game_progress.png", 116, 44,
+        [](Canvas& c) { art::plainText(c, "PROGRESS", 22, style::white, 22); }, "PROGRESS");
     label("", "t_rank", 370, "RANKING", 60);
     const std::pair<art::Medal, const char*> medals[] = {
         {art::Medal::Eye, "eye"}, {art::Medal::Star, "star"}, {art::Medal::Lightning, "lightning"}};

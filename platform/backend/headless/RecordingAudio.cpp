@@ -12,15 +12,18 @@ void RecordingAudio::record(const std::string& what, const std::string& file, un
 }
 
 int RecordingAudio::effectCount(const std::string& file) const {
-    return static_cast<int>(std::count_if(m_events.begin(), m_events.end(),
-                                          [&](const SoundEvent& e) { return e.what == "effect" && e.file == file; }));
+    return static_cast<int>(std::count_if(m_events.begin(), m_events.end(), [&](const SoundEvent& e) {
+        return e.what == "effect" && e.file == file;
+    }));
 }
 
 bool RecordingAudio::isPreloaded(const std::string& file) const {
     return std::find(m_preloaded.begin(), m_preloaded.end(), file) != m_preloaded.end();
 }
 
-void RecordingAudio::preloadMusic(const std::string& file) { record("preloadMusic", file); }
+void RecordingAudio::preloadMusic(const std::string& file) {
+    record("preloadMusic", file);
+}
 void RecordingAudio::playMusic(const std::string& file, bool loop) {
     m_music = file;
     m_musicPaused = false;
@@ -43,7 +46,8 @@ void RecordingAudio::setMusicVolume(float volume) {
     m_musicVolume = std::clamp(volume, 0.0f, 1.0f);
 }
 void RecordingAudio::preloadEffect(const std::string& file) {
-    if (!isPreloaded(file)) m_preloaded.push_back(file);
+    if (!isPreloaded(file))
+        m_preloaded.push_back(file);
     record("preloadEffect", file);
 }
 unsigned RecordingAudio::playEffect(const std::string& file, bool loop) {
@@ -52,9 +56,15 @@ unsigned RecordingAudio::playEffect(const std::string& file, bool loop) {
     logVerbose("Sound: %s", file.c_str());
     return id;
 }
-void RecordingAudio::stopEffect(unsigned id) { record("stopEffect", {}, id); }
-void RecordingAudio::pauseEffect(unsigned id) { record("pauseEffect", {}, id); }
-void RecordingAudio::resumeEffect(unsigned id) { record("resumeEffect", {}, id); }
+void RecordingAudio::stopEffect(unsigned id) {
+    record("stopEffect", {}, id);
+}
+void RecordingAudio::pauseEffect(unsigned id) {
+    record("pauseEffect", {}, id);
+}
+void RecordingAudio::resumeEffect(unsigned id) {
+    record("resumeEffect", {}, id);
+}
 void RecordingAudio::pauseAllEffects() {
     m_effectsPaused = true;
     record("pauseAllEffects");
@@ -63,11 +73,15 @@ void RecordingAudio::resumeAllEffects() {
     m_effectsPaused = false;
     record("resumeAllEffects");
 }
-void RecordingAudio::stopAllEffects() { record("stopAllEffects"); }
+void RecordingAudio::stopAllEffects() {
+    record("stopAllEffects");
+}
 void RecordingAudio::unloadEffect(const std::string& file) {
     std::erase(m_preloaded, file);
     record("unloadEffect", file);
 }
-void RecordingAudio::setEffectsVolume(float volume) { m_effectsVolume = std::clamp(volume, 0.0f, 1.0f); }
+void RecordingAudio::setEffectsVolume(float volume) {
+    m_effectsVolume = std::clamp(volume, 0.0f, 1.0f);
+}
 
 } // namespace eng

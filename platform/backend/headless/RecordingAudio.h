@@ -9,15 +9,15 @@
 namespace eng {
 
 struct SoundEvent {
-    double time;       // virtual seconds
-    std::string what;  // "effect", "music", "stopMusic", "pauseAll", ...
-    std::string file;  // empty for calls without a file
+    double time;      // virtual seconds
+    std::string what; // "effect", "music", "stopMusic", "pauseAll", ...
+    std::string file; // empty for calls without a file
     unsigned id = 0;
     bool loop = false;
 };
 
 class RecordingAudio : public AudioDevice {
-public:
+  public:
     const std::vector<SoundEvent>& events() const { return m_events; }
     void clear() { m_events.clear(); }
     // Effects played (once or looping) with this file name.
@@ -47,7 +47,7 @@ public:
     void setEffectsVolume(float volume) override;
     float effectsVolume() const override { return m_effectsVolume; }
 
-private:
+  private:
     void record(const std::string& what, const std::string& file = {}, unsigned id = 0, bool loop = false);
     std::vector<SoundEvent> m_events;
     std::vector<std::string> m_preloaded;

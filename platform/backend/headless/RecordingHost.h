@@ -9,7 +9,7 @@
 namespace eng {
 
 class RecordingHost : public HostServices {
-public:
+  public:
     struct MessageBox {
         std::string title, text;
     };
@@ -23,7 +23,7 @@ public:
         m_boxes.clear();
     }
 
-private:
+  private:
     std::vector<std::string> m_links;
     std::vector<MessageBox> m_boxes;
 };

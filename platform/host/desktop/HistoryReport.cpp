@@ -4,8 +4,8 @@
 #include <fstream>
 #include <ostream>
 
-#include "HostCalls.h"
 #include "History/LevelHistory.h"
+#include "HostCalls.h"
 #include "engine/store/SqliteAttemptLog.h"
 #include "engine/store/SqliteStore.h"
 
@@ -41,7 +41,9 @@ int HistoryReport::run(const DesktopOptions& options, std::ostream& out, std::os
     }
     if (options.history) {
         const int unlocked = log->recordInt(HostCalls::kLevelsCount, 1);
-        auto stars = [&](int level) { return log->recordInt(HostCalls::levelKey(HostCalls::kLevelStars, level), 0); };
+        auto stars = [&](int level) {
+            return log->recordInt(HostCalls::levelKey(HostCalls::kLevelStars, level), 0);
+        };
         out << LevelHistory::table(LevelHistory::summarise(rows, stars, unlocked));
     }
     return 0;

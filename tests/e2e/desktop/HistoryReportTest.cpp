@@ -44,12 +44,13 @@ TEST(HistoryReport, PrintsTheTableAndWritesCsvThatReadsBack) {
     auto exported = runProgram("--export-history " + csv + " --data-dir " + dir.str());
     ASSERT_EQ(exported.status, 0) << exported.output;
     // Python's csv module reads it back to the same rows.
-    const std::string script = dir.write("read.py", "import csv, sys\n"
-                                                    "rows = list(csv.DictReader(open(sys.argv[1], newline='')))\n"
-                                                    "print(len(rows))\n"
-                                                    "for r in rows:\n"
-                                                    "    print(r['level'], r['result'], r['kind'], r['stars'], "
-                                                    "r['award'], r['skipped'], r['finished_at'][-1])\n");
+    const std::string script =
+        dir.write("read.py", "import csv, sys\n"
+                             "rows = list(csv.DictReader(open(sys.argv[1], newline='')))\n"
+                             "print(len(rows))\n"
+                             "for r in rows:\n"
+                             "    print(r['level'], r['result'], r['kind'], r['stars'], "
+                             "r['award'], r['skipped'], r['finished_at'][-1])\n");
     FILE* pipe = popen(("python3 " + script + " " + csv).c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;

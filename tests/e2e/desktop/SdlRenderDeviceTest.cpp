@@ -80,7 +80,8 @@ TEST_F(OffscreenDevice, BlendFunctionsMixWithWhatIsBelow) {
         {"destination colour, one minus source alpha", BlendFunc::multiply(),
          mix([&](double s, double d) { return s * d / 255 + d * (1 - a); })},
         // The source's alpha plays no part: the colour beneath is scaled by the source colour.
-        {"destination colour, zero", BlendFunc::modulate(), mix([&](double s, double d) { return s * d / 255; })},
+        {"destination colour, zero", BlendFunc::modulate(),
+         mix([&](double s, double d) { return s * d / 255; })},
         // Without composed modes these two fall back to the nearest built-in one.
         {"one, one", BlendFunc::additive(),
          dev->hasCustomBlend() ? mix([&](double s, double d) { return s + d; })

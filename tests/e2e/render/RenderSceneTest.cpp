@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "support/GameDriver.h"
 #include "engine/BitmapLabel.h"
 #include "engine/ColorLayer.h"
 #include "engine/GradientLayer.h"
@@ -22,6 +21,7 @@
 #include "engine/TableView.h"
 #include "engine/TextLabel.h"
 #include "engine/resources/Image.h"
+#include "support/GameDriver.h"
 
 namespace {
 
@@ -37,8 +37,10 @@ constexpr Color3 kTint{120, 60, 140};   // the blend row's sprites
 
 // Six rows, each wider than the view so its clipping shows on the right too.
 class Rows : public eng::TableViewSource {
-public:
-    static Color3 colorOf(int i) { return {static_cast<uint8_t>(200 - 30 * i), 180, static_cast<uint8_t>(40 * i)}; }
+  public:
+    static Color3 colorOf(int i) {
+        return {static_cast<uint8_t>(200 - 30 * i), 180, static_cast<uint8_t>(40 * i)};
+    }
     eng::Size cellSize(eng::TableView&) override { return {300, 50}; }
     int cellCount(eng::TableView&) override { return 6; }
     eng::RefPtr<eng::TableCell> cellAt(eng::TableView&, int index) override {
@@ -58,9 +60,11 @@ struct Shot {
 
     static std::optional<Shot> load(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
         auto img = eng::Image::decode(bytes);
-        if (!img) return std::nullopt;
+        if (!img)
+            return std::nullopt;
         return Shot{std::move(*img)};
     }
     Color3 at(int x, int y) const {
@@ -69,12 +73,12 @@ struct Shot {
     }
     Color3 at(Vec2 p) const { return at(static_cast<int>(p.x), static_cast<int>(p.y)); }
     // Pixels of a design rectangle for which pred holds.
-    template <class Pred>
-    int count(const Rect& r, Pred pred) const {
+    template <class Pred> int count(const Rect& r, Pred pred) const {
         int n = 0;
         for (int y = static_cast<int>(r.minY()); y < static_cast<int>(r.maxY()); ++y)
             for (int x = static_cast<int>(r.minX()); x < static_cast<int>(r.maxX()); ++x)
-                if (x >= 0 && y >= 0 && x < image.width && y < image.height && pred(at(x, y))) ++n;
+                if (x >= 0 && y >= 0 && x < image.width && y < image.height && pred(at(x, y)))
+                    ++n;
         return n;
     }
 };
@@ -88,7 +92,7 @@ Rect grown(const Rect& r, float by) {
 }
 
 class RenderScene : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto scene = eng::Scene::create();
         scene->addChild(eng::ColorLayer::create({kStage.r, kStage.g, kStage.b, 255}));
@@ -141,7 +145,7 @@ protected:
             BlendFunc func;
             uint8_t opacity;
         };
-        const Blend blends[] = {{BlendFunc::normal(), 128},   {BlendFunc::additive(), 255},
+        const Blend blends[] = {{BlendFunc::normal(), 128},        {BlendFunc::additive(), 255},
                                 {BlendFunc::alphaAdditive(), 128}, {BlendFunc::multiply(), 255},
                                 {BlendFunc::premultiplied(), 255}, {BlendFunc::modulate(), 128}};
         float x = 80;

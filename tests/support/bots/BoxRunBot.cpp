@@ -16,13 +16,15 @@ constexpr eng::Color3 kGreen{0, 200, 0};
 // A shown picture that is not a touchable widget (the box, not a key).
 eng::Node* shownImage(const GameDriver& game, const std::string& image,
                       const std::function<bool(const eng::Sprite*)>& also) {
-    return shownPicture(game, image,
-                        [&](const eng::Sprite* s) { return !dynamic_cast<const TouchableSprite*>(s) && also(s); });
+    return shownPicture(game, image, [&](const eng::Sprite* s) {
+        return !dynamic_cast<const TouchableSprite*>(s) && also(s);
+    });
 }
 } // namespace
 
 eng::Node* BoxRunBot::box() const {
-    return shownImage(m_game, "whitebox_102x102_s.png", [](const eng::Sprite* n) { return n->getOpacity() == 255; });
+    return shownImage(m_game, "whitebox_102x102_s.png",
+                      [](const eng::Sprite* n) { return n->getOpacity() == 255; });
 }
 
 eng::Node* BoxRunBot::platform() const {
@@ -30,7 +32,8 @@ eng::Node* BoxRunBot::platform() const {
 }
 
 eng::Node* BoxRunBot::ghost() const {
-    return shownImage(m_game, "whitebox_102x102_s.png", [](const eng::Sprite* n) { return n->getOpacity() < 255; });
+    return shownImage(m_game, "whitebox_102x102_s.png",
+                      [](const eng::Sprite* n) { return n->getOpacity() < 255; });
 }
 
 bool BoxRunBot::waitForFlight(double maxSeconds) {
