@@ -7,7 +7,7 @@
 // allocator), the peak resident size, the most texture memory one frame
 // drew from, and the heap and resident size in the level menu after each level.
 //
-//   build/bench/bench_memory_bench [last level, default 20]
+//   build/bench/bench_memory_bench [last level, default 20] [first level, default 1]
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <malloc.h>
@@ -38,18 +38,19 @@
 #include "host/desktop/Allocator.h"
 #include "support/GameDriver.h"
 #include "support/Journey.h"
+#include "support/bots/LevelOpener.h"
 
 // --- the heap, counted at the C allocator ----------------------------------------
-extern "C" {
-void* __libc_malloc(size_t);
-void __libc_free(void*);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-}
+// Not under the sanitizers, whose allocator must see every allocation.
+#if defined(__SANITIZE_ADDRESS__)
+#define HEAP_COUNTED 0
+#else
+#define HEAP_COUNTED 1
+#endif
 
 namespace {
 std::atomic<long> g_live{0}, g_peak{0};
+#if HEAP_COUNTED
 void account(long delta) {
     long now = g_live.fetch_add(delta) + delta;
     long peak = g_peak.load();
@@ -59,7 +60,17 @@ void account(long delta) {
 long usable(void* p) {
     return p ? static_cast<long>(malloc_usable_size(p)) : 0;
 }
+#endif
 } // namespace
+
+#if HEAP_COUNTED
+extern "C" {
+void* __libc_malloc(size_t);
+void __libc_free(void*);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+}
 
 extern "C" {
 void* malloc(size_t n) {
@@ -99,6 +110,7 @@ int posix_memalign(void** out, size_t align, size_t n) {
     return 0;
 }
 }
+#endif
 
 namespace {
 
@@ -190,6 +202,8 @@ void writeProfile(const std::string& dataDir) {
 
 int main(int argc, char** argv) {
     const int lastLevel = argc > 1 ? std::atoi(argv[1]) : 20;
+    // From a later level (looking into one stretch): the levels before it count as played.
+    const int firstLevel = argc > 2 ? std::atoi(argv[2]) : 1;
     // As the desktop program does.
     desktop::returnLargeBuffersToTheSystem();
     test::GameDriver::Options options;
@@ -218,9 +232,9 @@ int main(int argc, char** argv) {
         g_peak.store(g_live.load());
     };
     std::string failure;
-    bool ok = journey.startFresh(1);
+    bool ok = firstLevel > 1 ? test::openLevel(game, firstLevel) : journey.startFresh(1);
     stretchEnds();
-    for (int level = 1; ok && level <= lastLevel; ++level) {
+    for (int level = firstLevel; ok && level <= lastLevel; ++level) {
         ok = journey.playFrom(level, level) && journey.toStatistics();
         stretchEnds();
         if (!ok)
@@ -236,7 +250,8 @@ int main(int argc, char** argv) {
         if (level == 10) {
             ok = game.runUntil(
                      [&] { return test::GameDriver::isShown(praise) && praise->getOpacity() == 255; }, 6) &&
-                 journey.press(dynamic_cast<TouchableSprite*>(praise->children().back().get()));
+                 journey.press(dynamic_cast<TouchableSprite*>(praise->children().back().get())) &&
+                 game.runUntil([&] { return !test::GameDriver::isShown(praise); }, 4);
             if (!ok)
                 failure = "no word of praise after level 10";
         }
@@ -281,6 +296,8 @@ int main(int argc, char** argv) {
     for (long p : peaks)
         peak = std::max(peak, p);
 
+    if (!HEAP_COUNTED)
+        std::printf("(the heap is not counted under the sanitizers)\n");
     std::printf("Peak heap: %.1f MB\n", static_cast<double>(peak) / kMB);
     std::printf("Peak heap of the start, each level, the statistics and ranking (MB):");
     for (long p : peaks)

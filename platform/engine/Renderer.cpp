@@ -95,16 +95,19 @@ void Renderer::draw(Texture* texture, const Vec2 corners[4], const Vec2 uv[4], c
     for (int i = 0; i < 4; ++i)
         p[i] = m_view.apply(corners[i]);
 
+    if (!m_drawEverything && !texture && blend == BlendFunc::normal() && sameColour(colors)) {
+        // A solid rectangle on whole pixels: a fill, unblended when opaque.
+        if (auto box = uprightRect(p); box && onWholePixels(*box)) {
+            flush();
+            m_device.fillRect(*box, colors[0], colors[0].a == 255 ? BlendFunc::opaque() : blend);
+            ++m_drawCalls;
+            ++m_quads;
+            return;
+        }
+    }
     if (!m_drawEverything && blend == BlendFunc::normal() && sameColour(colors) && colors[0].a == 255) {
         // Opaque: what lies beneath does not matter, so no blending.
         if (auto box = uprightRect(p)) {
-            if (!texture && onWholePixels(*box)) {
-                flush();
-                m_device.fillRect(*box, colors[0], BlendFunc::opaque());
-                ++m_drawCalls;
-                ++m_quads;
-                return;
-            }
             // A picture cut from a sheet only when drawn texel for pixel: a
             // scaled copy may take in the texels around it.
             if (!texture || texture->isOpaque() || (opaqueTexels && oneToOne(*box, uv, *texture)))

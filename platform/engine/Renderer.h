@@ -5,8 +5,8 @@
 //
 // Only what can change the frame reaches the device: a quad that is fully
 // transparent under a blend that scales the source by its alpha is dropped,
-// an opaque solid rectangle on whole pixels becomes a fill, and an opaque
-// picture at full opacity is copied without blending. The pixels come out
+// a solid rectangle on whole pixels becomes a fill (unblended when opaque),
+// and an opaque picture at full opacity is copied without blending. The pixels come out
 // the same as when every quad is drawn as given (setDrawEverything, which
 // the tests compare against).
 #include <vector>

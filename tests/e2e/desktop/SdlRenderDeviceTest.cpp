@@ -147,6 +147,47 @@ TEST_F(OffscreenDevice, ClipKeepsDrawingInsideTheRectangle) {
     expectNear(pixel(62, 2), {0, 0, 255}); // clipping off again
 }
 
+// The renderer hands solid rectangles over as fills: each must come out as
+// the two triangles it stands for would, over every colour beneath, at every
+// alpha, inside a clip too.
+TEST_F(OffscreenDevice, AFillMatchesTheTrianglesItStandsFor) {
+    // Beneath: every grey and colour the rows and columns run through.
+    std::vector<uint8_t> ground(static_cast<size_t>(kW) * kH * 4);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            uint8_t* p = &ground[(static_cast<size_t>(y) * kW + x) * 4];
+            p[0] = static_cast<uint8_t>(x * 4);
+            p[1] = static_cast<uint8_t>(y * 5);
+            p[2] = static_cast<uint8_t>((x * 7 + y * 3) & 255);
+            p[3] = 255;
+        }
+    const int groundTex = dev->createTexture(kW, kH, ground.data());
+    const eng::Rect clip(8, 4, 40, 30);
+    auto draw = [&](bool asFill, Color4 c, BlendFunc blend, bool clipped) {
+        dev->beginFrame(Color4(0, 0, 0, 255));
+        quad(groundTex, BlendFunc::opaque(), Color4(255, 255, 255, 255), 0, 0, kW, kH);
+        dev->setClip(clipped ? &clip : nullptr);
+        if (asFill)
+            dev->fillRect(eng::Rect(3, 2, 50, 40), c, blend);
+        else
+            quad(0, blend, c, 3, 2, 53, 42);
+        dev->setClip(nullptr);
+        dev->endFrame();
+        std::vector<uint8_t> out;
+        int w = 0, h = 0;
+        EXPECT_TRUE(dev->capture(out, w, h));
+        return out;
+    };
+    for (int a = 0; a <= 255; ++a)
+        for (bool clipped : {false, true}) {
+            const Color4 c(static_cast<uint8_t>(a * 7), static_cast<uint8_t>(255 - a), 90,
+                           static_cast<uint8_t>(a));
+            const BlendFunc blend = a == 255 ? BlendFunc::opaque() : BlendFunc::normal();
+            SCOPED_TRACE("alpha " + std::to_string(a) + (clipped ? ", clipped" : ""));
+            ASSERT_EQ(draw(true, c, blend, clipped), draw(false, c, BlendFunc::normal(), clipped));
+        }
+}
+
 TEST_F(OffscreenDevice, DestroyedTextureDrawsNothingAndClearSetsTheBackground) {
     const uint8_t white[] = {255, 255, 255, 255};
     int tex = dev->createTexture(1, 1, white);

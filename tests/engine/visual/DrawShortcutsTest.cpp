@@ -79,7 +79,7 @@ TEST_F(DrawShortcutsTest, AnInvisibleQuadIsLeftOutOnlyWhereItsAlphaScalesTheSour
     EXPECT_EQ(drawAt(*layer).quads(), 0u);
 }
 
-TEST_F(DrawShortcutsTest, AnOpaqueSolidOnWholePixelsIsAFill) {
+TEST_F(DrawShortcutsTest, ASolidOnWholePixelsIsAFill) {
     auto layer = ColorLayer::create({10, 20, 30, 255}, 100, 50);
     auto& dev = drawAt(*layer, {5, 7});
     ASSERT_EQ(dev.fills.size(), 1u);
@@ -92,10 +92,12 @@ TEST_F(DrawShortcutsTest, AnOpaqueSolidOnWholePixelsIsAFill) {
     ASSERT_EQ(device.batches.size(), 1u);
     EXPECT_EQ(device.batches[0].blend, BlendFunc::opaque());
 
-    // See-through, or under another blend, it is drawn as it comes.
-    layer->setOpacity(254);
-    EXPECT_TRUE(drawAt(*layer).fills.empty());
-    EXPECT_EQ(device.batches.at(0).blend, BlendFunc::normal());
+    // See-through, a fill that blends.
+    layer->setOpacity(128);
+    ASSERT_EQ(drawAt(*layer).fills.size(), 1u);
+    EXPECT_EQ(device.fills[0].blend, BlendFunc::normal());
+    EXPECT_EQ(device.fills[0].color.a, 128);
+    // Under another blend it is drawn as it comes.
     layer->setOpacity(255);
     layer->setBlendFunc(BlendFunc::multiply());
     EXPECT_TRUE(drawAt(*layer).fills.empty());

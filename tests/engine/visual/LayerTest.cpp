@@ -12,19 +12,26 @@ using LayerTest = VisualTest;
 TEST_F(LayerTest, ColourLayerIsAnUntexturedQuadInTheNodeColour) {
     auto layer = ColorLayer::create({10, 20, 30, 128}, 100, 50);
     layer->setPosition(5, 7); // layers are placed by their lower-left corner
+    // On whole pixels it is handed over as a fill (two untextured triangles).
     auto& dev = drawTree(*layer);
     ASSERT_EQ(dev.batches.size(), 1u);
     EXPECT_EQ(dev.batches[0].texture, 0);
-    auto v = dev.vertices();
-    EXPECT_FLOAT_EQ(v[0].x, 5);
-    EXPECT_FLOAT_EQ(v[0].y, 7);
-    EXPECT_FLOAT_EQ(v[3].x, 105);
-    EXPECT_FLOAT_EQ(v[3].y, 57);
-    EXPECT_TRUE(v[0].r == 10 && v[0].g == 20 && v[0].b == 30 && v[0].a == 128);
+    ASSERT_EQ(dev.fills.size(), 1u);
+    EXPECT_EQ(dev.fills[0].rect, Rect(5, 7, 100, 50));
+    EXPECT_EQ(dev.fills[0].color, Color4(10, 20, 30, 128));
 
     layer->setColor({1, 2, 3});
     layer->setOpacity(40);
-    v = drawTree(*layer).vertices();
+    EXPECT_EQ(drawTree(*layer).fills.at(0).color, Color4(1, 2, 3, 40));
+
+    // Off whole pixels, the quad itself.
+    layer->setPosition(5.5f, 7);
+    auto v = drawTree(*layer).vertices();
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_FLOAT_EQ(v[0].x, 5.5f);
+    EXPECT_FLOAT_EQ(v[0].y, 7);
+    EXPECT_FLOAT_EQ(v[3].x, 105.5f);
+    EXPECT_FLOAT_EQ(v[3].y, 57);
     EXPECT_TRUE(v[3].r == 1 && v[3].g == 2 && v[3].b == 3 && v[3].a == 40);
     EXPECT_EQ(ColorLayer::create({0, 0, 0, 255})->getContentSize(), Size(640, 480));
 }
