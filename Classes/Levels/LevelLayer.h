@@ -121,7 +121,6 @@ class LevelLayer : public eng::Layer, public eng::TouchDelegate {
     void reportMistake(float delay);
     void reportComplete(float delay);
     void reportFailed(float delay);
-    bool hasHeldReport() const { return m_held != nullptr; }
 
     eng::Size winSize;
     eng::Vec2 screenCenter;

@@ -21,9 +21,6 @@ TapMarker* TapMarker::showAt(Node* parent, Vec2 worldLocation, int z) {
     marker->setPosition(parent->toNodeSpace(worldLocation));
     parent->addChild(marker, z);
     TapMarker* raw = marker.get();
-    raw->runAction(Sequence::create({FadeOut::create(kFadeTime), CallBack::create([raw] {
-                                         raw->stopAllActions();
-                                         raw->removeFromParent(true);
-                                     })}));
+    raw->runAction(Sequence::create({FadeOut::create(kFadeTime), RemoveSelf::create()}));
     return raw;
 }
