@@ -8,16 +8,19 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "backend/sdl/SdlRenderDevice.h"
+#include "backend/sdl/TriangleClipper.h"
 #include "engine/Renderer.h"
 #include "engine/SceneManager.h"
 #include "engine/Sprite.h"
@@ -30,7 +33,7 @@ namespace {
 constexpr int kFrameW = 1136, kFrameH = 640;
 
 // Passes everything on to the real device and adds up the pixels each kind
-// of batch covers.
+// of batch covers inside the output (and the clip).
 class CoverageDevice : public eng::RenderDevice {
   public:
     explicit CoverageDevice(eng::RenderDevice& real) : m_real(real) {}
@@ -47,18 +50,25 @@ class CoverageDevice : public eng::RenderDevice {
         m_area["clear"] += 1.0 * width() * height();
         m_real.beginFrame(clear);
     }
-    void setClip(const eng::Rect* px) override { m_real.setClip(px); }
+    void setClip(const eng::Rect* px) override {
+        m_clip = px ? std::optional<eng::Rect>(*px) : std::nullopt;
+        m_real.setClip(px);
+    }
     void drawTriangles(int texture, eng::BlendFunc blend, const eng::Vertex* v, int vertexCount,
                        const int* idx, int indexCount) override {
+        const eng::Rect r = visible();
+        std::vector<eng::Vertex> cutV;
+        std::vector<int> cutI;
+        sdl::TriangleClipper::clip(v, idx, indexCount, r.minX(), r.minY(), r.maxX(), r.maxY(), cutV, cutI);
         double area = 0;
-        bool clear = true, opaque = true;
-        for (int i = 0; i + 2 < indexCount; i += 3) {
-            const eng::Vertex &a = v[idx[i]], &b = v[idx[i + 1]], &c = v[idx[i + 2]];
+        for (size_t i = 0; i + 2 < cutI.size(); i += 3) {
+            const eng::Vertex &a = cutV[cutI[i]], &b = cutV[cutI[i + 1]], &c = cutV[cutI[i + 2]];
             area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
-            for (const eng::Vertex* p : {&a, &b, &c}) {
-                clear = clear && p->a == 0;
-                opaque = opaque && p->a == 255;
-            }
+        }
+        bool clear = true, opaque = true;
+        for (int i = 0; i < vertexCount; ++i) {
+            clear = clear && v[i].a == 0;
+            opaque = opaque && v[i].a == 255;
         }
         std::string kind = texture ? "texture" : "solid";
         kind += clear ? " a=0" : opaque ? " a=255" : " translucent";
@@ -67,15 +77,13 @@ class CoverageDevice : public eng::RenderDevice {
         else if (!(blend == eng::BlendFunc::normal()))
             kind += " (other blend)";
         m_area[kind] += area;
-        if (std::getenv("COVERAGE_DETAIL") && area > 20000) {
-            auto sz = m_sizes[texture];
-            std::printf("      batch %-28s tex %dx%d area %.2f quads %d\n", kind.c_str(), sz.first, sz.second,
-                        area / (1.0 * width() * height()), indexCount / 6);
-        }
         m_real.drawTriangles(texture, blend, v, vertexCount, idx, indexCount);
     }
     void fillRect(const eng::Rect& px, eng::Color4 color, eng::BlendFunc blend) override {
-        m_area[color.a == 255 ? "fill opaque" : "fill translucent"] += px.size.width * px.size.height;
+        const eng::Rect r = visible();
+        const float w = std::max(0.0f, std::min(px.maxX(), r.maxX()) - std::max(px.minX(), r.minX()));
+        const float h = std::max(0.0f, std::min(px.maxY(), r.maxY()) - std::max(px.minY(), r.minY()));
+        m_area[color.a == 255 ? "fill opaque" : "fill translucent"] += w * h;
         m_real.fillRect(px, color, blend);
     }
     void endFrame() override { m_real.endFrame(); }
@@ -84,7 +92,17 @@ class CoverageDevice : public eng::RenderDevice {
     const std::map<std::string, double>& area() const { return m_area; }
 
   private:
+    eng::Rect visible() const {
+        eng::Rect out(0, 0, static_cast<float>(width()), static_cast<float>(height()));
+        if (!m_clip)
+            return out;
+        const float x0 = std::max(out.minX(), m_clip->minX()), y0 = std::max(out.minY(), m_clip->minY());
+        const float x1 = std::min(out.maxX(), m_clip->maxX()), y1 = std::min(out.maxY(), m_clip->maxY());
+        return eng::Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    }
+
     eng::RenderDevice& m_real;
+    std::optional<eng::Rect> m_clip;
     std::map<int, std::pair<int, int>> m_sizes;
     std::map<std::string, double> m_area;
 };
@@ -190,17 +208,6 @@ void printCoverage() {
                     renderer.quadsDrawn(), renderer.drawCalls());
         for (auto& [kind, a] : device.area())
             std::printf("    %-32s %.2f\n", kind.c_str(), a / screenArea);
-        if (std::getenv("COVERAGE_DETAIL"))
-            for (eng::Node* n :
-                 screen.game().findAll([](eng::Node* n) { return dynamic_cast<eng::Sprite*>(n); })) {
-                auto* sp = static_cast<eng::Sprite*>(n);
-                eng::Rect r = test::GameDriver::screenRect(sp);
-                if (!sp->frame() || r.size.width * r.size.height < 20000 || !test::GameDriver::isShown(sp))
-                    continue;
-                std::printf("      sprite %s (%s) %.0fx%.0f op %d\n", sp->frame()->name.c_str(),
-                            sp->frame()->texture->name().c_str(), r.size.width, r.size.height,
-                            sp->displayedOpacity());
-            }
         eng::Texture::forgetDevice(&device);
     }
 }

@@ -151,6 +151,26 @@ void Renderer::popClip() {
     applyClip();
 }
 
+void Renderer::coverOutside(const Rect& world, Color4 color) {
+    flush();
+    const Rect px = transformRect(world, m_view);
+    const float w = static_cast<float>(m_device.width()), h = static_cast<float>(m_device.height());
+    const float x0 = std::clamp(std::round(px.minX()), 0.0f, w),
+                x1 = std::clamp(std::round(px.maxX()), x0, w);
+    const float y0 = std::clamp(std::round(px.minY()), 0.0f, h),
+                y1 = std::clamp(std::round(px.maxY()), y0, h);
+    color.a = 255;
+    m_device.setClip(nullptr);
+    const Rect bars[4] = {Rect(0, 0, w, y0), Rect(0, y1, w, h - y1), Rect(0, y0, x0, y1 - y0),
+                          Rect(x1, y0, w - x1, y1 - y0)};
+    for (const Rect& bar : bars)
+        if (bar.size.width > 0 && bar.size.height > 0) {
+            m_device.fillRect(bar, color, BlendFunc::opaque());
+            ++m_drawCalls;
+        }
+    applyClip();
+}
+
 void Renderer::applyClip() {
     m_device.setClip(m_clips.empty() ? nullptr : &m_clips.back());
 }

@@ -45,6 +45,9 @@ class Renderer {
     // Clipping to a world-space rectangle (nested clips intersect).
     void pushClip(const Rect& world);
     void popClip();
+    // Paints everything outside the world-space rectangle (cut at whole
+    // pixels) in one opaque colour: the bars around a letterboxed frame.
+    void coverOutside(const Rect& world, Color4 color);
 
     int drawCalls() const { return m_drawCalls; }
     // Quads handed to the device (fills included) and quads left out.

@@ -227,10 +227,7 @@ void SceneManager::draw() {
     // Design (bottom-left origin) → device pixels (top-left origin).
     r.setViewTransform(Affine{v.scale, 0, 0, -v.scale, v.offsetX, h - v.offsetY});
     r.beginFrame(m_clear);
-    // Nothing shows outside the design area: the letterbox bars keep the clear colour.
     const bool letterboxed = v.offsetX >= 0.5f || v.offsetY >= 0.5f;
-    if (letterboxed)
-        r.pushClip(Rect(0, 0, m_design.width, m_design.height));
     Affine identity;
     if (m_outgoing) {
         float t = m_fadeLength > 0 ? static_cast<float>(std::min(1.0, m_fadeElapsed / m_fadeLength)) : 1.0f;
@@ -240,8 +237,11 @@ void SceneManager::draw() {
     } else if (m_running) {
         m_running->visit(r, identity, 255);
     }
+    // Nothing shows outside the design area: the letterbox bars are painted
+    // over in the clear colour. (Cutting every quad to the area instead made
+    // the software renderer fill scaled pictures as triangles, wrongly.)
     if (letterboxed)
-        r.popClip();
+        r.coverOutside(Rect(0, 0, m_design.width, m_design.height), m_clear);
     r.endFrame();
 }
 

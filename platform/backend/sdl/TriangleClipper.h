@@ -17,8 +17,8 @@ class TriangleClipper {
     // The same, but a quad (six indices b, b+1, b+2, b+2, b+1, b+3) lying
     // wholly inside stays one quad, as the renderer copies it like a picture
     // rather than filling two triangles; one wholly outside goes. An upright
-    // quad of a texture of texW x texH texels that the edges cut along whole
-    // texels stays a quad too (texW 0: never).
+    // quad of a texture of texW x texH texels is cut into quads on whole
+    // texels (texW 0: into triangles, like any other shape).
     static void clipQuads(const eng::Vertex* vertices, const int* indices, int indexCount, float x0, float y0,
                           float x1, float y1, int texW, int texH, std::vector<eng::Vertex>& outVertices,
                           std::vector<int>& outIndices);

@@ -188,6 +188,54 @@ TEST_F(OffscreenDevice, AFillMatchesTheTrianglesItStandsFor) {
         }
 }
 
+// Inside a clip a picture shows exactly what it shows without one, each
+// texel where it was, drawn straight or mirrored either way.
+TEST_F(OffscreenDevice, APictureCutByAClipKeepsItsTexelsInPlace) {
+    constexpr int tw = 20, th = 16;
+    std::vector<uint8_t> texels(tw * th * 4);
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            uint8_t* p = &texels[(y * tw + x) * 4];
+            p[0] = static_cast<uint8_t>(x * 12), p[1] = static_cast<uint8_t>(y * 15), p[2] = 100, p[3] = 255;
+        }
+    const int tex = dev->createTexture(tw, th, texels.data());
+    struct Case {
+        const char* name;
+        bool flipX, flipY;
+    } cases[] = {{"straight", false, false}, {"mirrored across", true, false}, {"mirrored up", false, true},
+                 {"both", true, true}};
+    auto draw = [&](const Case& c, const eng::Rect* clip) {
+        const float x0 = 10, y0 = 8, x1 = x0 + tw, y1 = y0 + th;
+        const float l = c.flipX ? 1 : 0, r = 1 - l, t = c.flipY ? 1 : 0, b = 1 - t;
+        eng::Vertex v[4] = {{x0, y1, l, b, 255, 255, 255, 255},
+                            {x1, y1, r, b, 255, 255, 255, 255},
+                            {x0, y0, l, t, 255, 255, 255, 255},
+                            {x1, y0, r, t, 255, 255, 255, 255}};
+        const int idx[6] = {0, 1, 2, 2, 1, 3};
+        dev->beginFrame(Color4(0, 0, 0, 255));
+        dev->setClip(clip);
+        dev->drawTriangles(tex, BlendFunc::normal(), v, 4, idx, 6);
+        dev->setClip(nullptr);
+        dev->endFrame();
+        std::vector<uint8_t> out;
+        int w = 0, h = 0;
+        EXPECT_TRUE(dev->capture(out, w, h));
+        return out;
+    };
+    const eng::Rect clip(14, 11, 9, 7); // cuts every side of the picture
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> whole = draw(c, nullptr), cut = draw(c, &clip);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const size_t i = (static_cast<size_t>(y) * kW + x) * 4;
+                const bool in = clip.contains({x + 0.5f, y + 0.5f});
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_EQ(cut[i + k], in ? whole[i + k] : 0) << "at " << x << "," << y;
+            }
+    }
+}
+
 TEST_F(OffscreenDevice, DestroyedTextureDrawsNothingAndClearSetsTheBackground) {
     const uint8_t white[] = {255, 255, 255, 255};
     int tex = dev->createTexture(1, 1, white);

@@ -69,6 +69,22 @@ TEST_F(LetterboxTest, TheBarsStayPlainInTheMenuAndInALevel) {
     eng::Image level = shoot("level.png");
     EXPECT_EQ(barPixelsDrawnOn(level), 0) << "the parked panel and the level's ground stay inside";
     EXPECT_NE(at(level, 450, 350), eng::Color3(0, 0, 0));
+
+    // Larger than the frame, letterboxed: the pictures are scaled up and the
+    // ground is whole (the software renderer once filled it as broken triangles).
+    const std::string path = dir.file("level-large.png");
+    ASSERT_TRUE(game.screenshot(path, 1280, 800));
+    std::ifstream in(path, std::ios::binary);
+    auto large = eng::Image::decode(std::vector<unsigned char>((std::istreambuf_iterator<char>(in)),
+                                                               std::istreambuf_iterator<char>()));
+    ASSERT_TRUE(large.has_value());
+    int black = 0, inside = 0;
+    for (int y = 41; y < 759; ++y)
+        for (int x = 0; x < 1280; ++x, ++inside) {
+            const unsigned char* p = &large->pixels[static_cast<size_t>((y * 1280 + x) * 4)];
+            black += p[0] + p[1] + p[2] < 30;
+        }
+    EXPECT_LT(black, inside / 100) << "black inside the design area";
 }
 
 } // namespace
