@@ -323,7 +323,13 @@ void WebGlRenderDevice::drawTriangles(int texture, eng::BlendFunc blend, const e
     if (!tex)
         return;
     glBindTexture(GL_TEXTURE_2D, tex);
-    glBlendFunc(toGl(blend.src), toGl(blend.dst));
+    // Opaque copies and fills skip the blender altogether.
+    if (blend == eng::BlendFunc::opaque()) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(toGl(blend.src), toGl(blend.dst));
+    }
     glUniform1f(m_foldAlphaUniform, blend.src == eng::BlendFactor::One ? 1.0f : 0.0f);
 
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
