@@ -121,6 +121,16 @@ std::optional<Image> Image::decode(std::span<const unsigned char> bytes, std::st
         cleaned = std::move(*screened);
         bytes = cleaned;
     } else if (isJpeg(bytes)) {
+        // The built-in JPEG reader trusts the coded data too far to be safe on
+        // a damaged file; where the platform has a decoder made for hostile
+        // files (libjpeg-turbo on a desktop, faster here as well) it reads ours too.
+        if (g_photoDecoder) {
+            std::string reason;
+            std::optional<Image> img = decodeOutside(bytes, reason);
+            if (!img)
+                return fail("damaged JPEG: " + reason);
+            return img;
+        }
         if (std::string fault = jpegHuffmanFault(bytes); !fault.empty())
             return fail("damaged JPEG: " + fault);
     } else {

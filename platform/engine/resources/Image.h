@@ -5,10 +5,12 @@
 //   auto photo = eng::Image::decodeOutside(bytesFromAnywhere, why);   // a friend's photo
 //   eng::writePng("shot.png", rgba, w, h);
 //
-// Our own files (PNG: RGBA, RGB, grey, palette; JPEG) decode with the fast
-// built-in reader, after a screening for what would trip it in a damaged
-// file. Pictures from outside the game go through the platform's
-// PhotoDecoder, one made for untrusted input; without one they are refused.
+// Our own PNG files (RGBA, RGB, grey, palette) decode with the fast built-in
+// reader, after a screening for what would trip it in a damaged file; our
+// JPEG files go to the platform's PhotoDecoder when there is one (the
+// built-in reader, screened, only where there is none). Pictures from
+// outside the game go through the PhotoDecoder, one made for untrusted
+// input; without one they are refused.
 #include "engine/resources/ResourcePath.h"
 
 #include <optional>
