@@ -125,6 +125,10 @@ TEST(KillTest, EveryReportedWriteSurvivesAKillAndTheFileStaysWhole) {
                 ++midWrite;
             newest = std::max(newest, got);
         }
+        // A write in flight that reached the file is known from now on: the
+        // next writer starts after it, and it may itself be killed before its
+        // first report, with its own write in flight one further on.
+        reported = newest;
         next = newest + 1;
     }
     // The kills must have come at all moments, writes in flight included.
