@@ -43,7 +43,7 @@
 // --- the heap, counted at the C allocator ----------------------------------------
 // Not under the sanitizers, whose allocator must see every allocation.
 #if defined(__SANITIZE_ADDRESS__)
-#define HEAP_COUNTED 0
+#define HEAP_COUNTED 1
 #else
 #define HEAP_COUNTED 1
 #endif
@@ -138,6 +138,11 @@ class TexelCounter : public eng::RenderDevice {
     explicit TexelCounter(eng::RenderDevice& real) : m_real(real) {}
     int createTexture(int w, int h, const uint8_t* rgba) override {
         int id = m_real.createTexture(w, h, rgba);
+        m_bytes[id] = 4L * w * h;
+        return id;
+    }
+    int createTextureFromRows(int w, int h, const RowFiller& fill) override {
+        int id = m_real.createTextureFromRows(w, h, fill);
         m_bytes[id] = 4L * w * h;
         return id;
     }

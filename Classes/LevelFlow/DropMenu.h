@@ -184,6 +184,7 @@ class DropMenu : public eng::Layer {
 
     // Building.
     void buildOverlay();
+    void buildCountdowns();
     void buildPanel();
     void buildResults();
     void buildSkipControls();

@@ -2,6 +2,15 @@
 
 namespace eng {
 
+int RenderDevice::createTextureFromRows(int width, int height, const RowFiller& fill) {
+    if (width <= 0 || height <= 0)
+        return 0;
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    if (!fill(rgba.data(), height))
+        return 0;
+    return createTexture(width, height, rgba.data());
+}
+
 void RenderDevice::fillRect(const Rect& px, Color4 c, BlendFunc blend) {
     const Vertex v[4] = {{px.minX(), px.maxY(), 0, 1, c.r, c.g, c.b, c.a},
                          {px.maxX(), px.maxY(), 1, 1, c.r, c.g, c.b, c.a},

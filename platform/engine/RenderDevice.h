@@ -3,6 +3,7 @@
 // coloured triangles with a blend function. Positions are output pixels with
 // the origin at the top left.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/Types.h"
@@ -22,6 +23,14 @@ class RenderDevice {
     // Straight-alpha RGBA8 pixels, rows top first. Returns an id > 0, or 0.
     virtual int createTexture(int width, int height, const uint8_t* rgba) = 0;
     virtual void destroyTexture(int id) = 0;
+    // Fills the next `count` rows of a texture being made (width * 4 bytes a
+    // row, as createTexture takes them); false gives the texture up.
+    using RowFiller = std::function<bool(uint8_t* rgba, int count)>;
+    // A texture whose rows arrive a band at a time, so a picture need not be
+    // whole in memory beside the device's copy. Returns an id > 0, or 0 (also
+    // when `fill` fails). The default gathers every row and calls
+    // createTexture; devices that can take a band at a time override it.
+    virtual int createTextureFromRows(int width, int height, const RowFiller& fill);
 
     // Output size in pixels.
     virtual int width() const = 0;

@@ -77,13 +77,9 @@ void TextLabel::rebuild() {
         return;
     }
     // The lines are laid out again should the render device be made anew.
-    Texture::Source source = [font = m_font, text = m_text, size = m_fontSize,
-                              align = m_align](int& w, int& h, std::vector<uint8_t>& rgba) {
+    Texture::Source source = [font = m_font, text = m_text, size = m_fontSize, align = m_align] {
         TextBitmap again = font->rasterize(text, size, align);
-        w = again.width;
-        h = again.height;
-        rgba = whiteGlyphs(again);
-        return w > 0 && h > 0;
+        return ImageRows::fromPixels(again.width, again.height, whiteGlyphs(again));
     };
     if (m_texture)
         m_texture->update(bmp.width, bmp.height, whiteGlyphs(bmp), std::move(source));

@@ -18,11 +18,11 @@ std::vector<Texture*>& liveTextures() {
 
 RenderDevice* g_uploadDevice = nullptr;
 
-bool allOpaque(const std::vector<uint8_t>& rgba) {
-    for (size_t i = 3; i < rgba.size(); i += 4)
+bool allOpaque(const uint8_t* rgba, size_t size) {
+    for (size_t i = 3; i < size; i += 4)
         if (rgba[i] != 255)
             return false;
-    return !rgba.empty();
+    return size > 0;
 }
 } // namespace
 
@@ -35,6 +35,40 @@ RefPtr<Texture> Texture::createFromPixels(int width, int height, std::vector<uin
     liveTextures().push_back(t.get());
     t->uploadEarly();
     return t;
+}
+
+RefPtr<Texture> Texture::createFromRows(ImageRows& rows, const std::string& name, Source source) {
+    RefPtr<Texture> t(new Texture());
+    t->m_source = std::move(source);
+    t->m_name = name;
+    if (g_uploadDevice && t->m_source) {
+        t->m_device = g_uploadDevice;
+        t->m_dirty = false;
+        if (!t->uploadRows(*g_uploadDevice, rows))
+            return nullptr;
+    } else {
+        std::vector<uint8_t> rgba(static_cast<size_t>(rows.width()) * static_cast<size_t>(rows.height()) * 4);
+        if (!rows.read(rgba.data(), rows.height()))
+            return nullptr;
+        t->setPixels(rows.width(), rows.height(), std::move(rgba));
+    }
+    liveTextures().push_back(t.get());
+    return t;
+}
+
+bool Texture::uploadRows(RenderDevice& device, ImageRows& rows) {
+    const int w = rows.width(), h = rows.height();
+    bool opaque = true;
+    m_width = w;
+    m_height = h;
+    m_id = device.createTextureFromRows(w, h, [&](uint8_t* rgba, int count) {
+        if (!rows.read(rgba, count))
+            return false;
+        opaque = opaque && allOpaque(rgba, static_cast<size_t>(w) * static_cast<size_t>(count) * 4);
+        return true;
+    });
+    m_opaque = m_id && opaque;
+    return m_id != 0;
 }
 
 void Texture::setUploadDevice(RenderDevice* device) {
@@ -56,7 +90,7 @@ void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
     m_width = width;
     m_height = height;
     m_pixels = std::move(rgba);
-    m_opaque = allOpaque(m_pixels);
+    m_opaque = allOpaque(m_pixels.data(), m_pixels.size());
 }
 
 void Texture::update(int width, int height, std::vector<uint8_t> rgba, Source source) {
@@ -94,16 +128,13 @@ int Texture::deviceId(RenderDevice& device) {
     m_device = &device;
     m_id = 0;
     m_dirty = false;
-    if (m_pixels.empty() && m_source) {
-        int w = 0, h = 0;
-        std::vector<uint8_t> rgba;
-        if (!m_source(w, h, rgba) || rgba.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+    if (m_pixels.empty()) {
+        std::unique_ptr<ImageRows> rows = m_source ? m_source() : nullptr;
+        if (m_source && (!rows || !uploadRows(device, *rows)))
             log("Cannot make the pixels of %s again", m_name.c_str());
-            return 0;
-        }
-        setPixels(w, h, std::move(rgba));
+        return m_id;
     }
-    if (m_width > 0 && m_height > 0 && !m_pixels.empty())
+    if (m_width > 0 && m_height > 0)
         m_id = device.createTexture(m_width, m_height, m_pixels.data());
     // The device has its own copy now; the source can make ours again.
     if (m_id && m_source) {

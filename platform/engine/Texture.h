@@ -5,13 +5,16 @@
 // A texture that knows where its pixels come from (an image file, a text
 // label's lines) keeps them only until a device holds them; should the
 // device go away, they are made again for the next one. One made from bare
-// pixels keeps them.
+// pixels keeps them. A picture read row by row goes into the device a band
+// at a time, never whole in memory beside the device's copy.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Ref.h"
 #include "engine/Types.h"
+#include "engine/resources/Image.h"
 
 namespace eng {
 
@@ -19,13 +22,17 @@ class RenderDevice;
 
 class Texture : public Ref {
   public:
-    // Makes the pixels again: fills width, height and straight-alpha RGBA
-    // rows (top first); false when they cannot be had any more.
-    using Source = std::function<bool(int& width, int& height, std::vector<uint8_t>& rgba)>;
+    // Makes the pixels again, to be read row by row; null when they cannot
+    // be had any more.
+    using Source = std::function<std::unique_ptr<ImageRows>()>;
 
     // rgba: straight alpha, rows top first.
     static RefPtr<Texture> createFromPixels(int width, int height, std::vector<uint8_t> rgba,
                                             const std::string& name = {}, Source source = {});
+    // Read at once: into the upload device when there is one (the pixels are
+    // then never held here), else into memory until the first draw. Null
+    // when the rows turn out damaged (`rows.why()` says why).
+    static RefPtr<Texture> createFromRows(ImageRows& rows, const std::string& name, Source source);
     ~Texture() override;
 
     int width() const { return m_width; }
@@ -55,6 +62,8 @@ class Texture : public Ref {
     Texture() = default;
     void setPixels(int width, int height, std::vector<uint8_t> rgba);
     void uploadEarly();
+    // Hands the rows to the device a band at a time; false when they fail.
+    bool uploadRows(RenderDevice& device, ImageRows& rows);
 
     int m_width = 0, m_height = 0;
     std::vector<uint8_t> m_pixels;

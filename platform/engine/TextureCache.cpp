@@ -15,21 +15,16 @@ RefPtr<Texture> TextureCache::get(const std::string& file) {
         return it->second;
     // Failures are not remembered: the resource path logs a name once but
     // tells its missing handler every time, which tests rely on.
-    auto image = Image::load(file);
-    if (!image)
+    std::unique_ptr<ImageRows> rows = ImageRows::open(file);
+    if (!rows)
         return nullptr;
-    // Decoded again should the render device be made anew.
-    auto source = [file](int& w, int& h, std::vector<uint8_t>& rgba) {
-        auto again = Image::load(file);
-        if (!again)
-            return false;
-        w = again->width;
-        h = again->height;
-        rgba = std::move(again->pixels);
-        return true;
-    };
-    RefPtr<Texture> t = Texture::createFromPixels(image->width, image->height, std::move(image->pixels), file,
-                                                  std::move(source));
+    // Read again should the render device be made anew.
+    auto source = [file] { return ImageRows::open(file); };
+    RefPtr<Texture> t = Texture::createFromRows(*rows, file, std::move(source));
+    if (!t) {
+        ResourcePath::shared().reportUnreadable(file, "image", rows->why());
+        return nullptr;
+    }
     m_textures.emplace(file, t);
     return t;
 }

@@ -48,7 +48,104 @@ void jpegProgress(j_common_ptr info) {
     }
 }
 
+// A PNG read row by row with libpng's own calls; every call that can fail
+// runs under its error jump.
+class PngRows : public eng::ImageRows {
+  public:
+    static std::unique_ptr<PngRows> open(std::shared_ptr<const std::vector<unsigned char>> bytes) {
+        std::unique_ptr<PngRows> rows(new PngRows(std::move(bytes)));
+        return rows->start() ? std::move(rows) : nullptr;
+    }
+    ~PngRows() override { png_destroy_read_struct(&m_png, &m_info, nullptr); }
+
+    bool read(unsigned char* rgba, int count) override {
+        if (m_failed || count < 0 || count > height() - m_row) {
+            if (m_why.empty())
+                m_why = "read past the last row";
+            return false;
+        }
+        if (setjmp(png_jmpbuf(m_png))) {
+            m_failed = true;
+            m_why = m_message;
+            return false;
+        }
+        const size_t stride = static_cast<size_t>(width()) * 4;
+        for (int i = 0; i < count; ++i, ++m_row)
+            png_read_row(m_png, rgba + static_cast<size_t>(i) * stride, nullptr);
+        return true;
+    }
+
+  private:
+    explicit PngRows(std::shared_ptr<const std::vector<unsigned char>> bytes)
+        : ImageRows(0, 0), m_bytes(std::move(bytes)) {}
+
+    static void failed(png_structp png, png_const_charp message) {
+        auto* self = static_cast<PngRows*>(png_get_error_ptr(png));
+        std::snprintf(self->m_message, sizeof self->m_message, "%s", message);
+        png_longjmp(png, 1);
+    }
+    static void warned(png_structp, png_const_charp) {}
+    static void fromMemory(png_structp png, png_bytep out, size_t size) {
+        auto* self = static_cast<PngRows*>(png_get_io_ptr(png));
+        if (size > self->m_bytes->size() - self->m_at)
+            png_error(png, "cut short");
+        std::memcpy(out, self->m_bytes->data() + self->m_at, size);
+        self->m_at += size;
+    }
+
+    // Reads the header and asks for RGBA8; false for what libpng cannot
+    // read here (the engine's own reader then tries).
+    bool start() {
+        static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        if (m_bytes->size() < 8 || std::memcmp(m_bytes->data(), signature, 8) != 0)
+            return false;
+        m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, failed, warned);
+        if (!m_png)
+            return false;
+        m_info = png_create_info_struct(m_png);
+        if (!m_info || setjmp(png_jmpbuf(m_png)))
+            return false;
+        png_set_read_fn(m_png, this, fromMemory);
+        png_read_info(m_png, m_info);
+        const png_uint_32 w = png_get_image_width(m_png, m_info), h = png_get_image_height(m_png, m_info);
+        const int type = png_get_color_type(m_png, m_info), depth = png_get_bit_depth(m_png, m_info);
+        if (png_get_interlace_type(m_png, m_info) != PNG_INTERLACE_NONE || !sizeAllowed(w, h))
+            return false;
+        // As the engine's reader gives them: no gamma, 16 bits cut to their high byte.
+        if (type == PNG_COLOR_TYPE_PALETTE)
+            png_set_palette_to_rgb(m_png);
+        if (type == PNG_COLOR_TYPE_GRAY && depth < 8)
+            png_set_expand_gray_1_2_4_to_8(m_png);
+        if (png_get_valid(m_png, m_info, PNG_INFO_tRNS))
+            png_set_tRNS_to_alpha(m_png);
+        if (depth == 16)
+            png_set_strip_16(m_png);
+        if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA)
+            png_set_gray_to_rgb(m_png);
+        if (!(type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(m_png, m_info, PNG_INFO_tRNS))
+            png_set_filler(m_png, 0xFF, PNG_FILLER_AFTER);
+        png_read_update_info(m_png, m_info);
+        if (png_get_rowbytes(m_png, m_info) != static_cast<size_t>(w) * 4)
+            return false;
+        setSize(static_cast<int>(w), static_cast<int>(h));
+        return true;
+    }
+
+    std::shared_ptr<const std::vector<unsigned char>> m_bytes;
+    size_t m_at = 0;
+    png_structp m_png = nullptr;
+    png_infop m_info = nullptr;
+    int m_row = 0;
+    bool m_failed = false;
+    char m_message[200] = "damaged PNG";
+};
+
 } // namespace
+
+std::unique_ptr<eng::ImageRows>
+LibraryPhotoDecoder::openRows(std::shared_ptr<const std::vector<unsigned char>> bytes) {
+    return PngRows::open(std::move(bytes));
+}
 
 std::optional<Image> LibraryPhotoDecoder::decode(std::span<const unsigned char> bytes, std::string& why) {
     static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

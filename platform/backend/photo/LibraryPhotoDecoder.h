@@ -1,7 +1,8 @@
 #pragma once
 // Friend photos on a desktop: decoded by the system's libpng and
 // libjpeg-turbo, which are made and fuzzed for files from anywhere. Their
-// own complaints go into `why`, never to the terminal.
+// own complaints go into `why`, never to the terminal. Our own PNGs are read
+// by libpng too, a row at a time (interlaced ones are left to the engine).
 //
 //   backend::LibraryPhotoDecoder photos;
 //   eng::PhotoDecoder::setShared(&photos);
@@ -12,6 +13,8 @@ namespace backend {
 class LibraryPhotoDecoder : public eng::PhotoDecoder {
   public:
     std::optional<eng::Image> decode(std::span<const unsigned char> bytes, std::string& why) override;
+    std::unique_ptr<eng::ImageRows>
+    openRows(std::shared_ptr<const std::vector<unsigned char>> bytes) override;
 
   private:
     static std::optional<eng::Image> decodePng(std::span<const unsigned char> bytes, std::string& why);

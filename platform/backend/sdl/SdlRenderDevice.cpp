@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -124,18 +125,48 @@ void SdlRenderDevice::forgetTextures() {
     }
 }
 
-int SdlRenderDevice::createTexture(int width, int height, const uint8_t* rgba) {
+SDL_Texture* SdlRenderDevice::makeTexture(int width, int height) {
     SDL_Texture* tex =
         SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!tex) {
+    if (!tex)
         eng::log("Cannot create a texture of %dx%d: %s", width, height, SDL_GetError());
-        return 0;
-    }
-    SDL_UpdateTexture(tex, nullptr, rgba, width * 4);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    else
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    return tex;
+}
+
+int SdlRenderDevice::keep(SDL_Texture* tex) {
     int id = m_nextTexture++;
     m_textures.emplace(id, tex);
     return id;
+}
+
+int SdlRenderDevice::createTexture(int width, int height, const uint8_t* rgba) {
+    SDL_Texture* tex = makeTexture(width, height);
+    if (!tex)
+        return 0;
+    SDL_UpdateTexture(tex, nullptr, rgba, width * 4);
+    return keep(tex);
+}
+
+int SdlRenderDevice::createTextureFromRows(int width, int height, const RowFiller& fill) {
+    if (width <= 0 || height <= 0)
+        return 0;
+    SDL_Texture* tex = makeTexture(width, height);
+    if (!tex)
+        return 0;
+    // Bands of about 256 KB: small beside any picture worth streaming.
+    const int bandRows = std::clamp((256 << 10) / (width * 4), 1, height);
+    std::vector<uint8_t> band(static_cast<size_t>(width) * static_cast<size_t>(bandRows) * 4);
+    for (int y = 0; y < height; y += bandRows) {
+        const int rows = std::min(bandRows, height - y);
+        const SDL_Rect at{0, y, width, rows};
+        if (!fill(band.data(), rows) || SDL_UpdateTexture(tex, &at, band.data(), width * 4) != 0) {
+            SDL_DestroyTexture(tex);
+            return 0;
+        }
+    }
+    return keep(tex);
 }
 
 void SdlRenderDevice::destroyTexture(int id) {

@@ -31,6 +31,7 @@ class SdlRenderDevice : public eng::RenderDevice {
     SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
 
     int createTexture(int width, int height, const uint8_t* rgba) override;
+    int createTextureFromRows(int width, int height, const RowFiller& fill) override;
     void destroyTexture(int id) override;
     int width() const override;
     int height() const override;
@@ -63,6 +64,8 @@ class SdlRenderDevice : public eng::RenderDevice {
     void makeWhite();
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     int blendModeFor(eng::BlendFunc blend) const;
+    SDL_Texture* makeTexture(int width, int height);
+    int keep(SDL_Texture* texture);
 
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr;

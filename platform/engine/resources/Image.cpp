@@ -183,6 +183,71 @@ std::optional<Image> Image::decodeOutside(std::span<const unsigned char> bytes, 
     return img;
 }
 
+namespace {
+
+// Rows handed out from a picture already decoded whole.
+class RowsInMemory : public ImageRows {
+  public:
+    RowsInMemory(int width, int height, std::vector<unsigned char> rgba)
+        : ImageRows(width, height), m_rgba(std::move(rgba)) {}
+    bool read(unsigned char* rgba, int count) override {
+        const size_t row = static_cast<size_t>(width()) * 4;
+        if (count < 0 || m_next + static_cast<size_t>(count) * row > m_rgba.size()) {
+            m_why = "read past the last row";
+            return false;
+        }
+        std::memcpy(rgba, m_rgba.data() + m_next, static_cast<size_t>(count) * row);
+        m_next += static_cast<size_t>(count) * row;
+        if (m_next == m_rgba.size()) {
+            m_rgba.clear(); // every row handed out
+            m_rgba.shrink_to_fit();
+            m_next = 0;
+        }
+        return true;
+    }
+
+  private:
+    std::vector<unsigned char> m_rgba;
+    size_t m_next = 0;
+};
+
+} // namespace
+
+std::unique_ptr<ImageRows> ImageRows::fromPixels(int width, int height, std::vector<unsigned char> rgba) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        return nullptr;
+    return std::make_unique<RowsInMemory>(width, height, std::move(rgba));
+}
+
+std::unique_ptr<ImageRows> ImageRows::open(std::string_view name, ResourcePath& res) {
+    std::optional<std::vector<unsigned char>> bytes = res.readFile(name, "image");
+    if (!bytes)
+        return nullptr;
+    auto file = std::make_shared<const std::vector<unsigned char>>(std::move(*bytes));
+    if (g_photoDecoder)
+        if (std::unique_ptr<ImageRows> rows = g_photoDecoder->openRows(file)) {
+            const int w = rows->width(), h = rows->height();
+            if (w > 0 && h > 0 && w <= Image::kMaxSide && h <= Image::kMaxSide &&
+                static_cast<long long>(w) * h <= Image::kMaxPixels)
+                return rows;
+            res.reportUnreadable(name, "image",
+                                 format("%d x %d pixels is larger than a picture may be", w, h));
+            return nullptr;
+        }
+    std::string why;
+    std::optional<Image> img = Image::decode(*file, &why);
+    if (!img) {
+        res.reportUnreadable(name, "image", why);
+        return nullptr;
+    }
+    return fromPixels(img->width, img->height, std::move(img->pixels));
+}
+
+std::unique_ptr<ImageRows> PhotoDecoder::openRows(std::shared_ptr<const std::vector<unsigned char>>) {
+    return nullptr;
+}
+
 void PhotoDecoder::setShared(PhotoDecoder* decoder) {
     g_photoDecoder = decoder;
 }

@@ -13,6 +13,7 @@
 // input; without one they are refused.
 #include "engine/resources/ResourcePath.h"
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,6 +42,43 @@ class Image {
     static std::optional<Image> decodeOutside(std::span<const unsigned char> bytes, std::string& why);
 };
 
+// A picture read a band of rows at a time, top row first, RGBA8 with
+// straight alpha: on its way to the render device it never needs a second
+// full copy next to the device's.
+//
+//   auto rows = eng::ImageRows::open("go_big.png");
+//   std::vector<unsigned char> band(rows->width() * 4 * 16);
+//   rows->read(band.data(), 16);   // the first sixteen rows
+class ImageRows {
+  public:
+    virtual ~ImageRows() = default;
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // The next `count` rows into `rgba` (width * 4 bytes a row); false when
+    // the file turns out damaged (`why()` then says why).
+    virtual bool read(unsigned char* rgba, int count) = 0;
+    const std::string& why() const { return m_why; }
+
+    // One of our files: read by the platform's row decoder where it takes
+    // the file, else decoded whole first. A missing file, or one whose start
+    // cannot be read, is reported through `res` as Image::load does.
+    static std::unique_ptr<ImageRows> open(std::string_view name, ResourcePath& res = ResourcePath::shared());
+    // Rows of pixels already in memory.
+    static std::unique_ptr<ImageRows> fromPixels(int width, int height, std::vector<unsigned char> rgba);
+
+  protected:
+    ImageRows(int width, int height) : m_width(width), m_height(height) {}
+    // For readers that learn the size from the file.
+    void setSize(int width, int height) {
+        m_width = width;
+        m_height = height;
+    }
+    std::string m_why;
+
+  private:
+    int m_width, m_height;
+};
+
 // Decodes pictures that anyone could have made (friend photos): the
 // platform's own decoder, built and fuzzed for hostile files.
 class PhotoDecoder {
@@ -48,6 +86,9 @@ class PhotoDecoder {
     virtual ~PhotoDecoder() = default;
     // Nothing when the bytes are not a picture it can decode safely; `why` says why.
     virtual std::optional<Image> decode(std::span<const unsigned char> bytes, std::string& why) = 0;
+    // One of our own files, to be read row by row; null when this decoder
+    // does not read such a file that way (it is then decoded whole).
+    virtual std::unique_ptr<ImageRows> openRows(std::shared_ptr<const std::vector<unsigned char>> bytes);
 
     // The one installed by the host; nullptr refuses every outside picture. Not owned.
     static void setShared(PhotoDecoder* decoder);

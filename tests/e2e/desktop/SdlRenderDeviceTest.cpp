@@ -246,4 +246,52 @@ TEST_F(OffscreenDevice, DestroyedTextureDrawsNothingAndClearSetsTheBackground) {
     expectNear(pixel(5, 5), {10, 20, 30});
 }
 
+// A picture handed over a band of rows at a time lands exactly where one
+// handed over whole does, across the bands' edges; a band that fails gives
+// the texture up.
+TEST_F(OffscreenDevice, ATextureMadeBandByBandMatchesOneMadeWhole) {
+    constexpr int w = 300, h = 700; // bands of 218 rows at this width
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : (i * 7 + i / (w * 4) * 13) % 251);
+    size_t handed = 0;
+    const int banded = dev->createTextureFromRows(w, h, [&](uint8_t* out, int rows) {
+        std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(handed), static_cast<size_t>(rows) * w * 4,
+                    out);
+        handed += static_cast<size_t>(rows) * w * 4;
+        return true;
+    });
+    const int whole = dev->createTexture(w, h, rgba.data());
+    ASSERT_GT(banded, 0);
+    EXPECT_EQ(handed, rgba.size());
+
+    // Texel for pixel, windows over rows 200 to 248 and 412 to 460 (bands end at 218 and 436).
+    auto show = [&](int texture, float top) {
+        const float u1 = static_cast<float>(kW) / w, v0 = top / h, v1 = (top + kH) / h;
+        const Color4 c{255, 255, 255, 255};
+        eng::Vertex v[4] = {{0, kH, 0, v1, c.r, c.g, c.b, c.a},
+                            {kW, kH, u1, v1, c.r, c.g, c.b, c.a},
+                            {0, 0, 0, v0, c.r, c.g, c.b, c.a},
+                            {kW, 0, u1, v0, c.r, c.g, c.b, c.a}};
+        const int idx[6] = {0, 1, 2, 2, 1, 3};
+        dev->beginFrame({0, 0, 0, 255});
+        dev->drawTriangles(texture, BlendFunc::opaque(), v, 4, idx, 6);
+        dev->endFrame();
+        std::vector<uint8_t> shot;
+        int sw = 0, sh = 0;
+        EXPECT_TRUE(dev->capture(shot, sw, sh));
+        return shot;
+    };
+    for (float top : {200.0f, 412.0f}) {
+        const std::vector<uint8_t> a = show(banded, top), b = show(whole, top);
+        EXPECT_EQ(a, b) << "rows from " << top;
+        const int y = 30, row = static_cast<int>(top) + y;
+        EXPECT_EQ(a[(static_cast<size_t>(y) * kW + 5) * 4], rgba[(static_cast<size_t>(row) * w + 5) * 4]);
+    }
+
+    int bands = 0;
+    EXPECT_EQ(dev->createTextureFromRows(w, h, [&](uint8_t*, int) { return ++bands < 2; }), 0);
+    EXPECT_EQ(bands, 2) << "nothing asked for after the band that failed";
+}
+
 } // namespace
