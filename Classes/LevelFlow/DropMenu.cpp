@@ -74,14 +74,10 @@ bool DropMenu::init() {
     return true;
 }
 
-// The countdown sheet is the frame's largest picture (17 MB decoded) and some
-// levels never count down: it comes with the first countdown asked for. Its
-// sprites are the last children at their depth either way, so they draw as
-// they did when built with the rest.
-void DropMenu::buildCountdowns() {
-    if (m_countdownSprite)
-        return;
+void DropMenu::buildOverlay() {
     auto& cache = SpriteFrameCache::instance();
+    cache.addSheet("end_level_atlas.plist");
+    addChild(SpriteBatch::create("end_level_atlas.png", 29), 0);
     cache.addSheet("go_big.plist");
     addChild(SpriteBatch::create("go_big.png", 29), 0);
 
@@ -100,12 +96,7 @@ void DropMenu::buildCountdowns() {
     countdown->setPosition(centre);
     addChild(countdown, 0);
     m_countdownSprite = countdown.get();
-}
 
-void DropMenu::buildOverlay() {
-    auto& cache = SpriteFrameCache::instance();
-    cache.addSheet("end_level_atlas.plist");
-    addChild(SpriteBatch::create("end_level_atlas.png", 29), 0);
     // The cover continues what the menu showed: after Next the menu is white on either skin.
     auto cover =
         ColorLayer::create(menuBackgroundIsWhite() ? Color4(255, 255, 255, 255) : Color4(0, 0, 0, 255));

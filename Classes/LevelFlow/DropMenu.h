@@ -184,7 +184,6 @@ class DropMenu : public eng::Layer {
 
     // Building.
     void buildOverlay();
-    void buildCountdowns();
     void buildPanel();
     void buildResults();
     void buildSkipControls();

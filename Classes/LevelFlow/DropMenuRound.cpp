@@ -102,14 +102,12 @@ void DropMenu::startRound() {
         callLevel(restartDelegate, t);
         m_clockBackground->resume();
         // Cancels a pending start of the running state and the clock's blinking.
-        if (m_countdownSprite) {
-            for (Node* n : {static_cast<Node*>(m_goSprite), static_cast<Node*>(m_countdownSprite)}) {
-                n->stopAllActions();
-                n->resume();
-            }
-            m_goSprite->stopAnimation();
-            m_countdownSprite->stopAnimation();
+        for (Node* n : {static_cast<Node*>(m_goSprite), static_cast<Node*>(m_countdownSprite)}) {
+            n->stopAllActions();
+            n->resume();
         }
+        m_goSprite->stopAnimation();
+        m_countdownSprite->stopAnimation();
         if (m_clockLabel) {
             m_clockLabel->stopAllActions();
             m_clockLabel->resume();
@@ -146,7 +144,6 @@ float DropMenu::go321(float delay) {
 }
 
 void DropMenu::onGo321(float delay) {
-    buildCountdowns();
     float length = m_countdownSprite->getDuration();
     runAction(Sequence::create({Delay::create(delay), soundAction("321go.mp3")}));
     m_countdownSprite->stopAllActions();
@@ -166,7 +163,6 @@ float DropMenu::go(float delay, bool animated) {
 }
 
 void DropMenu::onGo(float delay, bool animated) {
-    buildCountdowns();
     float runAt = delay;
     m_goSprite->stopAllActions();
     m_goSprite->resume();
@@ -385,20 +381,16 @@ void DropMenu::onRoundComplete(float delay) {
 
 void DropMenu::pauseRoundNodes() {
     m_clockBackground->pause();
-    if (m_countdownSprite) {
-        m_goSprite->pause();
-        m_countdownSprite->pause();
-    }
+    m_goSprite->pause();
+    m_countdownSprite->pause();
     if (m_clockLabel)
         m_clockLabel->pause();
 }
 
 void DropMenu::resumeRoundNodes() {
     m_clockBackground->resume();
-    if (m_countdownSprite) {
-        m_goSprite->resume();
-        m_countdownSprite->resume();
-    }
+    m_goSprite->resume();
+    m_countdownSprite->resume();
     if (m_clockLabel)
         m_clockLabel->resume();
 }
