@@ -54,6 +54,10 @@ class SdlRenderDevice : public eng::RenderDevice {
     // Whether the renderer takes composed blend modes; without them (one, one)
     // and (one, one minus source alpha) fall back to the nearest built-in mode.
     bool hasCustomBlend() const { return m_customBlend; }
+    // Offscreen, upright pictures copied texel for pixel under the blend, add
+    // and multiply modes are blended by our own loops (the same pixels, much
+    // faster); off, everything goes through SDL, as the tests compare.
+    void setOwnBlending(bool on) { m_ownBlending = on; }
     SDL_Renderer* renderer() const { return m_renderer; }
     SDL_Window* window() const { return m_window; }
 
@@ -63,6 +67,8 @@ class SdlRenderDevice : public eng::RenderDevice {
     void makeWhite();
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     int blendModeFor(eng::BlendFunc blend) const;
+    bool blendCopiesOurselves(SDL_Texture* tex, int mode, const eng::Vertex* vertices, int vertexCount,
+                              const int* indices, int indexCount);
 
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr;
@@ -73,10 +79,17 @@ class SdlRenderDevice : public eng::RenderDevice {
     // The software renderer's own clipping loses scaled copies, so there the
     // triangles are cut before they are handed over.
     bool m_cutTriangles = false;
+    bool m_ownBlending = true;
     std::optional<eng::Rect> m_clip;
     std::vector<eng::Vertex> m_cutVertices;
     std::vector<eng::Vertex> m_fadedVertices;
     std::vector<int> m_cutIndices;
+    // One upright picture copied texel for pixel, tinted by its vertex colour.
+    struct Copy {
+        int srcX, srcY, dstX, dstY, width, height;
+        eng::Color4 tint;
+    };
+    std::vector<Copy> m_copies;
     std::unordered_map<int, SDL_Texture*> m_textures;
     // Solid batches are drawn with this 1 x 1 white texture: the software
     // renderer ignores the blend mode of untextured geometry.
