@@ -283,7 +283,9 @@ bool SdlRenderDevice::blendCopiesOurselves(SDL_Texture* tex, int mode, const eng
                                            const int* idx, int indexCount) {
     using Mode = SurfaceBlender::Mode;
     Mode ours;
-    if (mode == SDL_BLENDMODE_BLEND)
+    if (mode == SDL_BLENDMODE_NONE)
+        ours = Mode::Copy;
+    else if (mode == SDL_BLENDMODE_BLEND)
         ours = Mode::Blend;
     else if (mode == SDL_BLENDMODE_ADD)
         ours = Mode::Add;

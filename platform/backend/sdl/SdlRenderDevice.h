@@ -54,9 +54,9 @@ class SdlRenderDevice : public eng::RenderDevice {
     // Whether the renderer takes composed blend modes; without them (one, one)
     // and (one, one minus source alpha) fall back to the nearest built-in mode.
     bool hasCustomBlend() const { return m_customBlend; }
-    // Offscreen, upright pictures copied texel for pixel under the blend, add
-    // and multiply modes are blended by our own loops (the same pixels, much
-    // faster); off, everything goes through SDL, as the tests compare.
+    // Offscreen, upright pictures copied texel for pixel (unblended, blended,
+    // added or multiplied) are drawn by our own loops: the same pixels, much
+    // faster. Off, everything goes through SDL, as the tests compare.
     void setOwnBlending(bool on) { m_ownBlending = on; }
     SDL_Renderer* renderer() const { return m_renderer; }
     SDL_Window* window() const { return m_window; }

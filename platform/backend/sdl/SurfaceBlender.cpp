@@ -3,10 +3,6 @@
 #include <cstddef>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace sdl {
 
 namespace {
@@ -66,6 +62,21 @@ void blendRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* __restrict d
     }
 }
 
+// No blending: the texel's colour, tinted, replaces the pixel.
+template <bool Tinted>
+void copyRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* __restrict dst, int w) {
+    for (int i = 0; i < w; ++i) {
+        const uint32_t s = texel(src, i);
+        uint32_t r = s & 255, g = (s >> 8) & 255, b = (s >> 16) & 255;
+        if constexpr (Tinted) {
+            r = div255(r * t.r);
+            g = div255(g * t.g);
+            b = div255(b * t.b);
+        }
+        dst[i] = (r << 16) | (g << 8) | b;
+    }
+}
+
 // d + c * a / 255, held at 255.
 template <bool Tinted>
 void addRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* __restrict dst, int w) {
@@ -109,153 +120,154 @@ void multiplyRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* __restric
     }
 }
 
-#if defined(__SSE2__)
-// Four pixels at a time in 16-bit lanes, two pixels to a register, lanes in
-// the target's order (b, g, r, then the alpha lane, dropped when packed).
-// The same sums as the loops above: every product stays under 65535.
-struct Lanes {
-    __m128i lo, hi;
-};
-
-inline __m128i div255(__m128i x) {
-    const __m128i one = _mm_set1_epi16(1);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+template <SurfaceBlender::Mode M, bool Tinted>
+void scalarRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* dst, int w) {
+    using Mode = SurfaceBlender::Mode;
+    if constexpr (M == Mode::Copy)
+        copyRow<Tinted>(t, src, dst, w);
+    else if constexpr (M == Mode::Blend)
+        blendRow<Tinted>(t, src, dst, w);
+    else if constexpr (M == Mode::Add)
+        addRow<Tinted>(t, src, dst, w);
+    else
+        multiplyRow<Tinted>(t, src, dst, w);
 }
 
-inline __m128i bgra(__m128i rgba) {
-    constexpr int order = _MM_SHUFFLE(3, 0, 1, 2);
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(rgba, order), order);
+#if defined(__GNUC__) && !defined(__clang__)
+#define ZINTARA_VECTOR_ROWS 1
+// The vectors never cross a call that is not inlined; GCC's note that
+// passing them would differ between instruction sets does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+// Four pixels at a time in sixteen 16-bit lanes, in the target's order (b, g,
+// r, then alpha, which the modes but the plain blend write as 0); the same
+// sums as the loops above, every product under 65535. Written with the
+// compiler's vector types, so one text serves each instruction set.
+using Lanes = uint16_t __attribute__((vector_size(32)));
+using LaneIndex = int16_t __attribute__((vector_size(32)));
+using Bytes = uint8_t __attribute__((vector_size(16)));
+
+constexpr LaneIndex kBgra = {2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15};
+constexpr LaneIndex kAlpha = {3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15};
+constexpr Lanes kColour = {0xffff, 0xffff, 0xffff, 0, 0xffff, 0xffff, 0xffff, 0,
+                           0xffff, 0xffff, 0xffff, 0, 0xffff, 0xffff, 0xffff, 0};
+
+inline Lanes div255(Lanes x) {
+    return (x + 1 + (x >> 8)) >> 8;
 }
 
-inline __m128i alphaOf(__m128i x) {
-    constexpr int order = _MM_SHUFFLE(3, 3, 3, 3);
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, order), order);
+inline Lanes lanesOf(const void* p) {
+    Bytes b;
+    std::memcpy(&b, p, sizeof b);
+    return __builtin_convertvector(b, Lanes);
 }
 
-inline Lanes texelLanes(const uint8_t* src) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), zero = _mm_setzero_si128();
-    return {bgra(_mm_unpacklo_epi8(s, zero)), bgra(_mm_unpackhi_epi8(s, zero))};
+inline void store(uint32_t* dst, Lanes x) {
+    const Bytes b = __builtin_convertvector(x, Bytes);
+    std::memcpy(dst, &b, sizeof b);
 }
 
-inline Lanes pixelLanes(const uint32_t* dst) {
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst)), zero = _mm_setzero_si128();
-    return {_mm_unpacklo_epi8(d, zero), _mm_unpackhi_epi8(d, zero)};
-}
-
-inline __m128i colourLanes() {
-    return _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-}
-
-// The alpha lane is written as it comes: 0 unless the caller put one there.
-inline void store(uint32_t* dst, __m128i lo, __m128i hi) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(lo, hi));
-}
-
-inline __m128i colourOnly(__m128i x) {
-    return _mm_and_si128(x, colourLanes());
-}
-
-// The tint in the same lanes, or the texels as they are.
-inline __m128i tinted(__m128i s, __m128i tint, bool on) {
-    return on ? div255(_mm_mullo_epi16(s, tint)) : s;
-}
-
-template <bool Tinted> inline __m128i blendLanes(__m128i c, __m128i d) {
-    const __m128i a = alphaOf(c), full = _mm_set1_epi16(255);
-    if constexpr (Tinted)
-        return colourOnly(
-            _mm_add_epi16(div255(_mm_mullo_epi16(c, a)), div255(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)))));
-    // d + ((c - d) * a >> 8), the product taken whole from its two halves.
-    const __m128i diff = _mm_sub_epi16(c, d);
-    const __m128i lo = _mm_mullo_epi16(diff, a), hi = _mm_mulhi_epi16(diff, a);
-    const __m128i mixed = _mm_add_epi16(d, _mm_or_si128(_mm_slli_epi16(hi, 8), _mm_srli_epi16(lo, 8)));
-    const __m128i opaque = _mm_cmpeq_epi16(a, full);
-    const __m128i colour = _mm_or_si128(_mm_and_si128(opaque, c), _mm_andnot_si128(opaque, mixed));
-    // The unused byte: d's kept where a is 0, else a + (d * (255 - a) >> 8).
-    const __m128i clear = _mm_cmpeq_epi16(a, _mm_setzero_si128());
-    const __m128i over = _mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)), 8));
-    const __m128i top = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, over));
-    return _mm_or_si128(colourOnly(colour), _mm_andnot_si128(colourLanes(), top));
-}
-
-inline __m128i addLanes(__m128i c, __m128i d) {
-    return colourOnly(
-        _mm_min_epi16(_mm_add_epi16(d, div255(_mm_mullo_epi16(c, alphaOf(c)))), _mm_set1_epi16(255)));
-}
-
-inline __m128i multiplyLanes(__m128i c, __m128i d) {
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i k = _mm_sub_epi16(_mm_add_epi16(c, full), alphaOf(c));
-    const __m128i over = _mm_cmpgt_epi16(k, _mm_set1_epi16(254));
-    const __m128i rest = _mm_sub_epi16(k, _mm_and_si128(over, full));
-    const __m128i sum = _mm_add_epi16(_mm_and_si128(over, d), div255(_mm_mullo_epi16(d, rest)));
-    return colourOnly(_mm_min_epi16(sum, full));
+template <SurfaceBlender::Mode M, bool Tinted> inline Lanes mixLanes(Lanes c, Lanes d) {
+    using Mode = SurfaceBlender::Mode;
+    const Lanes a = __builtin_shuffle(c, kAlpha);
+    if constexpr (M == Mode::Copy) {
+        return c & kColour;
+    } else if constexpr (M == Mode::Blend && Tinted) {
+        return (div255(c * a) + div255(d * (255 - a))) & kColour;
+    } else if constexpr (M == Mode::Blend) {
+        // d + ((c - d) * a >> 8) = (d * (256 - a) + c * a) >> 8, under 65535 for a < 255.
+        const Lanes colour = a == 255 ? c : (d * (256 - a) + c * a) >> 8;
+        const Lanes top = a == 0 ? d : a + ((d * (255 - a)) >> 8);
+        return (colour & kColour) | (top & ~kColour);
+    } else if constexpr (M == Mode::Add) {
+        const Lanes sum = d + div255(c * a);
+        return (sum > 255 ? 255 : sum) & kColour;
+    } else {
+        const Lanes k = c + 255 - a;
+        const auto over = k >= 255;
+        const Lanes sum = (over ? d : 0) + div255(d * (over ? k - 255 : k));
+        return (sum > 255 ? 255 : sum) & kColour;
+    }
 }
 
 template <SurfaceBlender::Mode M, bool Tinted>
-void fastRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* dst, int w) {
-    const __m128i tint = _mm_set_epi16(t.a, t.r, t.g, t.b, t.a, t.r, t.g, t.b);
+inline void vectorRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* dst, int w) {
+    const Lanes tint = {t.b, t.g, t.r, t.a, t.b, t.g, t.r, t.a, t.b, t.g, t.r, t.a, t.b, t.g, t.r, t.a};
     int i = 0;
     for (; i + 4 <= w; i += 4) {
-        const Lanes s = texelLanes(src + 4 * i), d = pixelLanes(dst + i);
-        const __m128i clo = tinted(s.lo, tint, Tinted), chi = tinted(s.hi, tint, Tinted);
-        if constexpr (M == SurfaceBlender::Mode::Blend)
-            store(dst + i, blendLanes<Tinted>(clo, d.lo), blendLanes<Tinted>(chi, d.hi));
-        else if constexpr (M == SurfaceBlender::Mode::Add)
-            store(dst + i, addLanes(clo, d.lo), addLanes(chi, d.hi));
-        else
-            store(dst + i, multiplyLanes(clo, d.lo), multiplyLanes(chi, d.hi));
+        Lanes c = __builtin_shuffle(lanesOf(src + 4 * i), kBgra);
+        if constexpr (Tinted)
+            c = div255(c * tint);
+        store(dst + i, mixLanes<M, Tinted>(c, lanesOf(dst + i)));
     }
-    if (i == w)
-        return;
-    if constexpr (M == SurfaceBlender::Mode::Blend)
-        blendRow<Tinted>(t, src + 4 * i, dst + i, w - i);
-    else if constexpr (M == SurfaceBlender::Mode::Add)
-        addRow<Tinted>(t, src + 4 * i, dst + i, w - i);
-    else
-        multiplyRow<Tinted>(t, src + 4 * i, dst + i, w - i);
+    if (i < w)
+        scalarRow<M, Tinted>(t, src + 4 * i, dst + i, w - i);
+}
+
+// Every mode's rows, made once for the machine's wider vectors and once for
+// any x86-64; the program picks one as it starts.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+__attribute__((flatten)) void
+vectorRows(SurfaceBlender::Mode mode, SurfaceBlender::Tint t, bool tinted, const uint8_t* src, int srcPitch,
+           uint8_t* dst, int dstPitch, int w, int h) {
+    using Mode = SurfaceBlender::Mode;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch;
+        auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(y) * dstPitch);
+        switch (mode) {
+        case Mode::Copy:
+            tinted ? vectorRow<Mode::Copy, true>(t, s, d, w) : vectorRow<Mode::Copy, false>(t, s, d, w);
+            break;
+        case Mode::Blend:
+            tinted ? vectorRow<Mode::Blend, true>(t, s, d, w) : vectorRow<Mode::Blend, false>(t, s, d, w);
+            break;
+        case Mode::Add:
+            tinted ? vectorRow<Mode::Add, true>(t, s, d, w) : vectorRow<Mode::Add, false>(t, s, d, w);
+            break;
+        case Mode::Multiply:
+            tinted ? vectorRow<Mode::Multiply, true>(t, s, d, w)
+                   : vectorRow<Mode::Multiply, false>(t, s, d, w);
+            break;
+        }
+    }
 }
 #endif
 
 using Row = void (*)(SurfaceBlender::Tint, const uint8_t*, uint32_t*, int);
 
-#if defined(__SSE2__)
-Row rowFor(SurfaceBlender::Mode mode, bool tinted) {
-    using M = SurfaceBlender::Mode;
-    switch (mode) {
-    case M::Blend:
-        return tinted ? fastRow<M::Blend, true> : fastRow<M::Blend, false>;
-    case M::Add:
-        return tinted ? fastRow<M::Add, true> : fastRow<M::Add, false>;
-    case M::Multiply:
-        return tinted ? fastRow<M::Multiply, true> : fastRow<M::Multiply, false>;
-    }
-    return fastRow<M::Blend, true>;
+template <SurfaceBlender::Mode M> Row scalarRowFor(bool tinted) {
+    return tinted ? scalarRow<M, true> : scalarRow<M, false>;
 }
-#else
 
-Row rowFor(SurfaceBlender::Mode mode, bool tinted) {
+[[maybe_unused]] Row scalarRowFor(SurfaceBlender::Mode mode, bool tinted) {
+    using Mode = SurfaceBlender::Mode;
     switch (mode) {
-    case SurfaceBlender::Mode::Blend:
-        return tinted ? blendRow<true> : blendRow<false>;
-    case SurfaceBlender::Mode::Add:
-        return tinted ? addRow<true> : addRow<false>;
-    case SurfaceBlender::Mode::Multiply:
-        return tinted ? multiplyRow<true> : multiplyRow<false>;
+    case Mode::Copy:
+        return scalarRowFor<Mode::Copy>(tinted);
+    case Mode::Blend:
+        return scalarRowFor<Mode::Blend>(tinted);
+    case Mode::Add:
+        return scalarRowFor<Mode::Add>(tinted);
+    case Mode::Multiply:
+        return scalarRowFor<Mode::Multiply>(tinted);
     }
-    return blendRow<true>;
+    return scalarRowFor<Mode::Blend>(tinted);
 }
-#endif
 
 } // namespace
 
 void SurfaceBlender::blend(Mode mode, Tint tint, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
                            int w, int h) {
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
-    const Row row = rowFor(mode, tinted);
+#if defined(ZINTARA_VECTOR_ROWS)
+    vectorRows(mode, tint, tinted, src, srcPitch, dst, dstPitch, w, h);
+#else
+    const Row row = scalarRowFor(mode, tinted);
     for (int y = 0; y < h; ++y)
         row(tint, src + static_cast<ptrdiff_t>(y) * srcPitch,
             reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(y) * dstPitch), w);
+#endif
 }
 
 } // namespace sdl

@@ -13,8 +13,9 @@ namespace sdl {
 
 class SurfaceBlender {
   public:
-    // SDL's blend, add and multiply modes (SDL_BLENDMODE_BLEND, _ADD, _MUL).
-    enum class Mode { Blend, Add, Multiply };
+    // SDL's modes: no blending, blend, add and multiply (SDL_BLENDMODE_NONE,
+    // _BLEND, _ADD, _MUL).
+    enum class Mode { Copy, Blend, Add, Multiply };
     // The copy's colour and alpha modulation (255: none).
     struct Tint {
         uint8_t r = 255, g = 255, b = 255, a = 255;

@@ -278,8 +278,8 @@ TEST_F(OffscreenDevice, OwnBlendingDrawsWhatSdlDraws) {
         return out;
     };
     const eng::Rect clip(3, 2, 47, 41);
-    for (BlendFunc blend : {BlendFunc::normal(), BlendFunc::alphaAdditive(), BlendFunc::multiply(),
-                            BlendFunc::additive(), BlendFunc::premultiplied()})
+    for (BlendFunc blend : {BlendFunc::opaque(), BlendFunc::normal(), BlendFunc::alphaAdditive(),
+                            BlendFunc::multiply(), BlendFunc::additive(), BlendFunc::premultiplied()})
         for (Color4 tint :
              {Color4(255, 255, 255, 255), Color4(255, 255, 255, 190), Color4(200, 90, 250, 140)})
             for (const eng::Rect* c : {static_cast<const eng::Rect*>(nullptr), &clip})

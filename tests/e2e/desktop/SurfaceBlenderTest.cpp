@@ -122,7 +122,8 @@ TEST_P(SurfaceBlenderMatchesSdl, UnderEveryTintValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SurfaceBlenderMatchesSdl,
-                         ::testing::Values(Case{"blend", SDL_BLENDMODE_BLEND, SurfaceBlender::Mode::Blend},
+                         ::testing::Values(Case{"copy", SDL_BLENDMODE_NONE, SurfaceBlender::Mode::Copy},
+                                           Case{"blend", SDL_BLENDMODE_BLEND, SurfaceBlender::Mode::Blend},
                                            Case{"add", SDL_BLENDMODE_ADD, SurfaceBlender::Mode::Add},
                                            Case{"multiply", SDL_BLENDMODE_MUL,
                                                 SurfaceBlender::Mode::Multiply}),
