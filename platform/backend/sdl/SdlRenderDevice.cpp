@@ -180,6 +180,18 @@ void SdlRenderDevice::beginFrame(eng::Color4 clear) {
     SDL_GetRendererOutputSize(m_renderer, &m_outW, &m_outH);
     m_clip.reset();
     SDL_RenderSetClipRect(m_renderer, nullptr);
+    // Offscreen the clear waits for the first drawing: a fill over the whole
+    // output makes it needless.
+    m_pendingClear = clear;
+    if (!isOffscreen() || !m_ownBlending)
+        clearNow();
+}
+
+void SdlRenderDevice::clearNow() {
+    if (!m_pendingClear)
+        return;
+    const eng::Color4 clear = *m_pendingClear;
+    m_pendingClear.reset();
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(m_renderer);
@@ -226,6 +238,7 @@ void SdlRenderDevice::drawTriangles(int texture, eng::BlendFunc blend, const eng
                                     int vertexCount, const int* indices, int indexCount) {
     if (vertexCount <= 0 || indexCount <= 0)
         return;
+    clearNow();
     SDL_Texture* tex = m_white;
     if (texture) {
         auto it = m_textures.find(texture);
@@ -371,12 +384,17 @@ void SdlRenderDevice::fillRect(const eng::Rect& px, eng::Color4 c, eng::BlendFun
         if (!SDL_IntersectRect(&r, &clip, &r))
             return;
     }
+    if (m_pendingClear && blend == eng::BlendFunc::opaque() && r.x <= 0 && r.y <= 0 && r.x + r.w >= m_outW &&
+        r.y + r.h >= m_outH)
+        m_pendingClear.reset();
+    clearNow();
     SDL_SetRenderDrawBlendMode(m_renderer, static_cast<SDL_BlendMode>(blendModeFor(blend)));
     SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(m_renderer, &r);
 }
 
 void SdlRenderDevice::endFrame() {
+    clearNow();
     if (isOffscreen()) {
         SDL_RenderFlush(m_renderer);
         return;
@@ -401,6 +419,7 @@ bool SdlRenderDevice::capture(std::vector<uint8_t>& rgba, int& width, int& heigh
 }
 
 bool SdlRenderDevice::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    clearNow();
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 || w <= 0 || h <= 0)
         return false;

@@ -67,6 +67,7 @@ class SdlRenderDevice : public eng::RenderDevice {
     void makeWhite();
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     int blendModeFor(eng::BlendFunc blend) const;
+    void clearNow();
     bool blendCopiesOurselves(SDL_Texture* tex, int mode, const eng::Vertex* vertices, int vertexCount,
                               const int* indices, int indexCount);
 
@@ -80,6 +81,7 @@ class SdlRenderDevice : public eng::RenderDevice {
     // triangles are cut before they are handed over.
     bool m_cutTriangles = false;
     bool m_ownBlending = true;
+    std::optional<eng::Color4> m_pendingClear;
     std::optional<eng::Rect> m_clip;
     std::vector<eng::Vertex> m_cutVertices;
     std::vector<eng::Vertex> m_fadedVertices;
