@@ -7,10 +7,9 @@ namespace sdl {
 
 namespace {
 
-// x / 255, rounded down, for 0 <= x < 65535 (shifts and adds only, so the
-// loops below vectorise).
+// SDL's software blending divides by 255 and rounds down.
 inline uint32_t div255(uint32_t x) {
-    return (x + 1 + (x >> 8)) >> 8;
+    return x / 255;
 }
 
 inline uint32_t min255(uint32_t x) {
@@ -151,8 +150,9 @@ constexpr LaneIndex kAlpha = {3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15
 constexpr Lanes kColour = {0xffff, 0xffff, 0xffff, 0, 0xffff, 0xffff, 0xffff, 0,
                            0xffff, 0xffff, 0xffff, 0, 0xffff, 0xffff, 0xffff, 0};
 
+// The compiler divides lanes by a constant with a high multiply: two steps.
 inline Lanes div255(Lanes x) {
-    return (x + 1 + (x >> 8)) >> 8;
+    return x / 255;
 }
 
 inline Lanes lanesOf(const void* p) {
