@@ -132,6 +132,7 @@ void SdlRenderDevice::forgetTextures() {
     for (auto& [id, tex] : m_textures)
         SDL_DestroyTexture(tex);
     m_textures.clear();
+    m_clearRuns.clear();
     eng::Texture::forgetDevice(this);
     if (m_white) {
         SDL_DestroyTexture(m_white);
@@ -153,6 +154,11 @@ int SdlRenderDevice::createTexture(int width, int height, const uint8_t* rgba) {
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     int id = m_nextTexture++;
     m_textures.emplace(id, tex);
+    if (access == SDL_TEXTUREACCESS_STREAMING && rgba) {
+        TexelRuns runs(rgba, width, height);
+        if (!runs.isWhole())
+            m_clearRuns.emplace(id, std::move(runs));
+    }
     return id;
 }
 
@@ -162,6 +168,7 @@ void SdlRenderDevice::destroyTexture(int id) {
         return;
     SDL_DestroyTexture(it->second);
     m_textures.erase(it);
+    m_clearRuns.erase(id);
 }
 
 int SdlRenderDevice::width() const {
@@ -251,7 +258,7 @@ void SdlRenderDevice::drawTriangles(int texture, eng::BlendFunc blend, const eng
             return;
     }
     const int mode = blendModeFor(blend);
-    if (texture && blendCopiesOurselves(tex, mode, vertices, vertexCount, indices, indexCount))
+    if (texture && blendCopiesOurselves(texture, tex, mode, vertices, vertexCount, indices, indexCount))
         return;
     SDL_SetTextureBlendMode(tex, static_cast<SDL_BlendMode>(mode));
 
@@ -292,8 +299,8 @@ void SdlRenderDevice::drawTriangles(int texture, eng::BlendFunc blend, const eng
                           vertexCount, indices, indexCount, sizeof(int));
 }
 
-bool SdlRenderDevice::blendCopiesOurselves(SDL_Texture* tex, int mode, const eng::Vertex* v, int vertexCount,
-                                           const int* idx, int indexCount) {
+bool SdlRenderDevice::blendCopiesOurselves(int texture, SDL_Texture* tex, int mode, const eng::Vertex* v,
+                                           int vertexCount, const int* idx, int indexCount) {
     using Mode = SurfaceBlender::Mode;
     Mode ours;
     if (mode == SDL_BLENDMODE_NONE)
@@ -353,18 +360,28 @@ bool SdlRenderDevice::blendCopiesOurselves(SDL_Texture* tex, int mode, const eng
         cx1 = std::min(cx1, static_cast<int>(m_clip->maxX()));
         cy1 = std::min(cy1, static_cast<int>(m_clip->maxY()));
     }
+    // Clear texels change nothing under these modes: only their runs are drawn.
+    static const TexelRuns whole;
+    const auto runs = m_clearRuns.find(texture);
+    const TexelRuns& drawn = ours != Mode::Copy && runs != m_clearRuns.end() ? runs->second : whole;
     auto* target = static_cast<uint8_t*>(m_surface->pixels);
+    const int pitch = m_surface->pitch;
     for (const Copy& c : m_copies) {
         const int x0 = std::max(c.dstX, cx0), y0 = std::max(c.dstY, cy0);
         const int x1 = std::min(c.dstX + c.width, cx1), y1 = std::min(c.dstY + c.height, cy1);
         if (x1 <= x0 || y1 <= y0)
             continue;
-        const uint8_t* src = static_cast<const uint8_t*>(texels) +
-                             static_cast<ptrdiff_t>(c.srcY + y0 - c.dstY) * texPitch +
-                             (c.srcX + x0 - c.dstX) * 4;
-        uint8_t* dst = target + static_cast<ptrdiff_t>(y0) * m_surface->pitch + x0 * 4;
-        SurfaceBlender::blend(ours, {c.tint.r, c.tint.g, c.tint.b, c.tint.a}, src, texPitch, dst,
-                              m_surface->pitch, x1 - x0, y1 - y0);
+        const SurfaceBlender::Tint tint{c.tint.r, c.tint.g, c.tint.b, c.tint.a};
+        const int dx = c.srcX - c.dstX, dy = c.srcY - c.dstY; // texel = pixel + (dx, dy)
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t* row =
+                static_cast<const uint8_t*>(texels) + static_cast<ptrdiff_t>(y + dy) * texPitch;
+            uint8_t* out = target + static_cast<ptrdiff_t>(y) * pitch;
+            drawn.eachRun(y + dy, x0 + dx, x1 + dx, [&](int from, int to) {
+                SurfaceBlender::blend(ours, tint, row + from * 4, texPitch, out + (from - dx) * 4, pitch,
+                                      to - from, 1);
+            });
+        }
     }
     SDL_UnlockTexture(tex);
     return true;

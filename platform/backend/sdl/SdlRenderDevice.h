@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/sdl/TexelRuns.h"
 #include "engine/RenderDevice.h"
 
 struct SDL_Renderer;
@@ -68,8 +69,8 @@ class SdlRenderDevice : public eng::RenderDevice {
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     int blendModeFor(eng::BlendFunc blend) const;
     void clearNow();
-    bool blendCopiesOurselves(SDL_Texture* tex, int mode, const eng::Vertex* vertices, int vertexCount,
-                              const int* indices, int indexCount);
+    bool blendCopiesOurselves(int texture, SDL_Texture* tex, int mode, const eng::Vertex* vertices,
+                              int vertexCount, const int* indices, int indexCount);
 
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr;
@@ -93,6 +94,8 @@ class SdlRenderDevice : public eng::RenderDevice {
     };
     std::vector<Copy> m_copies;
     std::unordered_map<int, SDL_Texture*> m_textures;
+    // For our own blending: the textures with clear texels worth skipping.
+    std::unordered_map<int, TexelRuns> m_clearRuns;
     // Solid batches are drawn with this 1 x 1 white texture: the software
     // renderer ignores the blend mode of untextured geometry.
     SDL_Texture* m_white = nullptr;

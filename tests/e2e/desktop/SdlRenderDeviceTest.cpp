@@ -240,12 +240,27 @@ TEST_F(OffscreenDevice, APictureCutByAClipKeepsItsTexelsInPlace) {
 
 // The device's own blending of pictures copied texel for pixel gives what
 // SDL gives, for pictures cut by the output's edges and by a clip, several in
-// one batch, tinted or not; other quads in the batch leave it all to SDL.
+// one batch, tinted or not, with clear stretches it skips; other quads in the
+// batch leave it all to SDL.
 TEST_F(OffscreenDevice, OwnBlendingDrawsWhatSdlDraws) {
-    constexpr int tw = 37, th = 29;
+    constexpr int tw = 45, th = 29;
     std::vector<uint8_t> texels(tw * th * 4);
     for (size_t i = 0; i < texels.size(); ++i)
         texels[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    // Clear (0, 0, 0, 0) texels: whole rows, long stretches inside, at either
+    // end and short gaps.
+    auto clear = [&](int y, int x0, int x1) {
+        std::fill(texels.begin() + (y * tw + x0) * 4, texels.begin() + (y * tw + x1) * 4, 0);
+    };
+    for (int y = 0; y < th; ++y)
+        if (y % 7 == 0)
+            clear(y, 0, tw);
+        else if (y % 3 == 0)
+            clear(y, 4, 40);
+        else if (y % 3 == 1)
+            clear(y, 0, 35);
+        else
+            clear(y, 20, 25);
     const int tex = dev->createTexture(tw, th, texels.data());
     auto corner = [](float x, float y, float u, float v, Color4 c) {
         return eng::Vertex{x, y, u, v, c.r, c.g, c.b, c.a};
