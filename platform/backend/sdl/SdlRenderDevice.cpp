@@ -154,11 +154,6 @@ int SdlRenderDevice::createTexture(int width, int height, const uint8_t* rgba) {
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     int id = m_nextTexture++;
     m_textures.emplace(id, tex);
-    if (access == SDL_TEXTUREACCESS_STREAMING && rgba) {
-        TexelRuns runs(rgba, width, height);
-        if (!runs.isWhole())
-            m_clearRuns.emplace(id, std::move(runs));
-    }
     return id;
 }
 
@@ -360,10 +355,18 @@ bool SdlRenderDevice::blendCopiesOurselves(int texture, SDL_Texture* tex, int mo
         cx1 = std::min(cx1, static_cast<int>(m_clip->maxX()));
         cy1 = std::min(cy1, static_cast<int>(m_clip->maxY()));
     }
-    // Clear texels change nothing under these modes: only their runs are drawn.
+    // Clear texels change nothing when blended, added or multiplied: only the
+    // runs between them are drawn (found at the picture's first such copy).
     static const TexelRuns whole;
-    const auto runs = m_clearRuns.find(texture);
-    const TexelRuns& drawn = ours != Mode::Copy && runs != m_clearRuns.end() ? runs->second : whole;
+    const TexelRuns* drawn = &whole;
+    if (ours != Mode::Copy) {
+        auto runs = m_clearRuns.find(texture);
+        if (runs == m_clearRuns.end())
+            runs = m_clearRuns
+                       .emplace(texture, TexelRuns(static_cast<const uint8_t*>(texels), texPitch, texW, texH))
+                       .first;
+        drawn = &runs->second;
+    }
     auto* target = static_cast<uint8_t*>(m_surface->pixels);
     const int pitch = m_surface->pitch;
     for (const Copy& c : m_copies) {
@@ -377,7 +380,7 @@ bool SdlRenderDevice::blendCopiesOurselves(int texture, SDL_Texture* tex, int mo
             const uint8_t* row =
                 static_cast<const uint8_t*>(texels) + static_cast<ptrdiff_t>(y + dy) * texPitch;
             uint8_t* out = target + static_cast<ptrdiff_t>(y) * pitch;
-            drawn.eachRun(y + dy, x0 + dx, x1 + dx, [&](int from, int to) {
+            drawn->eachRun(y + dy, x0 + dx, x1 + dx, [&](int from, int to) {
                 SurfaceBlender::blend(ours, tint, row + from * 4, texPitch, out + (from - dx) * 4, pitch,
                                       to - from, 1);
             });

@@ -94,7 +94,7 @@ class SdlRenderDevice : public eng::RenderDevice {
     };
     std::vector<Copy> m_copies;
     std::unordered_map<int, SDL_Texture*> m_textures;
-    // For our own blending: the textures with clear texels worth skipping.
+    // For our own blending: where each picture blended so far has clear texels.
     std::unordered_map<int, TexelRuns> m_clearRuns;
     // Solid batches are drawn with this 1 x 1 white texture: the software
     // renderer ignores the blend mode of untextured geometry.

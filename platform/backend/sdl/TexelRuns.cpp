@@ -4,10 +4,11 @@
 
 namespace sdl {
 
-TexelRuns::TexelRuns(const uint8_t* rgba, int width, int height) {
+TexelRuns::TexelRuns(const uint8_t* rgba, int pitch, int width, int height) {
     auto clearAt = [&](int x, int y) {
         uint32_t w;
-        std::memcpy(&w, rgba + (static_cast<size_t>(y) * width + x) * 4, 4);
+        std::memcpy(
+            &w, rgba + static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(x) * 4, 4);
         return w == 0;
     };
     size_t drawn = 0;

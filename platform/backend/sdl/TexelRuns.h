@@ -4,7 +4,7 @@
 // so only the runs between them need drawing: most of a frame's or a glow's
 // picture is often clear.
 //
-//   TexelRuns runs(rgba, w, h);
+//   TexelRuns runs(rgba, w * 4, w, h);
 //   runs.eachRun(y, 0, w, [&](int x0, int x1) { /* texels x0..x1-1 of row y */ });
 #include <algorithm>
 #include <cstdint>
@@ -15,8 +15,8 @@ namespace sdl {
 class TexelRuns {
   public:
     TexelRuns() = default;
-    // Straight-alpha RGBA texels, rows packed.
-    TexelRuns(const uint8_t* rgba, int width, int height);
+    // Straight-alpha RGBA texels, rows `pitch` bytes apart.
+    TexelRuns(const uint8_t* rgba, int pitch, int width, int height);
 
     // No clear texels worth skipping: every row is one run.
     bool isWhole() const { return m_rowStart.empty(); }

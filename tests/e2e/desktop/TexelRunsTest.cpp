@@ -36,7 +36,7 @@ TEST(TexelRuns, ClearStretchesOfThirtyTwoOrMoreAreLeftOutShorterOnesDrawnThrough
         "#" + std::string(68, '#'),
     };
     const std::vector<uint8_t> rgba = texelsOf(rows);
-    const sdl::TexelRuns runs(rgba.data(), 69, 4);
+    const sdl::TexelRuns runs(rgba.data(), 69 * 4, 69, 4);
     ASSERT_FALSE(runs.isWhole());
     EXPECT_EQ(runsOf(runs, 0, 0, 69), "0-2 34-69 ");
     EXPECT_EQ(runsOf(runs, 1, 0, 69), "36-38 ");
@@ -49,7 +49,7 @@ TEST(TexelRuns, ClearStretchesOfThirtyTwoOrMoreAreLeftOutShorterOnesDrawnThrough
 
 TEST(TexelRuns, APictureWithNothingToSkipIsOneRunARow) {
     const std::vector<uint8_t> rgba = texelsOf({"##.##", "#####"});
-    const sdl::TexelRuns runs(rgba.data(), 5, 2);
+    const sdl::TexelRuns runs(rgba.data(), 5 * 4, 5, 2);
     EXPECT_TRUE(runs.isWhole());
     EXPECT_EQ(runsOf(runs, 0, 1, 4), "1-4 ");
 }
