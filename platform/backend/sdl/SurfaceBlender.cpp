@@ -3,6 +3,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace sdl {
 
 namespace {
@@ -155,16 +159,34 @@ inline Lanes div255(Lanes x) {
     return x / 255;
 }
 
-inline Lanes lanesOf(const void* p) {
-    Bytes b;
-    std::memcpy(&b, p, sizeof b);
-    return __builtin_convertvector(b, Lanes);
-}
+// Pixels in and out of the lanes, in any instruction set.
+struct PortableIo {
+    static Lanes load(const void* p) {
+        Bytes b;
+        std::memcpy(&b, p, sizeof b);
+        return __builtin_convertvector(b, Lanes);
+    }
+    static void store(uint32_t* dst, Lanes x) {
+        const Bytes b = __builtin_convertvector(x, Bytes);
+        std::memcpy(dst, &b, sizeof b);
+    }
+};
 
-inline void store(uint32_t* dst, Lanes x) {
-    const Bytes b = __builtin_convertvector(x, Bytes);
-    std::memcpy(dst, &b, sizeof b);
-}
+#if defined(__x86_64__)
+// With AVX2 a load widens in one step and a store narrows in two, where the
+// compiler makes four of each from the portable text.
+struct Avx2Io {
+    __attribute__((target("avx2"))) static Lanes load(const void* p) {
+        return reinterpret_cast<Lanes>(_mm256_cvtepu8_epi16(_mm_loadu_si128(static_cast<const __m128i*>(p))));
+    }
+    __attribute__((target("avx2"))) static void store(uint32_t* dst, Lanes x) {
+        // The lanes hold bytes already: packed, the two halves' eight bytes meet.
+        const __m256i v = reinterpret_cast<__m256i>(x);
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(v, v), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(packed));
+    }
+};
+#endif
 
 template <SurfaceBlender::Mode M, bool Tinted> inline Lanes mixLanes(Lanes c, Lanes d) {
     using Mode = SurfaceBlender::Mode;
@@ -189,49 +211,64 @@ template <SurfaceBlender::Mode M, bool Tinted> inline Lanes mixLanes(Lanes c, La
     }
 }
 
-template <SurfaceBlender::Mode M, bool Tinted>
+template <class Io, SurfaceBlender::Mode M, bool Tinted>
 inline void vectorRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* dst, int w) {
     const Lanes tint = {t.b, t.g, t.r, t.a, t.b, t.g, t.r, t.a, t.b, t.g, t.r, t.a, t.b, t.g, t.r, t.a};
     int i = 0;
     for (; i + 4 <= w; i += 4) {
-        Lanes c = __builtin_shuffle(lanesOf(src + 4 * i), kBgra);
+        Lanes c = __builtin_shuffle(Io::load(src + 4 * i), kBgra);
         if constexpr (Tinted)
             c = div255(c * tint);
-        store(dst + i, mixLanes<M, Tinted>(c, lanesOf(dst + i)));
+        Io::store(dst + i, mixLanes<M, Tinted>(c, Io::load(dst + i)));
     }
     if (i < w)
         scalarRow<M, Tinted>(t, src + 4 * i, dst + i, w - i);
 }
 
-// Every mode's rows, made once for the machine's wider vectors and once for
-// any x86-64; the program picks one as it starts.
-#if defined(__x86_64__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-__attribute__((flatten)) void
-vectorRows(SurfaceBlender::Mode mode, SurfaceBlender::Tint t, bool tinted, const uint8_t* src, int srcPitch,
-           uint8_t* dst, int dstPitch, int w, int h) {
+template <class Io>
+inline void vectorRows(SurfaceBlender::Mode mode, SurfaceBlender::Tint t, bool tinted, const uint8_t* src,
+                       int srcPitch, uint8_t* dst, int dstPitch, int w, int h) {
     using Mode = SurfaceBlender::Mode;
     for (int y = 0; y < h; ++y) {
         const uint8_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch;
         auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(y) * dstPitch);
         switch (mode) {
         case Mode::Copy:
-            tinted ? vectorRow<Mode::Copy, true>(t, s, d, w) : vectorRow<Mode::Copy, false>(t, s, d, w);
+            tinted ? vectorRow<Io, Mode::Copy, true>(t, s, d, w)
+                   : vectorRow<Io, Mode::Copy, false>(t, s, d, w);
             break;
         case Mode::Blend:
-            tinted ? vectorRow<Mode::Blend, true>(t, s, d, w) : vectorRow<Mode::Blend, false>(t, s, d, w);
+            tinted ? vectorRow<Io, Mode::Blend, true>(t, s, d, w)
+                   : vectorRow<Io, Mode::Blend, false>(t, s, d, w);
             break;
         case Mode::Add:
-            tinted ? vectorRow<Mode::Add, true>(t, s, d, w) : vectorRow<Mode::Add, false>(t, s, d, w);
+            tinted ? vectorRow<Io, Mode::Add, true>(t, s, d, w) : vectorRow<Io, Mode::Add, false>(t, s, d, w);
             break;
         case Mode::Multiply:
-            tinted ? vectorRow<Mode::Multiply, true>(t, s, d, w)
-                   : vectorRow<Mode::Multiply, false>(t, s, d, w);
+            tinted ? vectorRow<Io, Mode::Multiply, true>(t, s, d, w)
+                   : vectorRow<Io, Mode::Multiply, false>(t, s, d, w);
             break;
         }
     }
 }
+
+// Every mode's rows, made once for any machine and once for AVX2's wider
+// vectors, picked as the program runs.
+__attribute__((flatten)) void portableRows(SurfaceBlender::Mode mode, SurfaceBlender::Tint t, bool tinted,
+                                           const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
+                                           int w, int h) {
+    vectorRows<PortableIo>(mode, t, tinted, src, srcPitch, dst, dstPitch, w, h);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"), flatten)) void avx2Rows(SurfaceBlender::Mode mode, SurfaceBlender::Tint t,
+                                                       bool tinted, const uint8_t* src, int srcPitch,
+                                                       uint8_t* dst, int dstPitch, int w, int h) {
+    vectorRows<Avx2Io>(mode, t, tinted, src, srcPitch, dst, dstPitch, w, h);
+}
+
+bool g_wideVectors = __builtin_cpu_supports("avx2");
+#endif
 #endif
 
 using Row = void (*)(SurfaceBlender::Tint, const uint8_t*, uint32_t*, int);
@@ -257,11 +294,28 @@ template <SurfaceBlender::Mode M> Row scalarRowFor(bool tinted) {
 
 } // namespace
 
+bool SurfaceBlender::useWideVectors(bool on) {
+#if defined(ZINTARA_VECTOR_ROWS) && defined(__x86_64__)
+    const bool had = g_wideVectors;
+    g_wideVectors = on && __builtin_cpu_supports("avx2");
+    return had;
+#else
+    (void)on;
+    return false;
+#endif
+}
+
 void SurfaceBlender::blend(Mode mode, Tint tint, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
                            int w, int h) {
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
 #if defined(ZINTARA_VECTOR_ROWS)
-    vectorRows(mode, tint, tinted, src, srcPitch, dst, dstPitch, w, h);
+#if defined(__x86_64__)
+    if (g_wideVectors) {
+        avx2Rows(mode, tint, tinted, src, srcPitch, dst, dstPitch, w, h);
+        return;
+    }
+#endif
+    portableRows(mode, tint, tinted, src, srcPitch, dst, dstPitch, w, h);
 #else
     const Row row = scalarRowFor(mode, tinted);
     for (int y = 0; y < h; ++y)

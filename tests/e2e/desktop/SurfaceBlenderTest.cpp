@@ -59,8 +59,15 @@ class SurfaceBlenderMatchesSdl : public ::testing::TestWithParam<Case> {
     }
 
     // The target filled with one colour, the texture copied over it by SDL
-    // and by our loops; "" when every pixel matches.
+    // and by our loops, the wider ones of this machine and those any machine
+    // runs; "" when every pixel matches.
     std::string compare(SDL_Color target, SurfaceBlender::Tint tint) {
+        std::string diff = compareWith(true, target, tint);
+        if (diff.empty())
+            diff = compareWith(false, target, tint);
+        return diff;
+    }
+    std::string compareWith(bool wideVectors, SDL_Color target, SurfaceBlender::Tint tint) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, target.r, target.g, target.b, 255);
         SDL_RenderClear(renderer);
@@ -70,20 +77,23 @@ class SurfaceBlenderMatchesSdl : public ::testing::TestWithParam<Case> {
         // In two strips, of 3 and 253 columns: the loops' ends, beyond their
         // four pixels at a time, are drawn too.
         auto* into = reinterpret_cast<uint8_t*>(ours.data());
+        const bool wide = SurfaceBlender::useWideVectors(wideVectors);
         SurfaceBlender::blend(GetParam().ours, tint, texels.data(), kSide * 4, into, kSide * 4, 3, kSide);
         SurfaceBlender::blend(GetParam().ours, tint, texels.data() + 12, kSide * 4, into + 12, kSide * 4,
                               kSide - 3, kSide);
+        SurfaceBlender::useWideVectors(wide);
         SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(texture, tint.a);
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderFlush(renderer);
         for (int i = 0; i < kSide * kSide; ++i)
             if (ours[i] != pixels[i]) {
-                char text[160];
+                char text[200];
                 std::snprintf(text, sizeof text,
-                              "target %d,%d,%d tint %d,%d,%d,%d texel %d,%d,%d,%d: ours %06x, SDL's %06x",
-                              target.r, target.g, target.b, tint.r, tint.g, tint.b, tint.a, texels[i * 4],
-                              texels[i * 4 + 1], texels[i * 4 + 2], texels[i * 4 + 3], ours[i], pixels[i]);
+                              "%s: target %d,%d,%d tint %d,%d,%d,%d texel %d,%d,%d,%d: ours %06x, SDL's %06x",
+                              wideVectors ? "wide vectors" : "any machine's vectors", target.r, target.g,
+                              target.b, tint.r, tint.g, tint.b, tint.a, texels[i * 4], texels[i * 4 + 1],
+                              texels[i * 4 + 2], texels[i * 4 + 3], ours[i], pixels[i]);
                 return text;
             }
         return {};
