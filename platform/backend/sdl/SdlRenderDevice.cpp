@@ -35,8 +35,15 @@ SDL_BlendFactor toSdl(eng::BlendFactor f) {
     return SDL_BLENDFACTOR_ONE;
 }
 
+// Far beyond any output or texture (and no NaN): not worth a look.
+bool withinReach(float v) {
+    return std::fabs(v) < 1e7f;
+}
+
 // The pixel position v lands on, when it is a whole one.
 bool wholePixel(float v, int& out) {
+    if (!withinReach(v))
+        return false;
     out = static_cast<int>(v);
     return static_cast<float>(out) == v;
 }
@@ -44,6 +51,8 @@ bool wholePixel(float v, int& out) {
 // The texel edge texture coordinate t lands on in a texture `size` texels long.
 bool wholeTexel(float t, int size, int& out) {
     const float texels = t * static_cast<float>(size);
+    if (!withinReach(texels))
+        return false;
     out = static_cast<int>(std::lround(texels));
     return std::fabs(texels - static_cast<float>(out)) < 1e-3f;
 }
