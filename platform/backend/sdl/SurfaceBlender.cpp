@@ -138,9 +138,13 @@ void scalarRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* dst, int w)
 
 #if defined(__GNUC__) && !defined(__clang__)
 #define ZINTARA_VECTOR_ROWS 1
-// The vectors never cross a call that is not inlined; GCC's note that
-// passing them would differ between instruction sets does not apply.
+// Lanes never pass between the AVX2 rows and code made for any machine, on
+// whose two sides they would travel differently: every function made for any
+// machine that takes or gives them is inlined, even unoptimised
+// (LANES_INLINE), and AVX2's own loads and stores are made for AVX2. So GCC's
+// note on that applies nowhere.
 #pragma GCC diagnostic ignored "-Wpsabi"
+#define LANES_INLINE inline __attribute__((always_inline))
 // Four pixels at a time in sixteen 16-bit lanes, in the target's order (b, g,
 // r, then alpha, which the modes but the plain blend write as 0); the same
 // sums as the loops above, every product under 65535. Written with the
@@ -155,18 +159,18 @@ constexpr Lanes kColour = {0xffff, 0xffff, 0xffff, 0, 0xffff, 0xffff, 0xffff, 0,
                            0xffff, 0xffff, 0xffff, 0, 0xffff, 0xffff, 0xffff, 0};
 
 // The compiler divides lanes by a constant with a high multiply: two steps.
-inline Lanes div255(Lanes x) {
+LANES_INLINE Lanes div255(Lanes x) {
     return x / 255;
 }
 
 // Pixels in and out of the lanes, in any instruction set.
 struct PortableIo {
-    static Lanes load(const void* p) {
+    LANES_INLINE static Lanes load(const void* p) {
         Bytes b;
         std::memcpy(&b, p, sizeof b);
         return __builtin_convertvector(b, Lanes);
     }
-    static void store(uint32_t* dst, Lanes x) {
+    LANES_INLINE static void store(uint32_t* dst, Lanes x) {
         const Bytes b = __builtin_convertvector(x, Bytes);
         std::memcpy(dst, &b, sizeof b);
     }
@@ -188,7 +192,7 @@ struct Avx2Io {
 };
 #endif
 
-template <SurfaceBlender::Mode M, bool Tinted> inline Lanes mixLanes(Lanes c, Lanes d) {
+template <SurfaceBlender::Mode M, bool Tinted> LANES_INLINE Lanes mixLanes(Lanes c, Lanes d) {
     using Mode = SurfaceBlender::Mode;
     const Lanes a = __builtin_shuffle(c, kAlpha);
     if constexpr (M == Mode::Copy) {
@@ -212,7 +216,7 @@ template <SurfaceBlender::Mode M, bool Tinted> inline Lanes mixLanes(Lanes c, La
 }
 
 template <class Io, SurfaceBlender::Mode M, bool Tinted>
-inline void vectorRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* dst, int w) {
+LANES_INLINE void vectorRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* dst, int w) {
     const Lanes tint = {t.b, t.g, t.r, t.a, t.b, t.g, t.r, t.a, t.b, t.g, t.r, t.a, t.b, t.g, t.r, t.a};
     int i = 0;
     for (; i + 4 <= w; i += 4) {
@@ -226,8 +230,8 @@ inline void vectorRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* dst,
 }
 
 template <class Io>
-inline void vectorRows(SurfaceBlender::Mode mode, SurfaceBlender::Tint t, bool tinted, const uint8_t* src,
-                       int srcPitch, uint8_t* dst, int dstPitch, int w, int h) {
+LANES_INLINE void vectorRows(SurfaceBlender::Mode mode, SurfaceBlender::Tint t, bool tinted,
+                             const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h) {
     using Mode = SurfaceBlender::Mode;
     for (int y = 0; y < h; ++y) {
         const uint8_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch;
@@ -267,7 +271,12 @@ __attribute__((target("avx2"), flatten)) void avx2Rows(SurfaceBlender::Mode mode
     vectorRows<Avx2Io>(mode, t, tinted, src, srcPitch, dst, dstPitch, w, h);
 }
 
-bool g_wideVectors = __builtin_cpu_supports("avx2");
+bool machineHasAvx2() {
+    __builtin_cpu_init(); // may run before the constructor that would
+    return __builtin_cpu_supports("avx2");
+}
+
+bool g_wideVectors = machineHasAvx2();
 #endif
 #endif
 
@@ -297,7 +306,7 @@ template <SurfaceBlender::Mode M> Row scalarRowFor(bool tinted) {
 bool SurfaceBlender::useWideVectors(bool on) {
 #if defined(ZINTARA_VECTOR_ROWS) && defined(__x86_64__)
     const bool had = g_wideVectors;
-    g_wideVectors = on && __builtin_cpu_supports("avx2");
+    g_wideVectors = on && machineHasAvx2();
     return had;
 #else
     (void)on;
