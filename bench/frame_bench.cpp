@@ -136,7 +136,8 @@ void BM_FloorBlended(benchmark::State& state) {
     floorCopy(state, SDL_BLENDMODE_BLEND);
 }
 
-// What the main menu's two full-screen overlays cost on their own.
+// What the main menu's two full-screen overlays cost on their own, drawn by
+// SDL's software renderer.
 void overlay(benchmark::State& state, const char* file, SDL_BlendMode mode, int w, int h) {
     auto device = sdl::SdlRenderDevice::createOffscreen(kFrameW, kFrameH);
     SDL_Renderer* r = device->renderer();
@@ -158,6 +159,28 @@ void BM_OverlayMultiply(benchmark::State& state) {
 }
 void BM_OverlayAdd(benchmark::State& state) {
     overlay(state, "burn", SDL_BLENDMODE_ADD, 900, 420);
+}
+// The same two copies handed to the device, which blends them itself.
+void overlayThroughDevice(benchmark::State& state, eng::BlendFunc blend, int w, int h) {
+    auto device = sdl::SdlRenderDevice::createOffscreen(kFrameW, kFrameH);
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4, 100);
+    const int tex = device->createTexture(w, h, pixels.data());
+    const float x1 = static_cast<float>(w), y1 = static_cast<float>(h);
+    const eng::Vertex v[4] = {{0, y1, 0, 1, 255, 255, 255, 190},
+                              {x1, y1, 1, 1, 255, 255, 255, 190},
+                              {0, 0, 0, 0, 255, 255, 255, 190},
+                              {x1, 0, 1, 0, 255, 255, 255, 190}};
+    const int idx[6] = {0, 1, 2, 2, 1, 3};
+    for (auto _ : state) {
+        device->drawTriangles(tex, blend, v, 4, idx, 6);
+        device->endFrame();
+    }
+}
+void BM_OverlayMultiplyOwn(benchmark::State& state) {
+    overlayThroughDevice(state, eng::BlendFunc::multiply(), 1136, 720);
+}
+void BM_OverlayAddOwn(benchmark::State& state) {
+    overlayThroughDevice(state, eng::BlendFunc::alphaAdditive(), 900, 420);
 }
 void BM_Clear(benchmark::State& state) {
     auto device = sdl::SdlRenderDevice::createOffscreen(kFrameW, kFrameH);
@@ -274,6 +297,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_FloorBlended", BM_FloorBlended)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_OverlayMultiply", BM_OverlayMultiply)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_OverlayAdd", BM_OverlayAdd)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_OverlayMultiplyOwn", BM_OverlayMultiplyOwn)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_OverlayAddOwn", BM_OverlayAddOwn)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Clear", BM_Clear)->Unit(benchmark::kMillisecond);
     for (const std::string& name : test::BusyScreen::names())
         benchmark::RegisterBenchmark(("BM_" + name).c_str(), BM_Screen, name)->Unit(benchmark::kMillisecond);

@@ -138,16 +138,19 @@ class TexelCounter : public eng::RenderDevice {
     explicit TexelCounter(eng::RenderDevice& real) : m_real(real) {}
     int createTexture(int w, int h, const uint8_t* rgba) override {
         int id = m_real.createTexture(w, h, rgba);
-        m_bytes[id] = 4L * w * h;
+        hold(id, 4L * w * h);
         return id;
     }
     int createTextureFromRows(int w, int h, const RowFiller& fill) override {
         int id = m_real.createTextureFromRows(w, h, fill);
-        m_bytes[id] = 4L * w * h;
+        hold(id, 4L * w * h);
         return id;
     }
     void destroyTexture(int id) override {
-        m_bytes.erase(id);
+        if (auto it = m_bytes.find(id); it != m_bytes.end()) {
+            m_held -= it->second;
+            m_bytes.erase(it);
+        }
         m_real.destroyTexture(id);
     }
     int width() const override { return m_real.width(); }
@@ -179,9 +182,18 @@ class TexelCounter : public eng::RenderDevice {
     bool capture(std::vector<uint8_t>& rgba, int& w, int& h) override { return m_real.capture(rgba, w, h); }
 
     long busiestFrame = 0;
+    long mostHeld = 0; // every texture the device holds at once, drawn or kept
     std::function<void()> onFrame;
 
   private:
+    void hold(int id, long bytes) {
+        if (id <= 0)
+            return;
+        m_bytes[id] = bytes;
+        m_held += bytes;
+        mostHeld = std::max(mostHeld, m_held);
+    }
+    long m_held = 0;
     eng::RenderDevice& m_real;
     std::map<int, long> m_bytes;
     std::set<int> m_drawn;
@@ -313,6 +325,10 @@ int main(int argc, char** argv) {
                 static_cast<double>(counter.busiestFrame) / kMB);
     std::printf("Peak heap / busiest frame's textures: %.2f\n",
                 static_cast<double>(peak) / static_cast<double>(counter.busiestFrame));
+    std::printf("Textures the device holds at most (the kept menus' included): %.1f MB\n",
+                static_cast<double>(counter.mostHeld) / kMB);
+    std::printf("Peak heap / textures held at most: %.2f\n",
+                static_cast<double>(peak) / static_cast<double>(counter.mostHeld));
     std::printf("Heap in the level menu after each level (MB):");
     for (auto& [level, bytes] : backInMenu)
         std::printf(" %d:%.1f", level, static_cast<double>(bytes) / kMB);

@@ -54,6 +54,8 @@ bool drawOffscreen(OffscreenFrame& out, bool drawEverything, int widthPx, int he
     sdl::SdlRenderDevice* device = deviceOfSize(widthPx, heightPx);
     if (!device)
         return false;
+    // The full drawing is SDL's own throughout, our blending loops included.
+    device->setOwnBlending(!drawEverything);
     eng::Renderer renderer(*device);
     renderer.setDrawEverything(drawEverything);
     eng::Renderer* previous = sm.renderer();

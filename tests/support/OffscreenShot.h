@@ -7,8 +7,9 @@ namespace test {
 // PNG: of the frame's pixel size, or of the size given (a resized window,
 // letterboxed). The stage's own renderer (if any) is left as it was.
 //
-// Every shot is drawn twice, with the renderer's shortcuts and with every
-// quad handed over as given; a pixel that differs fails the test.
+// Every shot is drawn twice, with the renderer's shortcuts and the device's
+// own blending, and with every quad handed over as given to SDL's drawing; a
+// pixel that differs fails the test.
 //
 // With ZINTARA_SHOT_ARCHIVE=DIR in the environment every shot is also kept
 // there as <test>.<n>.png, so two builds' shots can be compared

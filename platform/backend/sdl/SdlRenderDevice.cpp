@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "backend/sdl/SurfaceBlender.h"
 #include "backend/sdl/TriangleClipper.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
@@ -32,6 +33,28 @@ SDL_BlendFactor toSdl(eng::BlendFactor f) {
         return SDL_BLENDFACTOR_SRC_COLOR;
     }
     return SDL_BLENDFACTOR_ONE;
+}
+
+// Far beyond any output or texture (and no NaN): not worth a look.
+bool withinReach(float v) {
+    return std::fabs(v) < 1e7f;
+}
+
+// The pixel position v lands on, when it is a whole one.
+bool wholePixel(float v, int& out) {
+    if (!withinReach(v))
+        return false;
+    out = static_cast<int>(v);
+    return static_cast<float>(out) == v;
+}
+
+// The texel edge texture coordinate t lands on in a texture `size` texels long.
+bool wholeTexel(float t, int size, int& out) {
+    const float texels = t * static_cast<float>(size);
+    if (!withinReach(texels))
+        return false;
+    out = static_cast<int>(std::lround(texels));
+    return std::fabs(texels - static_cast<float>(out)) < 1e-3f;
 }
 
 SDL_BlendMode compose(eng::BlendFunc b) {
@@ -118,6 +141,7 @@ void SdlRenderDevice::forgetTextures() {
     for (auto& [id, tex] : m_textures)
         SDL_DestroyTexture(tex);
     m_textures.clear();
+    m_clearRuns.clear();
     eng::Texture::forgetDevice(this);
     if (m_white) {
         SDL_DestroyTexture(m_white);
@@ -126,8 +150,11 @@ void SdlRenderDevice::forgetTextures() {
 }
 
 SDL_Texture* SdlRenderDevice::makeTexture(int width, int height) {
-    SDL_Texture* tex =
-        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    // Offscreen our own blending reads the texels: the software renderer
+    // hands out a streaming texture's own pixels when it is locked (no copy).
+    const int access =
+        isOffscreen() && m_cutTriangles ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* tex = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, access, width, height);
     if (!tex)
         eng::log("Cannot create a texture of %dx%d: %s", width, height, SDL_GetError());
     else
@@ -175,6 +202,7 @@ void SdlRenderDevice::destroyTexture(int id) {
         return;
     SDL_DestroyTexture(it->second);
     m_textures.erase(it);
+    m_clearRuns.erase(id);
 }
 
 int SdlRenderDevice::width() const {
@@ -193,6 +221,18 @@ void SdlRenderDevice::beginFrame(eng::Color4 clear) {
     SDL_GetRendererOutputSize(m_renderer, &m_outW, &m_outH);
     m_clip.reset();
     SDL_RenderSetClipRect(m_renderer, nullptr);
+    // Offscreen the clear waits for the first drawing: a fill over the whole
+    // output makes it needless.
+    m_pendingClear = clear;
+    if (!isOffscreen() || !m_ownBlending)
+        clearNow();
+}
+
+void SdlRenderDevice::clearNow() {
+    if (!m_pendingClear)
+        return;
+    const eng::Color4 clear = *m_pendingClear;
+    m_pendingClear.reset();
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(m_renderer);
@@ -239,6 +279,7 @@ void SdlRenderDevice::drawTriangles(int texture, eng::BlendFunc blend, const eng
                                     int vertexCount, const int* indices, int indexCount) {
     if (vertexCount <= 0 || indexCount <= 0)
         return;
+    clearNow();
     SDL_Texture* tex = m_white;
     if (texture) {
         auto it = m_textures.find(texture);
@@ -250,7 +291,10 @@ void SdlRenderDevice::drawTriangles(int texture, eng::BlendFunc blend, const eng
         if (!(tex = m_white))
             return;
     }
-    SDL_SetTextureBlendMode(tex, static_cast<SDL_BlendMode>(blendModeFor(blend)));
+    const int mode = blendModeFor(blend);
+    if (texture && blendCopiesOurselves(texture, tex, mode, vertices, vertexCount, indices, indexCount))
+        return;
+    SDL_SetTextureBlendMode(tex, static_cast<SDL_BlendMode>(mode));
 
     if (m_clip) {
         int texW = 0, texH = 0;
@@ -289,6 +333,102 @@ void SdlRenderDevice::drawTriangles(int texture, eng::BlendFunc blend, const eng
                           vertexCount, indices, indexCount, sizeof(int));
 }
 
+bool SdlRenderDevice::blendCopiesOurselves(int texture, SDL_Texture* tex, int mode, const eng::Vertex* v,
+                                           int vertexCount, const int* idx, int indexCount) {
+    using Mode = SurfaceBlender::Mode;
+    Mode ours;
+    if (mode == SDL_BLENDMODE_NONE)
+        ours = Mode::Copy;
+    else if (mode == SDL_BLENDMODE_BLEND)
+        ours = Mode::Blend;
+    else if (mode == SDL_BLENDMODE_ADD)
+        ours = Mode::Add;
+    else if (mode == SDL_BLENDMODE_MUL)
+        ours = Mode::Multiply;
+    else
+        return false;
+    if (!m_ownBlending || !m_surface || !m_cutTriangles ||
+        m_surface->format->format != SDL_PIXELFORMAT_RGB888 || indexCount % 6 != 0)
+        return false;
+    int texW = 0, texH = 0;
+    if (SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH) != 0)
+        return false;
+
+    // Every quad must be an upright, unmirrored picture on whole pixels and
+    // texels, one texel to a pixel, of one colour; else SDL draws the batch.
+    m_copies.clear();
+    for (int q = 0; q < indexCount; q += 6) {
+        const int b = idx[q];
+        if (b < 0 || b + 3 >= vertexCount || idx[q + 1] != b + 1 || idx[q + 2] != b + 2 ||
+            idx[q + 3] != b + 2 || idx[q + 4] != b + 1 || idx[q + 5] != b + 3)
+            return false;
+        const eng::Vertex &bl = v[b], &br = v[b + 1], &tl = v[b + 2], &tr = v[b + 3];
+        if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x || bl.u != tl.u || br.u != tr.u ||
+            bl.v != br.v || tl.v != tr.v)
+            return false;
+        int x0, y0, x1, y1, u0, v0, u1, v1;
+        if (!wholePixel(bl.x, x0) || !wholePixel(tl.y, y0) || !wholePixel(br.x, x1) ||
+            !wholePixel(bl.y, y1) || !wholeTexel(bl.u, texW, u0) || !wholeTexel(tl.v, texH, v0) ||
+            !wholeTexel(br.u, texW, u1) || !wholeTexel(bl.v, texH, v1))
+            return false;
+        if (x1 <= x0 || y1 <= y0 || u1 - u0 != x1 - x0 || v1 - v0 != y1 - y0 || u0 < 0 || v0 < 0 ||
+            u1 > texW || v1 > texH)
+            return false;
+        const eng::Color4 c{bl.r, bl.g, bl.b, bl.a};
+        for (const eng::Vertex* o : {&br, &tl, &tr})
+            if (o->r != c.r || o->g != c.g || o->b != c.b || o->a != c.a)
+                return false;
+        m_copies.push_back({u0, v0, x0, y0, x1 - x0, y1 - y0, c});
+    }
+
+    void* texels = nullptr;
+    int texPitch = 0;
+    SDL_RenderFlush(m_renderer); // what SDL has queued lands first
+    if (SDL_LockTexture(tex, nullptr, &texels, &texPitch) != 0)
+        return false;
+    // Cut to the output and the clip, as SDL cuts a copy.
+    int cx0 = 0, cy0 = 0, cx1 = m_surface->w, cy1 = m_surface->h;
+    if (m_clip) {
+        cx0 = std::max(cx0, static_cast<int>(m_clip->minX()));
+        cy0 = std::max(cy0, static_cast<int>(m_clip->minY()));
+        cx1 = std::min(cx1, static_cast<int>(m_clip->maxX()));
+        cy1 = std::min(cy1, static_cast<int>(m_clip->maxY()));
+    }
+    // Clear texels change nothing when blended, added or multiplied: only the
+    // runs between them are drawn (found at the picture's first such copy).
+    static const TexelRuns whole;
+    const TexelRuns* drawn = &whole;
+    if (ours != Mode::Copy) {
+        auto runs = m_clearRuns.find(texture);
+        if (runs == m_clearRuns.end())
+            runs = m_clearRuns
+                       .emplace(texture, TexelRuns(static_cast<const uint8_t*>(texels), texPitch, texW, texH))
+                       .first;
+        drawn = &runs->second;
+    }
+    auto* target = static_cast<uint8_t*>(m_surface->pixels);
+    const int pitch = m_surface->pitch;
+    for (const Copy& c : m_copies) {
+        const int x0 = std::max(c.dstX, cx0), y0 = std::max(c.dstY, cy0);
+        const int x1 = std::min(c.dstX + c.width, cx1), y1 = std::min(c.dstY + c.height, cy1);
+        if (x1 <= x0 || y1 <= y0)
+            continue;
+        const SurfaceBlender::Tint tint{c.tint.r, c.tint.g, c.tint.b, c.tint.a};
+        const int dx = c.srcX - c.dstX, dy = c.srcY - c.dstY; // texel = pixel + (dx, dy)
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t* row =
+                static_cast<const uint8_t*>(texels) + static_cast<ptrdiff_t>(y + dy) * texPitch;
+            uint8_t* out = target + static_cast<ptrdiff_t>(y) * pitch;
+            drawn->eachRun(y + dy, x0 + dx, x1 + dx, [&](int from, int to) {
+                SurfaceBlender::blend(ours, tint, row + from * 4, texPitch, out + (from - dx) * 4, pitch,
+                                      to - from, 1);
+            });
+        }
+    }
+    SDL_UnlockTexture(tex);
+    return true;
+}
+
 void SdlRenderDevice::fillRect(const eng::Rect& px, eng::Color4 c, eng::BlendFunc blend) {
     if (!(blend == eng::BlendFunc::opaque()) && !(blend == eng::BlendFunc::normal())) {
         eng::RenderDevice::fillRect(px, c, blend);
@@ -303,12 +443,17 @@ void SdlRenderDevice::fillRect(const eng::Rect& px, eng::Color4 c, eng::BlendFun
         if (!SDL_IntersectRect(&r, &clip, &r))
             return;
     }
+    if (m_pendingClear && blend == eng::BlendFunc::opaque() && r.x <= 0 && r.y <= 0 && r.x + r.w >= m_outW &&
+        r.y + r.h >= m_outH)
+        m_pendingClear.reset();
+    clearNow();
     SDL_SetRenderDrawBlendMode(m_renderer, static_cast<SDL_BlendMode>(blendModeFor(blend)));
     SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(m_renderer, &r);
 }
 
 void SdlRenderDevice::endFrame() {
+    clearNow();
     if (isOffscreen()) {
         SDL_RenderFlush(m_renderer);
         return;
@@ -333,6 +478,7 @@ bool SdlRenderDevice::capture(std::vector<uint8_t>& rgba, int& width, int& heigh
 }
 
 bool SdlRenderDevice::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    clearNow();
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 || w <= 0 || h <= 0)
         return false;

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/sdl/TexelRuns.h"
 #include "engine/RenderDevice.h"
 
 struct SDL_Renderer;
@@ -55,6 +56,10 @@ class SdlRenderDevice : public eng::RenderDevice {
     // Whether the renderer takes composed blend modes; without them (one, one)
     // and (one, one minus source alpha) fall back to the nearest built-in mode.
     bool hasCustomBlend() const { return m_customBlend; }
+    // Offscreen, upright pictures copied texel for pixel (unblended, blended,
+    // added or multiplied) are drawn by our own loops: the same pixels, much
+    // faster. Off, everything goes through SDL, as the tests compare.
+    void setOwnBlending(bool on) { m_ownBlending = on; }
     SDL_Renderer* renderer() const { return m_renderer; }
     SDL_Window* window() const { return m_window; }
 
@@ -66,6 +71,9 @@ class SdlRenderDevice : public eng::RenderDevice {
     int blendModeFor(eng::BlendFunc blend) const;
     SDL_Texture* makeTexture(int width, int height);
     int keep(SDL_Texture* texture);
+    void clearNow();
+    bool blendCopiesOurselves(int texture, SDL_Texture* tex, int mode, const eng::Vertex* vertices,
+                              int vertexCount, const int* indices, int indexCount);
 
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr;
@@ -76,11 +84,21 @@ class SdlRenderDevice : public eng::RenderDevice {
     // The software renderer's own clipping loses scaled copies, so there the
     // triangles are cut before they are handed over.
     bool m_cutTriangles = false;
+    bool m_ownBlending = true;
+    std::optional<eng::Color4> m_pendingClear;
     std::optional<eng::Rect> m_clip;
     std::vector<eng::Vertex> m_cutVertices;
     std::vector<eng::Vertex> m_fadedVertices;
     std::vector<int> m_cutIndices;
+    // One upright picture copied texel for pixel, tinted by its vertex colour.
+    struct Copy {
+        int srcX, srcY, dstX, dstY, width, height;
+        eng::Color4 tint;
+    };
+    std::vector<Copy> m_copies;
     std::unordered_map<int, SDL_Texture*> m_textures;
+    // For our own blending: where each picture blended so far has clear texels.
+    std::unordered_map<int, TexelRuns> m_clearRuns;
     // Solid batches are drawn with this 1 x 1 white texture: the software
     // renderer ignores the blend mode of untextured geometry.
     SDL_Texture* m_white = nullptr;

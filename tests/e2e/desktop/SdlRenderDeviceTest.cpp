@@ -202,7 +202,9 @@ TEST_F(OffscreenDevice, APictureCutByAClipKeepsItsTexelsInPlace) {
     struct Case {
         const char* name;
         bool flipX, flipY;
-    } cases[] = {{"straight", false, false}, {"mirrored across", true, false}, {"mirrored up", false, true},
+    } cases[] = {{"straight", false, false},
+                 {"mirrored across", true, false},
+                 {"mirrored up", false, true},
                  {"both", true, true}};
     auto draw = [&](const Case& c, const eng::Rect* clip) {
         const float x0 = 10, y0 = 8, x1 = x0 + tw, y1 = y0 + th;
@@ -234,6 +236,80 @@ TEST_F(OffscreenDevice, APictureCutByAClipKeepsItsTexelsInPlace) {
                     ASSERT_EQ(cut[i + k], in ? whole[i + k] : 0) << "at " << x << "," << y;
             }
     }
+}
+
+// The device's own blending of pictures copied texel for pixel gives what
+// SDL gives, for pictures cut by the output's edges and by a clip, several in
+// one batch, tinted or not, with clear stretches it skips; other quads in the
+// batch leave it all to SDL.
+TEST_F(OffscreenDevice, OwnBlendingDrawsWhatSdlDraws) {
+    constexpr int tw = 45, th = 29;
+    std::vector<uint8_t> texels(tw * th * 4);
+    for (size_t i = 0; i < texels.size(); ++i)
+        texels[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    // Clear (0, 0, 0, 0) texels: whole rows, long stretches inside, at either
+    // end and short gaps.
+    auto clear = [&](int y, int x0, int x1) {
+        std::fill(texels.begin() + (y * tw + x0) * 4, texels.begin() + (y * tw + x1) * 4, 0);
+    };
+    for (int y = 0; y < th; ++y)
+        if (y % 7 == 0)
+            clear(y, 0, tw);
+        else if (y % 3 == 0)
+            clear(y, 4, 40);
+        else if (y % 3 == 1)
+            clear(y, 0, 35);
+        else
+            clear(y, 20, 25);
+    const int tex = dev->createTexture(tw, th, texels.data());
+    auto corner = [](float x, float y, float u, float v, Color4 c) {
+        return eng::Vertex{x, y, u, v, c.r, c.g, c.b, c.a};
+    };
+    // Quad b: the whole picture at (x, y); the last, when `stretched`, twice as wide.
+    auto draw = [&](bool own, BlendFunc blend, Color4 tint, const eng::Rect* clip, bool stretched) {
+        dev->setOwnBlending(own);
+        std::vector<eng::Vertex> v;
+        std::vector<int> idx;
+        const float places[][2] = {{-5, 30}, {40, -7}, {10, 8}, {50, 40}};
+        for (int q = 0; q < 4; ++q) {
+            const float x0 = places[q][0], y0 = places[q][1];
+            const float x1 = x0 + tw * (stretched && q == 3 ? 2 : 1), y1 = y0 + th;
+            const Color4 c = q == 1 ? Color4(255, 255, 255, 255) : tint;
+            const int b = static_cast<int>(v.size());
+            v.insert(v.end(), {corner(x0, y1, 0, 1, c), corner(x1, y1, 1, 1, c), corner(x0, y0, 0, 0, c),
+                               corner(x1, y0, 1, 0, c)});
+            idx.insert(idx.end(), {b, b + 1, b + 2, b + 2, b + 1, b + 3});
+        }
+        dev->beginFrame(Color4(90, 40, 200, 255));
+        fill(BlendFunc::normal(), Color4(30, 220, 120, 128));
+        dev->setClip(clip);
+        dev->drawTriangles(tex, blend, v.data(), static_cast<int>(v.size()), idx.data(),
+                           static_cast<int>(idx.size()));
+        dev->setClip(nullptr);
+        dev->endFrame();
+        std::vector<uint8_t> out;
+        int w = 0, h = 0;
+        EXPECT_TRUE(dev->capture(out, w, h));
+        return out;
+    };
+    const eng::Rect clip(3, 2, 47, 41);
+    for (BlendFunc blend : {BlendFunc::opaque(), BlendFunc::normal(), BlendFunc::alphaAdditive(),
+                            BlendFunc::multiply(), BlendFunc::additive(), BlendFunc::premultiplied()})
+        for (Color4 tint :
+             {Color4(255, 255, 255, 255), Color4(255, 255, 255, 190), Color4(200, 90, 250, 140)})
+            for (const eng::Rect* c : {static_cast<const eng::Rect*>(nullptr), &clip})
+                for (bool stretched : {false, true}) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << "blend " << int(blend.src) << "," << int(blend.dst) << " tint alpha "
+                                 << int(tint.a) << (c ? " clipped" : "") << (stretched ? " stretched" : ""));
+                    const std::vector<uint8_t> ours = draw(true, blend, tint, c, stretched);
+                    const std::vector<uint8_t> sdls = draw(false, blend, tint, c, stretched);
+                    ASSERT_EQ(ours.size(), sdls.size());
+                    size_t differ = 0;
+                    for (size_t i = 0; i < ours.size(); ++i)
+                        differ += ours[i] != sdls[i];
+                    EXPECT_EQ(differ, 0u);
+                }
 }
 
 TEST_F(OffscreenDevice, DestroyedTextureDrawsNothingAndClearSetsTheBackground) {

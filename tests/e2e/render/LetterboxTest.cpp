@@ -75,8 +75,8 @@ TEST_F(LetterboxTest, TheBarsStayPlainInTheMenuAndInALevel) {
     const std::string path = dir.file("level-large.png");
     ASSERT_TRUE(game.screenshot(path, 1280, 800));
     std::ifstream in(path, std::ios::binary);
-    auto large = eng::Image::decode(std::vector<unsigned char>((std::istreambuf_iterator<char>(in)),
-                                                               std::istreambuf_iterator<char>()));
+    auto large = eng::Image::decode(
+        std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
     ASSERT_TRUE(large.has_value());
     int black = 0, inside = 0;
     for (int y = 41; y < 759; ++y)

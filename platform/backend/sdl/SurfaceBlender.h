@@ -1,0 +1,33 @@
+#pragma once
+// Blends an upright picture copied texel for pixel onto a 32-bit XRGB
+// target, giving the very pixels SDL's software renderer gives for the same
+// copy, several times faster for the modes it has no fast path for (its
+// integer rounding was found by experiment, and SurfaceBlenderTest holds our
+// loops to it over every colour, alpha and target value).
+//
+//   SurfaceBlender::blend(SurfaceBlender::Mode::Multiply, {255, 255, 255, 190},
+//                         texels, texPitch, target, targetPitch, w, h);
+#include <cstdint>
+
+namespace sdl {
+
+class SurfaceBlender {
+  public:
+    // SDL's modes: no blending, blend, add and multiply (SDL_BLENDMODE_NONE,
+    // _BLEND, _ADD, _MUL).
+    enum class Mode { Copy, Blend, Add, Multiply };
+    // The copy's colour and alpha modulation (255: none).
+    struct Tint {
+        uint8_t r = 255, g = 255, b = 255, a = 255;
+    };
+    // src: w x h texels of straight-alpha RGBA bytes, rows srcPitch bytes
+    // apart; dst: w x h pixels of 0x00RRGGBB words, rows dstPitch bytes apart.
+    // For the tests: off, the loops any machine runs stand in for the wider
+    // ones of this machine (if it has them). Returns the setting before.
+    static bool useWideVectors(bool on);
+
+    static void blend(Mode mode, Tint tint, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
+                      int w, int h);
+};
+
+} // namespace sdl
