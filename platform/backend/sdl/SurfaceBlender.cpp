@@ -28,6 +28,22 @@ inline uint32_t texel(const uint8_t* p, int i) {
     return w;
 }
 
+// A texel's channels, tinted term by term when the quad is.
+struct Channels {
+    uint32_t r, g, b, a;
+};
+
+template <bool Tinted> inline Channels source(SurfaceBlender::Tint t, uint32_t s) {
+    Channels c{s & 255, (s >> 8) & 255, (s >> 16) & 255, s >> 24};
+    if constexpr (Tinted) {
+        c.r = div255(c.r * t.r);
+        c.g = div255(c.g * t.g);
+        c.b = div255(c.b * t.b);
+        c.a = div255(c.a * t.a);
+    }
+    return c;
+}
+
 // Without modulation SDL's blend keeps an opaque texel as it is and mixes the
 // rest with a shift; with modulation it divides by 255 term by term. The
 // other modes leave the target's unused top byte 0.
@@ -35,14 +51,10 @@ template <bool Tinted>
 void blendRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* __restrict dst, int w) {
     for (int i = 0; i < w; ++i) {
         const uint32_t s = texel(src, i), d = dst[i];
-        uint32_t sr = s & 255, sg = (s >> 8) & 255, sb = (s >> 16) & 255, a = s >> 24;
+        const auto [sr, sg, sb, a] = source<Tinted>(t, s);
         const uint32_t dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
         uint32_t r, g, b, top = 0;
         if constexpr (Tinted) {
-            sr = div255(sr * t.r);
-            sg = div255(sg * t.g);
-            sb = div255(sb * t.b);
-            a = div255(a * t.a);
             r = div255(sr * a) + div255(dr * (255 - a));
             g = div255(sg * a) + div255(dg * (255 - a));
             b = div255(sb * a) + div255(db * (255 - a));
@@ -69,14 +81,8 @@ void blendRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* __restrict d
 template <bool Tinted>
 void copyRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* __restrict dst, int w) {
     for (int i = 0; i < w; ++i) {
-        const uint32_t s = texel(src, i);
-        uint32_t r = s & 255, g = (s >> 8) & 255, b = (s >> 16) & 255;
-        if constexpr (Tinted) {
-            r = div255(r * t.r);
-            g = div255(g * t.g);
-            b = div255(b * t.b);
-        }
-        dst[i] = (r << 16) | (g << 8) | b;
+        const Channels c = source<Tinted>(t, texel(src, i));
+        dst[i] = (c.r << 16) | (c.g << 8) | c.b;
     }
 }
 
@@ -85,13 +91,7 @@ template <bool Tinted>
 void addRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* __restrict dst, int w) {
     for (int i = 0; i < w; ++i) {
         const uint32_t s = texel(src, i), d = dst[i];
-        uint32_t sr = s & 255, sg = (s >> 8) & 255, sb = (s >> 16) & 255, a = s >> 24;
-        if constexpr (Tinted) {
-            sr = div255(sr * t.r);
-            sg = div255(sg * t.g);
-            sb = div255(sb * t.b);
-            a = div255(a * t.a);
-        }
+        const auto [sr, sg, sb, a] = source<Tinted>(t, s);
         const uint32_t r = min255(((d >> 16) & 255) + div255(sr * a));
         const uint32_t g = min255(((d >> 8) & 255) + div255(sg * a));
         const uint32_t b = min255((d & 255) + div255(sb * a));
@@ -109,13 +109,7 @@ template <bool Tinted>
 void multiplyRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* __restrict dst, int w) {
     for (int i = 0; i < w; ++i) {
         const uint32_t s = texel(src, i), d = dst[i];
-        uint32_t sr = s & 255, sg = (s >> 8) & 255, sb = (s >> 16) & 255, a = s >> 24;
-        if constexpr (Tinted) {
-            sr = div255(sr * t.r);
-            sg = div255(sg * t.g);
-            sb = div255(sb * t.b);
-            a = div255(a * t.a);
-        }
+        const auto [sr, sg, sb, a] = source<Tinted>(t, s);
         const uint32_t r = multiplied((d >> 16) & 255, sr + 255 - a);
         const uint32_t g = multiplied((d >> 8) & 255, sg + 255 - a);
         const uint32_t b = multiplied(d & 255, sb + 255 - a);
