@@ -80,10 +80,8 @@ class CoverageDevice : public eng::RenderDevice {
         m_real.drawTriangles(texture, blend, v, vertexCount, idx, indexCount);
     }
     void fillRect(const eng::Rect& px, eng::Color4 color, eng::BlendFunc blend) override {
-        const eng::Rect r = visible();
-        const float w = std::max(0.0f, std::min(px.maxX(), r.maxX()) - std::max(px.minX(), r.minX()));
-        const float h = std::max(0.0f, std::min(px.maxY(), r.maxY()) - std::max(px.minY(), r.minY()));
-        m_area[color.a == 255 ? "fill opaque" : "fill translucent"] += w * h;
+        const eng::Size shown = px.intersection(visible()).size;
+        m_area[color.a == 255 ? "fill opaque" : "fill translucent"] += shown.width * shown.height;
         m_real.fillRect(px, color, blend);
     }
     void endFrame() override { m_real.endFrame(); }
@@ -93,12 +91,8 @@ class CoverageDevice : public eng::RenderDevice {
 
   private:
     eng::Rect visible() const {
-        eng::Rect out(0, 0, static_cast<float>(width()), static_cast<float>(height()));
-        if (!m_clip)
-            return out;
-        const float x0 = std::max(out.minX(), m_clip->minX()), y0 = std::max(out.minY(), m_clip->minY());
-        const float x1 = std::min(out.maxX(), m_clip->maxX()), y1 = std::min(out.maxY(), m_clip->maxY());
-        return eng::Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+        const eng::Rect out(0, 0, static_cast<float>(width()), static_cast<float>(height()));
+        return m_clip ? out.intersection(*m_clip) : out;
     }
 
     eng::RenderDevice& m_real;

@@ -132,12 +132,8 @@ void Renderer::draw(Texture* texture, const Vec2 corners[4], const Vec2 uv[4], c
 
 void Renderer::pushClip(const Rect& world) {
     Rect px = transformRect(world, m_view);
-    if (!m_clips.empty()) {
-        const Rect& o = m_clips.back();
-        float x0 = std::max(px.minX(), o.minX()), y0 = std::max(px.minY(), o.minY());
-        float x1 = std::min(px.maxX(), o.maxX()), y1 = std::min(px.maxY(), o.maxY());
-        px = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-    }
+    if (!m_clips.empty())
+        px = px.intersection(m_clips.back());
     flush();
     m_clips.push_back(px);
     applyClip();

@@ -2,6 +2,7 @@
 // Small value types: points, sizes, rectangles, colours, blend functions and
 // 2D affine transforms. Design units, origin bottom left, angles in degrees
 // (positive turns clockwise on screen).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -40,6 +41,12 @@ struct Rect {
     bool contains(Vec2 p) const { return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY(); }
     bool intersects(const Rect& o) const {
         return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
+    }
+    // The part both cover; of no size (at the nearer corner) when they miss.
+    Rect intersection(const Rect& o) const {
+        const float x0 = std::max(minX(), o.minX()), y0 = std::max(minY(), o.minY());
+        const float x1 = std::min(maxX(), o.maxX()), y1 = std::min(maxY(), o.maxY());
+        return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
     }
     constexpr bool operator==(const Rect&) const = default;
 };

@@ -13,10 +13,6 @@ namespace {
 
 using eng::Image;
 
-bool sizeAllowed(long long w, long long h) {
-    return w > 0 && h > 0 && w <= Image::kMaxSide && h <= Image::kMaxSide && w * h <= Image::kMaxPixels;
-}
-
 // A progressive JPEG of thousands of tiny scans takes minutes to decode.
 constexpr int kMaxJpegScans = 256;
 
@@ -96,8 +92,7 @@ class PngRows : public eng::ImageRows {
     // Reads the header and asks for RGBA8; false for what libpng cannot
     // read here (the engine's own reader then tries).
     bool start() {
-        static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        if (m_bytes->size() < 8 || std::memcmp(m_bytes->data(), signature, 8) != 0)
+        if (!Image::isPng(*m_bytes))
             return false;
         m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, failed, warned);
         if (!m_png)
@@ -109,7 +104,7 @@ class PngRows : public eng::ImageRows {
         png_read_info(m_png, m_info);
         const png_uint_32 w = png_get_image_width(m_png, m_info), h = png_get_image_height(m_png, m_info);
         const int type = png_get_color_type(m_png, m_info), depth = png_get_bit_depth(m_png, m_info);
-        if (png_get_interlace_type(m_png, m_info) != PNG_INTERLACE_NONE || !sizeAllowed(w, h))
+        if (png_get_interlace_type(m_png, m_info) != PNG_INTERLACE_NONE || !Image::sizeAllowed(w, h))
             return false;
         // As the engine's reader gives them: no gamma, 16 bits cut to their high byte.
         if (type == PNG_COLOR_TYPE_PALETTE)
@@ -148,8 +143,7 @@ LibraryPhotoDecoder::openRows(std::shared_ptr<const std::vector<unsigned char>> 
 }
 
 std::optional<Image> LibraryPhotoDecoder::decode(std::span<const unsigned char> bytes, std::string& why) {
-    static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() >= 8 && std::memcmp(bytes.data(), pngSignature, 8) == 0)
+    if (Image::isPng(bytes))
         return decodePng(bytes, why);
     if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
         return decodeJpeg(bytes, why);
@@ -166,7 +160,7 @@ std::optional<Image> LibraryPhotoDecoder::decodePng(std::span<const unsigned cha
         png_image_free(&png);
         return std::nullopt;
     }
-    if (!sizeAllowed(png.width, png.height)) {
+    if (!Image::sizeAllowed(png.width, png.height)) {
         why = "larger than a photo may be";
         png_image_free(&png);
         return std::nullopt;
@@ -205,7 +199,7 @@ bool readJpeg(std::span<const unsigned char> bytes, Image& img, JpegErrors& erro
     info.progress = &progress.base;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
-    if (!sizeAllowed(info.image_width, info.image_height)) {
+    if (!Image::sizeAllowed(info.image_width, info.image_height)) {
         std::snprintf(errors.message, sizeof errors.message, "larger than a photo may be");
         jpeg_destroy_decompress(&info);
         return false;

@@ -20,12 +20,12 @@ class SurfaceBlender {
     struct Tint {
         uint8_t r = 255, g = 255, b = 255, a = 255;
     };
-    // src: w x h texels of straight-alpha RGBA bytes, rows srcPitch bytes
-    // apart; dst: w x h pixels of 0x00RRGGBB words, rows dstPitch bytes apart.
     // For the tests: off, the loops any machine runs stand in for the wider
     // ones of this machine (if it has them). Returns the setting before.
     static bool useWideVectors(bool on);
 
+    // src: w x h texels of straight-alpha RGBA bytes, rows srcPitch bytes
+    // apart; dst: w x h pixels of 0x00RRGGBB words, rows dstPitch bytes apart.
     static void blend(Mode mode, Tint tint, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
                       int w, int h);
 };

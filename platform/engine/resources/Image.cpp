@@ -20,11 +20,6 @@ uint32_t be32(Bytes b, size_t at) {
            static_cast<uint32_t>(b[at + 2]) << 8 | b[at + 3];
 }
 
-bool isPng(Bytes b) {
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    return b.size() >= 8 && std::memcmp(b.data(), signature, 8) == 0;
-}
-
 bool isJpeg(Bytes b) {
     return b.size() >= 2 && b[0] == 0xFF && b[1] == 0xD8;
 }
@@ -102,6 +97,11 @@ std::string jpegHuffmanFault(Bytes jpeg) {
 
 } // namespace
 
+bool Image::isPng(std::span<const unsigned char> b) {
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return b.size() >= 8 && std::memcmp(b.data(), signature, 8) == 0;
+}
+
 std::optional<Image> Image::decode(std::span<const unsigned char> bytes, std::string* why) {
     auto fail = [why](std::string reason) -> std::optional<Image> {
         if (why)
@@ -142,7 +142,7 @@ std::optional<Image> Image::decode(std::span<const unsigned char> bytes, std::st
         const char* reason = stbi_failure_reason();
         return fail(reason ? reason : "unknown format");
     }
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<long long>(w) * h > kMaxPixels)
+    if (!sizeAllowed(w, h))
         return fail(format("%d x %d pixels is larger than a picture may be", w, h));
     unsigned char* data = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
     if (!data) {
@@ -175,7 +175,7 @@ std::optional<Image> Image::decodeOutside(std::span<const unsigned char> bytes, 
     }
     std::optional<Image> img = g_photoDecoder->decode(bytes, why);
     if (img &&
-        (img->width <= 0 || img->height <= 0 || img->width > kMaxSide || img->height > kMaxSide ||
+        (!sizeAllowed(img->width, img->height) ||
          img->pixels.size() != static_cast<size_t>(img->width) * static_cast<size_t>(img->height) * 4)) {
         why = "the decoder gave a picture of the wrong size";
         return std::nullopt;
@@ -228,8 +228,7 @@ std::unique_ptr<ImageRows> ImageRows::open(std::string_view name, ResourcePath& 
     if (g_photoDecoder)
         if (std::unique_ptr<ImageRows> rows = g_photoDecoder->openRows(file)) {
             const int w = rows->width(), h = rows->height();
-            if (w > 0 && h > 0 && w <= Image::kMaxSide && h <= Image::kMaxSide &&
-                static_cast<long long>(w) * h <= Image::kMaxPixels)
+            if (Image::sizeAllowed(w, h))
                 return rows;
             res.reportUnreadable(name, "image",
                                  format("%d x %d pixels is larger than a picture may be", w, h));

@@ -27,6 +27,13 @@ class Image {
     // Neither side may be larger, nor the picture hold more pixels.
     static constexpr int kMaxSide = 8192;
     static constexpr long long kMaxPixels = 4096LL * 4096;
+    // Within the limits above.
+    static bool sizeAllowed(long long width, long long height) {
+        return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+               width * height <= kMaxPixels;
+    }
+    // Starts as a PNG file does.
+    static bool isPng(std::span<const unsigned char> bytes);
 
     int width = 0;
     int height = 0;
