@@ -42,16 +42,6 @@ void BoxSet::unlockFirst(int n) {
         at(i)->setStatus(true);
 }
 
-void BoxSet::pauseFirst(int n) {
-    for (int i = 0; i < n && i < size(); ++i)
-        at(i)->pause();
-}
-
-void BoxSet::resumeFirst(int n) {
-    for (int i = 0; i < n && i < size(); ++i)
-        at(i)->resume();
-}
-
 void BoxSet::reset(int n, Color3 colour) {
     for (int i = 0; i < n && i < size(); ++i) {
         TouchableSprite* box = at(i);

@@ -1,7 +1,7 @@
 #pragma once
 // The boxes of a show-then-answer level: touchable boxes made once, of which
-// the first n take part in a round. The set locks and unlocks them, pauses
-// and resumes them, and puts them back to their waiting state.
+// the first n take part in a round. The set locks and unlocks them and puts
+// them back to their waiting state; they pause with the level's pause group.
 //
 //   boxes.create(this, 10, "whitebox_102x102_s.png", [this](TouchableSprite* b) { blockPressed(b); });
 //   boxes.reset(n, kWaitingGrey);   // before the demonstration
@@ -35,8 +35,6 @@ class BoxSet {
 
     void lockAll();
     void unlockFirst(int n);
-    void pauseFirst(int n);
-    void resumeFirst(int n);
     // The first n: actions stopped and pause lifted, tinted at once, locked,
     // visible at opacity 0 (ready to fade in).
     void reset(int n, eng::Color3 colour);

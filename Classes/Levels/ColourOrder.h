@@ -21,7 +21,6 @@ class ColourOrder {
 
     bool isGreen(int index) const;
     int greens(int count) const;
-    int capacity() const { return static_cast<int>(m_green.size()); }
 
   private:
     // 1 green, 0 red.
