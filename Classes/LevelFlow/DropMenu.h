@@ -288,6 +288,7 @@ class DropMenu : public eng::Layer {
     bool restartRequested = false;
     bool mistakeCounted = false;
     bool levelDone = false;
+    bool attemptRecorded = false;
     bool skipped = false;
     bool firstTriangleTap = true;
     // The panel came down over a started round and the level has not been

@@ -344,6 +344,7 @@ void DropMenu::restartPressed(Ref*) {
     if (levelDone) {
         // A fresh attempt from round 1.
         levelDone = false;
+        attemptRecorded = false;
         curRound = 1;
         callLevel(difficultDelegate);
         skipped = false;

@@ -13,6 +13,7 @@
 #include "TouchPriority.h"
 #include "engine/Actions.h"
 #include "engine/BitmapLabel.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
@@ -140,6 +141,10 @@ void DropMenu::buildResults() {
 // --- rating model ------------------------------------------------------------------------------
 
 void DropMenu::recordAttempt(int stars, bool award) {
+    // A skipped level's attempt is kept with its stars, before its result screen.
+    if (attemptRecorded)
+        return;
+    attemptRecorded = true;
     eng::Attempt a;
     a.level = levelNumber;
     a.result = finishResult;
@@ -342,6 +347,8 @@ void DropMenu::levelComplete(float t0) {
         }
     }
 
+    // Stars, award, unlock, the attempt and the cleared save: kept all or none.
+    KeyValueStore::Batch levelEnd;
     saveStarsAndUnlock(stars);
 
     bool award = false;

@@ -123,6 +123,7 @@ void DropMenu::autoSave() {
         return;
     }
     auto& store = KeyValueStore::shared();
+    KeyValueStore::Batch save(store); // a kill keeps the whole save or none of it
     store.setInt(key(HostCalls::kLevelCurRound, levelNumber), curRound);
     store.setInt(key(HostCalls::kLevelFinishResult, levelNumber), finishResult);
     store.setInt(key(HostCalls::kLevelMistakeCount, levelNumber), mistakeCount);
@@ -276,6 +277,7 @@ void DropMenu::skipRound(Ref* button) {
     if (button == m_skipLevelButton) {
         const int cost = 4 - curRound;
         if (balance >= cost) {
+            KeyValueStore::Batch skip; // the cheats spent and what they bought, together
             spendCheats(cost);
             rewriteCheatsLabel();
             levelDone = true;
@@ -307,6 +309,7 @@ void DropMenu::skipRound(Ref* button) {
     }
 
     if (balance >= 1) {
+        KeyValueStore::Batch skip;
         spendCheats(1);
         rewriteCheatsLabel();
         roundOver = true;
@@ -355,9 +358,11 @@ void DropMenu::skipLevelComplete() {
 }
 
 void DropMenu::recordSkippedLevel() {
-    // The result screen follows in 1.5 s; the stars and the next level must
-    // not depend on the program still running then.
+    // The result screen follows in 1.5 s; the stars, the next level and the
+    // attempt must not depend on the program still running then.
+    KeyValueStore::Batch levelEnd;
     saveStarsAndUnlock(starCount(finishResult));
+    recordAttempt(starCount(finishResult), false);
     clearSave();
 }
 

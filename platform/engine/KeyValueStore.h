@@ -1,6 +1,7 @@
 #pragma once
 // The player's record: typed values by key. Every setter is durable once
-// flush() returns; the SQLite store commits each write on its own anyway.
+// flush() returns; the SQLite store commits each write on its own anyway,
+// and the writes made while a Batch lives as one.
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +28,25 @@ class KeyValueStore {
     virtual void setString(const std::string& key, const std::string& value) = 0;
     virtual bool has(const std::string& key) = 0;
     virtual void flush() = 0;
+
+    // Writes made while a batch lives (and attempts appended to the log of
+    // the same record) reach the record together when the outermost batch
+    // ends: a kill or a failing disk keeps all of them or none. Reads inside
+    // see the batch's writes.
+    class Batch {
+      public:
+        explicit Batch(KeyValueStore& store = shared()) : m_store(store) { m_store.beginBatch(); }
+        ~Batch() { m_store.endBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        KeyValueStore& m_store;
+    };
+    // What Batch calls (a store that writes at once has nothing to do; a
+    // wrapper passes them on).
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
 
     // The store the game uses; set by the host at start-up (an in-memory one
     // until then).

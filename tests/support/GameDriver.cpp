@@ -55,9 +55,8 @@ void GameDriver::setUp() {
     }
     {
         auto store = eng::SqliteStore::open(m_dataDir);
-        // Finished attempts go into a table of the same file.
-        if (store && store->isPersistent())
-            m_attempts = eng::SqliteAttemptLog::open(store->path());
+        // Finished attempts go into a table of the same file, written with the values.
+        m_attempts = eng::SqliteAttemptLog::open(*store);
         m_store = std::move(store);
     }
     eng::KeyValueStore::setShared(m_store.get());

@@ -1,11 +1,12 @@
 #pragma once
 // The attempt log as the table "attempts" in the player's record file, beside
-// the "record" table (which it never touches). Its own connection to the
-// file, one transaction per row, the same journal as the record, so a row is
-// on disk when the result screen shows and survives a crash like the record.
-// A file it cannot write keeps the rows in memory, with one log line.
+// the "record" table (which it never touches). A row goes through the
+// record's own store: it is written in the same transaction as the values
+// written with it (a level's end is one), and when the file cannot take it
+// (a lock, a full disk) it waits with them and is written when they are.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/AttemptLog.h"
 
@@ -13,10 +14,12 @@ struct sqlite3;
 
 namespace eng {
 
+class SqliteStore;
+
 class SqliteAttemptLog : public AttemptLog {
   public:
-    // The record file (dataDir/player.sqlite); the table is made if missing.
-    static std::unique_ptr<SqliteAttemptLog> open(const std::string& file);
+    // The log of the store's record file; the store outlives it.
+    static std::unique_ptr<SqliteAttemptLog> open(SqliteStore& store);
     // Reads only: nothing is created; null with `error` set when the file or
     // its table cannot be read (no table yet reads as no rows).
     static std::unique_ptr<SqliteAttemptLog> openForReading(const std::string& file, std::string& error);
@@ -28,13 +31,21 @@ class SqliteAttemptLog : public AttemptLog {
     // the game running); the default when absent or unreadable.
     int recordInt(const std::string& key, int defaultValue);
 
+    // The table's SQL, for the store that writes it.
+    static const char* const kCreate;
+    static bool hasTable(sqlite3* db);
+    // SQLITE_OK when the row is in (inside the caller's transaction).
+    static int insert(sqlite3* db, const Attempt& attempt);
+    // Oldest first; false when the table cannot be read.
+    static bool readAll(sqlite3* db, std::vector<Attempt>& rows);
+
   private:
     SqliteAttemptLog() = default;
-    sqlite3* m_db = nullptr;
+    SqliteStore* m_store = nullptr;
+    sqlite3* m_db = nullptr; // a file opened for reading
     bool m_hasTable = true;
-    // Rows that could not be written.
+    // Rows appended to a log opened for reading.
     MemoryAttemptLog m_unsaved;
-    bool m_warned = false;
 };
 
 } // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/store/SqliteStore.h"
 
 #include "engine/Log.h"
+#include "engine/store/SqliteAttemptLog.h"
 
 #include <sqlite3.h>
 
@@ -165,11 +166,11 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dataDir) {
         return store;
     }
 
-    Attempt first = store->attach(file);
+    Opening first = store->attach(file);
     if (first.outcome == Outcome::Ready)
         return store;
     if (first.outcome == Outcome::ReadOnly) {
-        Attempt readOnly = store->attachReadOnly(file);
+        Opening readOnly = store->attachReadOnly(file);
         if (readOnly.outcome == Outcome::Ready) {
             log("Player record \"%s\" %s; it is read, but progress will not be kept this session",
                 file.c_str(), first.what.c_str());
@@ -188,7 +189,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dataDir) {
                 "session",
                 file.c_str(), first.what.c_str(), error.c_str());
         } else {
-            Attempt fresh = store->attach(file);
+            Opening fresh = store->attach(file);
             std::string carried = saved.empty()
                                       ? std::string()
                                       : format(" with the %zu values that could still be read", saved.size());
@@ -196,7 +197,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dataDir) {
                 log("Player record \"%s\" %s; moved it aside to \"%s\" and started a fresh record%s",
                     file.c_str(), first.what.c_str(), aside.c_str(), carried.c_str());
                 store->m_pending = std::move(saved);
-                store->writePending(kCloseWaitMs);
+                store->commitPending(kCloseWaitMs);
                 return store;
             }
             log("Player record \"%s\" %s; moved it aside to \"%s\" but cannot create a fresh one (%s); the "
@@ -217,9 +218,9 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dataDir) {
 }
 
 SqliteStore::~SqliteStore() {
-    if (!m_pending.empty() && !m_readOnly && m_upsert) {
-        size_t held = m_pending.size();
-        if (!writePending(kCloseWaitMs))
+    if (pendingWrites() > 0 && !m_readOnly && m_upsert) {
+        size_t held = pendingWrites();
+        if (commitPending(kCloseWaitMs) != SQLITE_OK)
             log("Player record \"%s\": %zu changes could not be written before closing and are lost",
                 name().c_str(), held);
     }
@@ -227,12 +228,13 @@ SqliteStore::~SqliteStore() {
 }
 
 void SqliteStore::close() {
+    m_attemptsTable = false;
     m_select.reset();
     m_upsert.reset();
     m_db.reset();
 }
 
-SqliteStore::Attempt SqliteStore::failure(int rc, const char* stage) {
+SqliteStore::Opening SqliteStore::failure(int rc, const char* stage) {
     // The connection's own message when it reported this error; the generic one otherwise.
     std::string detail =
         m_db && sqlite3_errcode(m_db.get()) == rc ? sqlite3_errmsg(m_db.get()) : sqlite3_errstr(rc);
@@ -258,7 +260,7 @@ SqliteStore::Attempt SqliteStore::failure(int rc, const char* stage) {
 
 // The full check, not the quick one: a damaged index reads keys as absent
 // and lets writes add second rows. Damage to indexes alone is rebuilt.
-SqliteStore::Attempt SqliteStore::checkWhole(const std::string& file) {
+SqliteStore::Opening SqliteStore::checkWhole(const std::string& file) {
     std::vector<std::string> problems;
     if (int rc = run(m_db.get(), "PRAGMA integrity_check", &problems); rc != SQLITE_OK)
         return failure(rc, "check");
@@ -276,7 +278,7 @@ SqliteStore::Attempt SqliteStore::checkWhole(const std::string& file) {
 
 // The table is copied without looking at its index, one row per key (the
 // last written, where a damaged index let a key be written twice).
-SqliteStore::Attempt SqliteStore::rebuildIndexes(const std::string& file) {
+SqliteStore::Opening SqliteStore::rebuildIndexes(const std::string& file) {
     std::vector<std::string> repeated;
     int rc = run(m_db.get(), "SELECT count(*) - count(DISTINCT key) FROM record NOT INDEXED", &repeated);
     if (rc == SQLITE_OK)
@@ -311,7 +313,7 @@ SqliteStore::Attempt SqliteStore::rebuildIndexes(const std::string& file) {
     return {Outcome::Ready, {}};
 }
 
-SqliteStore::Attempt SqliteStore::prepareSelect() {
+SqliteStore::Opening SqliteStore::prepareSelect() {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v3(m_db.get(), "SELECT value FROM record WHERE key = ?1", -1,
                                 SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
@@ -321,7 +323,7 @@ SqliteStore::Attempt SqliteStore::prepareSelect() {
     return {Outcome::Ready, {}};
 }
 
-SqliteStore::Attempt SqliteStore::attach(const std::string& file) {
+SqliteStore::Opening SqliteStore::attach(const std::string& file) {
     close();
     m_readOnly = false;
     sqlite3* raw = nullptr;
@@ -351,7 +353,7 @@ SqliteStore::Attempt SqliteStore::attach(const std::string& file) {
         close();
         return {Outcome::BadFile, "is not a player record (it holds other tables)"};
     }
-    if (Attempt a = checkWhole(file); a.outcome != Outcome::Ready)
+    if (Opening a = checkWhole(file); a.outcome != Outcome::Ready)
         return a;
 
     std::vector<std::string> mode;
@@ -368,8 +370,12 @@ SqliteStore::Attempt SqliteStore::attach(const std::string& file) {
         return failure(rc, "synchronous");
     if ((rc = run(m_db.get(), "CREATE TABLE IF NOT EXISTS record(key TEXT PRIMARY KEY, value)")) != SQLITE_OK)
         return failure(rc, "schema");
+    m_attemptsTable = run(m_db.get(), SqliteAttemptLog::kCreate) == SQLITE_OK;
+    if (!m_attemptsTable)
+        log("Attempt history: cannot add its table to \"%s\" (%s); attempts are kept until the game ends",
+            file.c_str(), sqlite3_errmsg(m_db.get()));
 
-    if (Attempt a = prepareSelect(); a.outcome != Outcome::Ready)
+    if (Opening a = prepareSelect(); a.outcome != Outcome::Ready)
         return a;
     sqlite3_stmt* stmt = nullptr;
     rc = sqlite3_prepare_v3(m_db.get(),
@@ -388,8 +394,8 @@ SqliteStore::Attempt SqliteStore::attach(const std::string& file) {
 
 // Read-only: through the journal when the folder lets SQLite share it,
 // else as a file nobody changes (a read-only folder cannot hold a journal).
-SqliteStore::Attempt SqliteStore::attachReadOnly(const std::string& file) {
-    Attempt last{Outcome::BadFile, "cannot be read"};
+SqliteStore::Opening SqliteStore::attachReadOnly(const std::string& file) {
+    Opening last{Outcome::BadFile, "cannot be read"};
     for (bool immutable : {false, true}) {
         close();
         m_readOnly = true;
@@ -418,12 +424,12 @@ SqliteStore::Attempt SqliteStore::attachReadOnly(const std::string& file) {
             m_readOnly = false;
             return {Outcome::BadFile, "is not a player record (it holds other tables)"};
         }
-        if (Attempt a = checkWhole(file); a.outcome != Outcome::Ready) {
+        if (Opening a = checkWhole(file); a.outcome != Outcome::Ready) {
             m_readOnly = false;
             return a;
         }
         if (ours) {
-            if (Attempt a = prepareSelect(); a.outcome != Outcome::Ready) {
+            if (Opening a = prepareSelect(); a.outcome != Outcome::Ready) {
                 last = a;
                 continue;
             }
@@ -437,7 +443,7 @@ SqliteStore::Attempt SqliteStore::attachReadOnly(const std::string& file) {
 
 void SqliteStore::attachInMemory() {
     m_path.clear();
-    Attempt a = attach(":memory:");
+    Opening a = attach(":memory:");
     // Only when memory itself runs out; reads then give defaults, writes are dropped.
     if (a.outcome != Outcome::Ready)
         log("Player record: no in-memory record either (%s)", a.what.c_str());
@@ -551,64 +557,98 @@ int SqliteStore::upsert(const std::string& key, const StoredValue& value) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// Outside an explicit transaction the statement commits on its own.
 void SqliteStore::write(const std::string& key, StoredValue value) {
     m_known[key] = value;
-    if (!m_upsert) {
-        // Read-only, or no record at all: this session keeps it.
-        m_pending[key] = std::move(value);
-        return;
-    }
+    m_pending[key] = std::move(value);
+    settle("\"" + key + "\"");
+}
+
+void SqliteStore::appendAttempt(const Attempt& attempt) {
+    m_pendingAttempts.push_back(attempt);
+    settle("a finished attempt");
+}
+
+std::vector<Attempt> SqliteStore::attempts() {
     retryPending();
+    std::vector<Attempt> rows;
+    if (m_db && SqliteAttemptLog::hasTable(m_db.get()) && !SqliteAttemptLog::readAll(m_db.get(), rows))
+        log("Player record \"%s\": could not read the attempts (%s)", name().c_str(),
+            sqlite3_errmsg(m_db.get()));
+    rows.insert(rows.end(), m_pendingAttempts.begin(), m_pendingAttempts.end());
+    return rows;
+}
+
+void SqliteStore::beginBatch() {
+    ++m_batchDepth;
+}
+
+void SqliteStore::endBatch() {
+    if (m_batchDepth > 0 && --m_batchDepth == 0 && pendingWrites() > 0)
+        settle(format("%zu changes made together", pendingWrites()));
+}
+
+// After a change: everything waiting goes to the file at once, in one
+// transaction, unless a batch is still open or the file is held back.
+void SqliteStore::settle(const std::string& what) {
+    if (m_batchDepth > 0 || !m_upsert)
+        return; // read-only, or no record at all: this session keeps it
     if (m_holding) {
-        m_pending[key] = std::move(value);
+        retryPending();
         return;
     }
-    sqlite3_busy_timeout(m_db.get(), kWriteWaitMs);
-    int rc = upsert(key, value);
-    sqlite3_busy_timeout(m_db.get(), kReadWaitMs);
+    const int rc = commitPending(kWriteWaitMs);
     if (rc == SQLITE_OK)
         return;
-    m_pending[key] = std::move(value);
     m_holding = true;
     if (isBusy(rc))
         log("Player record \"%s\" is locked by another program; changes are kept in memory and written when "
             "it is free",
             name().c_str());
     else
-        log("Player record \"%s\": could not store \"%s\" (%s); changes are kept in memory and tried again",
-            name().c_str(), key.c_str(), sqlite3_errmsg(m_db.get()));
+        log("Player record \"%s\": could not store %s (%s); changes are kept in memory and tried again",
+            name().c_str(), what.c_str(), m_lastError.c_str());
 }
 
-// All held-back values in one transaction, waiting at most `waitMs` for the lock.
-bool SqliteStore::writePending(int waitMs) {
-    if (m_pending.empty())
-        return true;
+// Every waiting value and attempt in one transaction, waiting at most
+// `waitMs` for the lock. Attempts wait on when the file has no table for them.
+int SqliteStore::commitPending(int waitMs) {
+    const bool rows = m_attemptsTable && !m_pendingAttempts.empty();
+    if (m_pending.empty() && !rows)
+        return SQLITE_OK;
     if (!m_upsert)
-        return false;
+        return SQLITE_READONLY;
     sqlite3_busy_timeout(m_db.get(), waitMs);
     int rc = run(m_db.get(), "BEGIN IMMEDIATE");
     for (auto it = m_pending.begin(); rc == SQLITE_OK && it != m_pending.end(); ++it)
         rc = upsert(it->first, it->second);
+    for (size_t i = 0; rows && rc == SQLITE_OK && i < m_pendingAttempts.size(); ++i)
+        rc = SqliteAttemptLog::insert(m_db.get(), m_pendingAttempts[i]);
     if (rc == SQLITE_OK)
         rc = run(m_db.get(), "COMMIT");
-    if (rc != SQLITE_OK && sqlite3_get_autocommit(m_db.get()) == 0)
-        run(m_db.get(), "ROLLBACK");
+    if (rc != SQLITE_OK) {
+        m_lastError = sqlite3_errcode(m_db.get()) == rc ? sqlite3_errmsg(m_db.get()) : sqlite3_errstr(rc);
+        if (sqlite3_get_autocommit(m_db.get()) == 0)
+            run(m_db.get(), "ROLLBACK");
+    }
     sqlite3_busy_timeout(m_db.get(), kReadWaitMs);
     if (rc != SQLITE_OK)
-        return false;
+        return rc;
+    const size_t written = m_pending.size() + (rows ? m_pendingAttempts.size() : 0);
     if (m_holding)
-        log("Player record \"%s\": wrote the %zu changes kept in memory", name().c_str(), m_pending.size());
+        log("Player record \"%s\": wrote the %zu changes kept in memory", name().c_str(), written);
     m_pending.clear();
+    if (rows)
+        m_pendingAttempts.clear();
     m_holding = false;
-    return true;
+    return SQLITE_OK;
 }
 
-// Without waiting, so a frame is never held up: a lock still held answers at once.
+// Without waiting, so a frame is never held up: a lock still held answers at
+// once. Never inside a batch, which is written whole when it ends.
 void SqliteStore::retryPending() {
-    if (!m_holding || m_readOnly || !m_upsert)
+    if (!m_holding || m_readOnly || !m_upsert || m_batchDepth > 0)
         return;
-    writePending(0);
+    commitPending(0);
 }
 
 void SqliteStore::flush() {

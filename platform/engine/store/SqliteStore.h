@@ -1,7 +1,9 @@
 #pragma once
 // The player's record on disk: one SQLite file, "player.sqlite", with one
 // table record(key TEXT PRIMARY KEY, value) that a player can read with the
-// sqlite3 tool. Every write is its own committed transaction; the WAL journal
+// sqlite3 tool, and the table of finished attempts (SqliteAttemptLog writes
+// through the store). Every write, and every batch of writes with the
+// attempts appended in it, is one committed transaction; the WAL journal
 // and a busy timeout let a second copy of the game share the file safely.
 //
 // Opening never fails. The whole file is checked first (it is tiny): a
@@ -12,9 +14,11 @@
 // kept at all the record lives in memory for this session. Nothing throws.
 //
 // A write never holds up a frame for long: when another program holds the
-// file's write lock past a short wait, the value waits in memory (reads see
-// it) and is written once the lock is gone, at a later call (which does not
-// wait) or at the latest when the store closes.
+// file's write lock past a short wait, or the disk refuses it (full), the
+// value waits in memory (reads see it), attempts with it, and all are
+// written in one transaction once the file takes them again, at a later
+// call (which does not wait) or at the latest when the store closes.
+#include "engine/AttemptLog.h"
 #include "engine/KeyValueStore.h"
 #include "engine/internal/StoredValue.h"
 
@@ -22,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -51,13 +56,23 @@ class SqliteStore : public KeyValueStore {
     // Each write is committed at once (synchronous=FULL); values held back
     // by a lock are tried again here, without waiting.
     void flush() override;
+    void beginBatch() override;
+    void endBatch() override;
+
+    // The attempts table of the same file (see SqliteAttemptLog): a row is
+    // written at once or with the batch it is appended in, and waits with
+    // the values when the file cannot take them.
+    void appendAttempt(const Attempt& attempt);
+    // Oldest first, those still waiting last.
+    std::vector<Attempt> attempts();
 
     // The record file; empty when the record is kept in memory only.
     const std::string& path() const { return m_path; }
     bool isPersistent() const { return !m_path.empty() && !m_readOnly; }
     bool isReadOnly() const { return m_readOnly; }
-    // Values written but not yet in the file (a lock, a full disk, a read-only file).
-    size_t pendingWrites() const { return m_pending.size(); }
+    // Values and attempts written but not yet in the file (a lock, a full
+    // disk, a read-only file, an open batch).
+    size_t pendingWrites() const { return m_pending.size() + m_pendingAttempts.size(); }
 
     // How long a write waits for another program's lock before it is held
     // back; later calls try the held-back values again without waiting.
@@ -67,7 +82,7 @@ class SqliteStore : public KeyValueStore {
 
   private:
     enum class Outcome { Ready, BadFile, ReadOnly, Unavailable };
-    struct Attempt {
+    struct Opening {
         Outcome outcome;
         std::string what; // e.g. "is not a database (file is not a database)"
     };
@@ -81,19 +96,20 @@ class SqliteStore : public KeyValueStore {
     SqliteStore() = default;
     using Values = std::map<std::string, StoredValue, std::less<>>;
 
-    Attempt attach(const std::string& file);
-    Attempt attachReadOnly(const std::string& file);
-    Attempt checkWhole(const std::string& file);
-    Attempt rebuildIndexes(const std::string& file);
-    Attempt prepareSelect();
+    Opening attach(const std::string& file);
+    Opening attachReadOnly(const std::string& file);
+    Opening checkWhole(const std::string& file);
+    Opening rebuildIndexes(const std::string& file);
+    Opening prepareSelect();
     void attachInMemory();
     void close();
-    Attempt failure(int rc, const char* stage);
+    Opening failure(int rc, const char* stage);
     static Values salvage(const std::string& file);
     std::optional<StoredValue> read(const std::string& key);
     void write(const std::string& key, StoredValue value);
     int upsert(const std::string& key, const StoredValue& value);
-    bool writePending(int waitMs);
+    int commitPending(int waitMs);
+    void settle(const std::string& what);
     void retryPending();
     const std::string& name() const;
 
@@ -101,7 +117,11 @@ class SqliteStore : public KeyValueStore {
     bool m_readOnly = false;
     bool m_holding = false; // values are being held back by a lock or a failing disk
     Values m_pending;
-    Values m_known; // everything read or written, for a read the file cannot answer
+    std::vector<Attempt> m_pendingAttempts;
+    bool m_attemptsTable = false; // the attempts table can be written
+    int m_batchDepth = 0;
+    std::string m_lastError; // of the last commit that failed
+    Values m_known;          // everything read or written, for a read the file cannot answer
     // Declared before the statements so it is closed after they are finalised.
     std::unique_ptr<sqlite3, DbCloser> m_db;
     std::unique_ptr<sqlite3_stmt, StmtFinalizer> m_select;

@@ -90,9 +90,8 @@ int DesktopProgram::setUp() {
     m_dataDir = m_options.dataDir.empty() ? eng::SqliteStore::defaultDataDir() : m_options.dataDir;
     {
         auto store = eng::SqliteStore::open(m_dataDir);
-        // Finished attempts go into a table of the same file.
-        if (store && store->isPersistent())
-            m_attempts = eng::SqliteAttemptLog::open(store->path());
+        // Finished attempts go into a table of the same file, written with the values.
+        m_attempts = eng::SqliteAttemptLog::open(*store);
         m_store = std::move(store);
     }
     eng::KeyValueStore::setShared(m_store.get());

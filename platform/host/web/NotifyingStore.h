@@ -30,6 +30,11 @@ class NotifyingStore : public eng::KeyValueStore {
     void setString(const std::string& key, const std::string& value) override;
     bool has(const std::string& key) override { return m_inner.has(key); }
     void flush() override;
+    void beginBatch() override { m_inner.beginBatch(); }
+    void endBatch() override {
+        m_inner.endBatch();
+        m_changed();
+    }
 
   private:
     eng::KeyValueStore& m_inner;

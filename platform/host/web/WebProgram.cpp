@@ -88,11 +88,9 @@ bool WebProgram::run() {
     // The page has mounted the browser's storage at /data and read it back.
     {
         auto record = eng::SqliteStore::open(kDataDir);
-        // Finished attempts go into a table of the same file.
-        if (record && record->isPersistent()) {
-            m_attemptFile = eng::SqliteAttemptLog::open(record->path());
-            m_attempts = std::make_unique<NotifyingAttemptLog>(*m_attemptFile, [] { zp_record_changed(); });
-        }
+        // Finished attempts go into a table of the same file, written with the values.
+        m_attemptFile = eng::SqliteAttemptLog::open(*record);
+        m_attempts = std::make_unique<NotifyingAttemptLog>(*m_attemptFile, [] { zp_record_changed(); });
         m_record = std::move(record);
     }
     m_store = std::make_unique<NotifyingStore>(*m_record, [] { zp_record_changed(); });

@@ -2,11 +2,14 @@
 // reports every write the store has finished; the parent kills it with
 // SIGKILL at a random moment (while opening, between writes, in the middle
 // of one) and checks the file: SQLite's integrity check says ok and every
-// reported write is there. ZINTARA_KILL_TEST_COUNT sets how many kills
-// (scripts/kill-test N runs it for long).
+// reported write is there. A second child writes batches the size of a
+// round save and a level's end (values and an attempt row): killed anywhere,
+// the file holds each batch whole or not at all. ZINTARA_KILL_TEST_COUNT
+// sets how many kills (scripts/kill-test N runs it for long).
 #include "support/TempDir.h"
 
 #include "engine/Log.h"
+#include "engine/store/SqliteAttemptLog.h"
 #include "engine/store/SqliteStore.h"
 
 #include <gtest/gtest.h>
@@ -39,9 +42,31 @@ std::string slotKey(long long seq) {
     }
 }
 
+constexpr int kBatchValues = 5;
+
+// Batch n sets every part to n and appends an attempt with result n.
+[[noreturn]] void childWritesBatches(const std::string& dir, long long seq, int reportFd) {
+    eng::Log::setSink([](const std::string&) {});
+    auto store = eng::SqliteStore::open(dir);
+    auto attempts = eng::SqliteAttemptLog::open(*store);
+    for (;; ++seq) {
+        {
+            eng::KeyValueStore::Batch batch(*store);
+            for (int i = 0; i < kBatchValues; ++i)
+                store->setInt("part" + std::to_string(i), static_cast<int>(seq));
+            attempts->append(
+                {.level = 3, .finishedAt = seq, .result = static_cast<int>(seq), .kind = "seconds"});
+        }
+        if (write(reportFd, &seq, sizeof seq) != static_cast<ssize_t>(sizeof seq))
+            _exit(3);
+    }
+}
+
 struct Stored {
     std::string integrity;
     std::map<std::string, long long> slots;
+    long long attempts = 0;
+    long long lastResult = -1;
 };
 
 Stored readRecord(const std::string& file) {
@@ -62,8 +87,49 @@ Stored readRecord(const std::string& file) {
             out.slots[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
                 sqlite3_column_int64(stmt, 1);
     sqlite3_finalize(stmt);
+    if (sqlite3_prepare_v2(db, "SELECT count(*), coalesce(max(result), -1) FROM attempts", -1, &stmt,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        out.attempts = sqlite3_column_int64(stmt, 0);
+        out.lastResult = sqlite3_column_int64(stmt, 1);
+    }
+    sqlite3_finalize(stmt);
     sqlite3_close(db);
     return out;
+}
+
+// Starts a writer at `next`, lets it report 0..max writes and kills it
+// within the next 3 ms; the last write it reported, or `reported` if none.
+long long killWriter(void (*writer)(const std::string&, long long, int), const std::string& dir,
+                     long long next, long long reported, int max, std::mt19937& random) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return reported;
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        writer(dir, next, fds[1]);
+        _exit(4);
+    }
+    close(fds[1]);
+    const int waitFor = static_cast<int>(random() % static_cast<unsigned>(max + 1));
+    for (int got = 0; got < waitFor;) {
+        long long seq = 0;
+        if (read(fds[0], &seq, sizeof seq) != static_cast<ssize_t>(sizeof seq))
+            break;
+        reported = seq;
+        ++got;
+    }
+    usleep(static_cast<useconds_t>(random() % 3000));
+    kill(child, SIGKILL);
+    long long seq = 0;
+    while (read(fds[0], &seq, sizeof seq) == static_cast<ssize_t>(sizeof seq))
+        reported = seq;
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
+    return reported;
 }
 
 TEST(KillTest, EveryReportedWriteSurvivesAKillAndTheFileStaysWhole) {
@@ -136,6 +202,42 @@ TEST(KillTest, EveryReportedWriteSurvivesAKillAndTheFileStaysWhole) {
     RecordProperty("writes_reported", static_cast<int>(reported + 1));
     RecordProperty("killed_mid_write_committed", midWrite);
     EXPECT_GT(reported, kills / 4) << "too few writes happened to say anything";
+}
+
+TEST(KillTest, ABatchOfValuesAndAnAttemptIsKeptWholeOrNotAtAll) {
+    const char* count = std::getenv("ZINTARA_KILL_TEST_COUNT");
+    const int kills = count ? std::atoi(count) : 100;
+    test::TempDir dir("killbatch");
+    const std::string file = dir.file(eng::SqliteStore::kFileName);
+    std::mt19937 random(20270104);
+    long long reported = -1; // the last batch a writer reported finished
+    int midBatch = 0;
+    for (int k = 0; k < kills; ++k) {
+        reported = killWriter(childWritesBatches, dir.str(), reported + 1, reported, 20, random);
+        if (!std::filesystem::exists(file))
+            continue;
+        Stored s = readRecord(file);
+        ASSERT_EQ(s.integrity, "ok") << "after kill " << k;
+        if (s.slots.empty() && reported < 0)
+            continue;
+        // Every part and the last attempt hold the same batch: the last
+        // reported, or the one in flight.
+        ASSERT_EQ(s.slots.size(), static_cast<size_t>(kBatchValues)) << "after kill " << k;
+        const long long batch = s.slots.begin()->second;
+        for (auto& [key, value] : s.slots)
+            ASSERT_EQ(value, batch) << key << " torn from its batch after kill " << k;
+        ASSERT_EQ(s.lastResult, batch) << "the attempt torn from its batch after kill " << k;
+        ASSERT_EQ(s.attempts, batch + 1) << "after kill " << k;
+        ASSERT_TRUE(batch == reported || batch == reported + 1)
+            << "holds batch " << batch << ", reported " << reported << ", after kill " << k;
+        if (batch == reported + 1)
+            ++midBatch;
+        reported = batch;
+    }
+    RecordProperty("kills", kills);
+    RecordProperty("batches_reported", static_cast<int>(reported + 1));
+    RecordProperty("killed_mid_batch_committed", midBatch);
+    EXPECT_GT(reported, kills / 4) << "too few batches happened to say anything";
 }
 
 } // namespace

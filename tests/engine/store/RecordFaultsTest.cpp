@@ -1,10 +1,12 @@
 // The record in states a player's machine can put it in: a damaged index, a
 // read-only file or folder, another program holding the write lock, and
 // values edited by hand beyond what the game can hold.
+#include "support/FailingDisk.h"
 #include "support/TempDir.h"
 
 #include "engine/Log.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/store/SqliteAttemptLog.h"
 #include "engine/store/SqliteStore.h"
 
 #include <gmock/gmock.h>
@@ -215,6 +217,44 @@ TEST_F(RecordFaultsTest, ValuesStillHeldBackAreWrittenWhenTheStoreCloses) {
     store.reset();
     EXPECT_EQ(sql(file(), "SELECT value FROM record WHERE key = 'cheatsState'"),
               std::vector<std::string>{"7"});
+}
+
+// The attempt finished while the disk is full waits with the values and is
+// written with them, in one transaction, once there is space again.
+TEST_F(RecordFaultsTest, AnAttemptFinishedOnAFullDiskIsWrittenWithTheValuesWhenSpaceReturns) {
+    test::FailingDisk disk;
+    {
+        auto store = open();
+        auto attempts = eng::SqliteAttemptLog::open(*store);
+        store->setInt("cheatsState", 1);
+        m_log.clear();
+        disk.failAfter(0, SQLITE_FULL);
+        {
+            eng::KeyValueStore::Batch levelEnd(*store);
+            store->setInt("levels3-stars-count", 4);
+            store->setInt("levelsCount", 4);
+            attempts->append({.level = 3, .finishedAt = 100, .result = 80, .kind = "seconds", .stars = 4});
+        }
+        store->setInt("cheatsState", 2);
+        EXPECT_TRUE(disk.refused());
+        EXPECT_EQ(store->pendingWrites(), 4u);
+        EXPECT_EQ(store->getInt("levels3-stars-count", 0), 4);
+        ASSERT_EQ(attempts->all().size(), 1u);
+        ASSERT_EQ(m_log.size(), 1u);
+        EXPECT_THAT(m_log[0],
+                    HasSubstr("could not store 3 changes made together (database or disk is full)"));
+
+        disk.resume();
+        store->flush();
+        EXPECT_EQ(store->pendingWrites(), 0u);
+        ASSERT_EQ(m_log.size(), 2u);
+        EXPECT_THAT(m_log[1], HasSubstr("wrote the 4 changes kept in memory"));
+    }
+    EXPECT_EQ(
+        sql(file(), "SELECT value FROM record WHERE key IN ('cheatsState', 'levelsCount') ORDER BY key"),
+        (std::vector<std::string>{"2", "4"}));
+    EXPECT_EQ(sql(file(), "SELECT level || ' ' || result || ' ' || stars FROM attempts"),
+              std::vector<std::string>{"3 80 4"});
 }
 
 class LimitsTest : public testing::TestWithParam<const char*> {

@@ -104,6 +104,7 @@ TEST_F(SqliteStoreTest, RecordSurvivesReopening) {
     EXPECT_TRUE(m_log.empty()) << m_log.front();
 }
 
+// The values' table and, beside it, the attempts'.
 TEST_F(SqliteStoreTest, FileIsOnePlainTableWithNativeTypes) {
     auto store = open();
     store->setInt("levelsCount", 2);
@@ -112,7 +113,10 @@ TEST_F(SqliteStoreTest, FileIsOnePlainTableWithNativeTypes) {
     store->setString("digits", "12");
 
     EXPECT_EQ(query(file(), "PRAGMA journal_mode"), Rows{{"wal"}});
-    EXPECT_EQ(query(file(), "SELECT name FROM sqlite_master WHERE type = 'table'"), Rows{{"record"}});
+    EXPECT_EQ(query(file(),
+                    "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                    "ORDER BY name"),
+              (Rows{{"attempts"}, {"record"}}));
     EXPECT_EQ(query(file(), "SELECT key, typeof(value), value FROM record ORDER BY key"),
               (Rows{{"awardState", "text", "lIl"},
                     {"digits", "text", "12"},
