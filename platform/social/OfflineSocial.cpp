@@ -1,9 +1,13 @@
 #include "social/OfflineSocial.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -60,15 +64,73 @@ ordered_json entry(const char* kind) {
     return e;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+// The social files are anyone's to replace: only a regular file is opened,
+// and never so that opening waits (a FIFO in a file's place would hang the
+// game). -1 with errno set otherwise (EINVAL for what is no regular file).
+int openRegular(const std::string& path, int flags, mode_t mode = 0) {
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
 }
 
+bool writeAll(int fd, const std::string& text) {
+    for (size_t done = 0; done < text.size();) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    int fd = openRegular(path, O_RDONLY);
+    if (fd < 0) {
+        if (errno == EINVAL)
+            eng::log("Social file %s is not a regular file; it is not read", path.c_str());
+        return std::nullopt;
+    }
+    std::string text;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+// A photo named by the profile: relative to the social folder, and inside it
+// once ".." and symbolic links are resolved. Empty with `why` otherwise.
+std::string photoInside(const fs::path& socialDir, const std::string& file, std::string& why) {
+    const fs::path named(file);
+    if (file.find('\0') != std::string::npos || named.has_root_path()) {
+        why = "is not a path inside the social folder";
+        return {};
+    }
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::absolute(socialDir, ec), ec);
+    const fs::path full = ec ? fs::path() : fs::weakly_canonical(root / named, ec);
+    auto [r, f] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
+    if (ec || r != root.end() || f == full.end()) {
+        why = "leads outside the social folder";
+        return {};
+    }
+    return full.string();
+}
 struct RequestCodes {
     const char* name;
     int error, cancelled, sent;
@@ -146,11 +208,11 @@ bool OfflineSocial::appendToOutbox(const std::string& jsonLine) {
     fs::path path = outboxPath();
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    if (out)
-        out << jsonLine << '\n';
-    out.flush();
-    if (!out) {
+    int fd = openRegular(path.string(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+    const bool written = fd >= 0 && writeAll(fd, jsonLine + '\n');
+    if (fd >= 0)
+        ::close(fd);
+    if (!written) {
         eng::log("Social outbox %s cannot be written", path.string().c_str());
         return false;
     }
@@ -166,17 +228,19 @@ void OfflineSocial::writeBackScore(uint64_t score) {
     if (!doc.is_object() || !doc.contains("player") || !doc["player"].is_object())
         return;
     doc["player"]["score"] = score;
-    // Write beside it and rename, so a crash never leaves half a profile.
+    // Write beside it and rename, so a crash never leaves half a profile. The
+    // file beside it is ours: whatever stands in its way goes first.
     std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << doc.dump(2) << '\n';
-        if (!out) {
-            eng::log("Social profile %s cannot be updated", path.c_str());
-            return;
-        }
-    }
     std::error_code ec;
+    fs::remove(tmp, ec);
+    int fd = openRegular(tmp, O_WRONLY | O_CREAT | O_EXCL, 0644);
+    const bool written = fd >= 0 && writeAll(fd, doc.dump(2) + '\n');
+    if (fd >= 0)
+        ::close(fd);
+    if (!written) {
+        eng::log("Social profile %s cannot be updated", path.c_str());
+        return;
+    }
     fs::rename(tmp, path, ec);
     if (ec)
         eng::log("Social profile %s cannot be updated (%s)", path.c_str(), ec.message().c_str());
@@ -296,12 +360,18 @@ void OfflineSocial::getProfilePicture(const std::string& friendId, int, int, boo
     if (auto profile = loadProfile()) {
         std::string file = profile->photoFileOf(friendId);
         if (!file.empty()) {
-            fs::path full = fs::path(m_dataDir) / "social" / file;
+            std::string why;
+            const fs::path social = fs::path(m_dataDir) / "social";
+            const std::string full = photoInside(social, file, why);
             std::error_code ec;
-            if (fs::is_regular_file(full, ec))
-                path = fs::absolute(full, ec).lexically_normal().string();
+            if (full.empty())
+                eng::log("Social photo \"%s\" of %s is refused: it %s", file.c_str(), friendId.c_str(),
+                         why.c_str());
+            else if (fs::is_regular_file(full, ec))
+                path = full;
             else
-                eng::log("Social photo %s of %s is missing", full.string().c_str(), friendId.c_str());
+                eng::log("Social photo %s of %s is missing", (social / file).string().c_str(),
+                         friendId.c_str());
         }
     }
     answerFacebook([path](SocialDelegate& d) { d.fbUserPhotoCallback(path); });

@@ -31,7 +31,8 @@ struct FileState {
 FileState readFile(const std::string& file) {
     FileState out;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, test::FailingDisk::realName()) == SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, test::FailingDisk::realName()) ==
+        SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT key, quote(value) FROM record", -1, &st, nullptr) == SQLITE_OK)
             while (sqlite3_step(st) == SQLITE_ROW)
@@ -57,7 +58,9 @@ enum class Change { RoundSave, LevelEnd, SkippedLevel };
 struct Kill {
     Change change;
     int writes; // the disk stops after this many writes of the change
-    friend void PrintTo(const Kill& k, std::ostream* os) { *os << static_cast<int>(k.change) << "@" << k.writes; }
+    friend void PrintTo(const Kill& k, std::ostream* os) {
+        *os << static_cast<int>(k.change) << "@" << k.writes;
+    }
 };
 
 class TornRecordTest : public DiskUnderTheRecord,
@@ -132,8 +135,8 @@ TEST_P(TornRecordTest, TheRecordHoldsTheWholeChangeOrNoneOfIt) {
     ASSERT_NE(after, before) << "the change wrote nothing";
     if (stopped)
         EXPECT_TRUE(killed == before || killed == after)
-            << "torn after " << GetParam().writes << " writes:\n  before " << before << "\n  killed " << killed
-            << "\n  after  " << after;
+            << "torn after " << GetParam().writes << " writes:\n  before " << before << "\n  killed "
+            << killed << "\n  after  " << after;
     else
         EXPECT_EQ(killed, after);
     if (GetParam().change != Change::RoundSave) {
