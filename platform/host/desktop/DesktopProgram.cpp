@@ -52,7 +52,7 @@ DesktopProgram::DesktopProgram(DesktopOptions options, std::optional<Script> scr
         m_script.emplace(std::move(script->commands));
     } else if (m_options.script == "-") {
         m_script.emplace(std::cout);
-        m_input = std::make_unique<LineReader>(std::cin);
+        m_input = std::make_unique<LineReader>(std::cin, ScriptParser::kMaxLineBytes);
     }
 }
 

@@ -14,15 +14,37 @@ struct LineReader::Shared {
     bool eof = false;
 };
 
-LineReader::LineReader(std::istream& in) : m_shared(std::make_shared<Shared>()) {
+LineReader::LineReader(std::istream& in, size_t maxLine) : m_shared(std::make_shared<Shared>()) {
     // The thread holds the shared part, so it may outlive the reader.
-    std::thread([shared = m_shared, &in] {
-        std::string line;
-        while (std::getline(in, line)) {
+    std::thread([shared = m_shared, &in, maxLine] {
+        std::streambuf* buf = in.rdbuf();
+        using Traits = std::char_traits<char>;
+        auto deliver = [&shared](std::string line) {
             std::lock_guard<std::mutex> lock(shared->mutex);
             shared->lines.push_back(std::move(line));
             shared->arrived.notify_one();
+        };
+        std::string line;
+        int c;
+        while ((c = buf->sbumpc()) != Traits::eof()) {
+            if (c == '\n') {
+                deliver(std::move(line));
+                line.clear();
+            } else if (line.size() < maxLine + 1) {
+                line += static_cast<char>(c);
+                // Too long: passed on at once, and the rest of it skipped.
+                if (line.size() == maxLine + 1) {
+                    deliver(std::move(line));
+                    line.clear();
+                    while ((c = buf->sbumpc()) != Traits::eof() && c != '\n') {
+                    }
+                    if (c == Traits::eof())
+                        break;
+                }
+            }
         }
+        if (!line.empty())
+            deliver(std::move(line));
         std::lock_guard<std::mutex> lock(shared->mutex);
         shared->eof = true;
         shared->arrived.notify_one();

@@ -172,6 +172,15 @@ Script ScriptParser::parse(std::string_view text, const std::string& name) {
 std::optional<ScriptCommand> ScriptParser::parseCommand(std::string_view line, int lineNo,
                                                         std::string& error) {
     error.clear();
+    // Checked on the whole line: a file name would end at a NUL when opened.
+    if (line.size() > ScriptParser::kMaxLineBytes) {
+        error = "line is longer than " + std::to_string(ScriptParser::kMaxLineBytes) + " bytes";
+        return std::nullopt;
+    }
+    if (line.find('\0') != std::string_view::npos) {
+        error = "line holds a NUL byte";
+        return std::nullopt;
+    }
     if (size_t hash = line.find('#'); hash != std::string_view::npos)
         line = line.substr(0, hash);
     auto w = words(line);

@@ -39,13 +39,17 @@ class ScriptParser {
     static constexpr double kMaxWaitSeconds = 24 * 60 * 60;
     // Points are design units; far beyond the screen is a typing error too.
     static constexpr double kMaxCoordinate = 1e6;
+    // A longer line is no command (a driver gone wrong, or /dev/zero): it is
+    // an error, and a line reader keeps no more of it than this and one byte.
+    static constexpr size_t kMaxLineBytes = 64 * 1024;
 
     // name: how the script is called in error messages.
     static Script parse(std::string_view text, const std::string& name);
     // A file that cannot be read, or a folder, is an error too.
     static Script parseFile(const std::string& path);
     // One line as it comes: nothing for a blank or comment line, or for a
-    // bad one, when `error` says what is wrong (without name and number).
+    // bad one, when `error` says what is wrong (without name and number). A
+    // NUL byte anywhere, or more than kMaxLineBytes, make a bad line.
     static std::optional<ScriptCommand> parseCommand(std::string_view line, int lineNo, std::string& error);
 };
 

@@ -69,7 +69,8 @@ class DrivenProgram {
     void send(const std::string& line) {
         if (!m_to)
             return;
-        std::fputs((line + "\n").c_str(), m_to);
+        std::fwrite(line.data(), 1, line.size(), m_to); // NUL bytes too
+        std::fputc('\n', m_to);
         std::fflush(m_to);
     }
     void closeInput() {

@@ -56,6 +56,22 @@ TEST_F(DrivenProgramTest, AnswersEachCommandInTurnAndGoesOnAfterAnError) {
     EXPECT_EQ(game.exitStatus(), 0);
 }
 
+// Lines no command can be: a NUL hiding the name a screenshot would be
+// written to, and a line far longer than any command. Each is answered as
+// an error, and the program goes on.
+TEST_F(DrivenProgramTest, ALineWithANulOrPastTheLimitIsAnErrorAndTheProgramGoesOn) {
+    DrivenProgram game(args());
+    const std::string notes = dir.file("notes.txt");
+    std::ofstream(notes) << "mine";
+    EXPECT_EQ(game.answer("screenshot " + notes + std::string("\0.png", 5)), "error: line holds a NUL byte");
+    EXPECT_EQ(bytesOf(notes), "mine");
+    EXPECT_EQ(game.answer("tap 1 2 " + std::string(200 * 1024, ' ') + "3"),
+              "error: line is longer than 65536 bytes");
+    EXPECT_EQ(game.answer("size"), "ok 1136 640");
+    EXPECT_EQ(game.answer("quit"), "ok");
+    EXPECT_EQ(game.exitStatus(), 0);
+}
+
 TEST_F(DrivenProgramTest, HeadlessTimePassesOnlyOnWait) {
     DrivenProgram game(args());
     ASSERT_EQ(game.answer("wait 0.5"), "ok");

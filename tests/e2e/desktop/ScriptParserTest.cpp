@@ -77,6 +77,18 @@ TEST(ScriptParser, NamesTheFileLineAndFault) {
         {"wait \xff\xfe", "s.txt:1: \"\\xff\\xfe\" is not a number of seconds"},
         {"screenshot a\"b.jpg", "s.txt:1: screenshot file \"a\\\"b.jpg\" must end in .png"},
     };
+    // Bytes a file name or a command must not hold, and lines no command is.
+    const std::pair<std::string, std::string> lines[] = {
+        {std::string("screenshot notes.txt\0.png", 25), "s.txt:1: line holds a NUL byte"},
+        {std::string("tap 1 2 # \0", 11), "s.txt:1: line holds a NUL byte"},
+        {"tap 1 2" + std::string(ScriptParser::kMaxLineBytes, ' '),
+         "s.txt:1: line is longer than 65536 bytes"},
+    };
+    for (const auto& [text, error] : lines) {
+        desktop::Script s = ScriptParser::parse(text, "s.txt");
+        EXPECT_EQ(s.error, error);
+        EXPECT_TRUE(s.commands.empty());
+    }
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.text);
         desktop::Script s = ScriptParser::parse(c.text, "s.txt");

@@ -124,8 +124,7 @@ TEST_P(HostileSocialFilesTest, TheRankingOpensWithoutReadingOrWaitingOnThem) {
     ASSERT_NE(ranking, nullptr);
     game.runUntil([&] { return ranking->friends() && FriendList::isReady(); }, 3);
     game.advance(1);
-    const double waited =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_LT(waited, 1.5) << "the game waited on a FIFO until the test opened its other end";
 
     if (*c.logged)
