@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <vector>
@@ -44,6 +46,27 @@ std::string resourcesBesideProgram() {
     return dir + "Resources";
 }
 
+// The game's files are there: the launch image, the first thing it shows.
+bool holdsTheGame(const std::string& root) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(root) / "iphonehd" / "DefaultImage.png",
+                                            ec);
+}
+
+// A window needs a display; without one (over SSH, say) SDL would pick a
+// driver that shows nothing. A driver asked for by name is the asker's call.
+bool displayFound() {
+#if defined(__linux__) || defined(__FreeBSD__) || defined(__OpenBSD__) || defined(__NetBSD__)
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+#else
+    return true;
+#endif
+}
+
 } // namespace
 
 DesktopProgram::DesktopProgram(DesktopOptions options, std::optional<Script> script)
@@ -83,8 +106,20 @@ int DesktopProgram::setUp() {
     eng::Log::setVerbose(m_options.verbose);
     if (m_options.seed)
         eng::Random::fixSeed(*m_options.seed);
-    eng::ResourcePath::shared().setRoot(m_options.resources.empty() ? resourcesBesideProgram()
-                                                                    : m_options.resources);
+    const std::string resources =
+        m_options.resources.empty() ? resourcesBesideProgram() : m_options.resources;
+    if (!holdsTheGame(resources)) {
+        std::cerr << "zintara: no game resources in " << resources
+                  << " (it must hold iphonehd/DefaultImage.png; see --resources)\n";
+        return DesktopOptions::kUsageError;
+    }
+    eng::ResourcePath::shared().setRoot(resources);
+    if (!m_options.headless && !displayFound()) {
+        std::cerr
+            << "zintara: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); --headless runs "
+               "without one\n";
+        return DesktopOptions::kUsageError;
+    }
 
     // The offline social profile is kept beside the record.
     m_dataDir = m_options.dataDir.empty() ? eng::SqliteStore::defaultDataDir() : m_options.dataDir;

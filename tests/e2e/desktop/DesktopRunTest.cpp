@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +142,36 @@ TEST(DesktopRun, WindowUnderXvfbRunsAScript) {
                                        "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a");
     EXPECT_EQ(run.status, 0) << run.output << readText(dir.file("log.txt"));
     EXPECT_EQ(pngSize(shot), std::pair(1136, 640));
+}
+
+// Without the game's files, or without a display for its window, the
+// program ends at once with exit 2 and one line saying what is missing,
+// before any record is made.
+TEST(DesktopRun, NoResourcesOrNoDisplayEndsAtOnceWithExitTwo) {
+    desktoptest::ScratchDir dir;
+    const std::string empty = dir.file("empty");
+    std::filesystem::create_directories(empty);
+    const std::string data = " --data-dir " + dir.file("data") + " --script " + dir.write("q.txt", "quit\n");
+    struct Case {
+        std::string args, prefix, line;
+    };
+    const Case cases[] = {
+        {"--headless --resources " + empty, "", "zintara: no game resources in " + empty},
+        {"--headless --resources /", "", "zintara: no game resources in /"},
+        {"--resources " ZINTARA_RESOURCE_ROOT, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+         "zintara: no display found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        auto run = desktoptest::runProgram(c.args + data, c.prefix);
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_EQ(run.output.rfind(c.line, 0), 0u) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("data"))) << "a record was made";
+    }
+    auto display = desktoptest::runProgram("--resources " ZINTARA_RESOURCE_ROOT + data,
+                                           "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_NE(display.output.find("--headless runs without one"), std::string::npos) << display.output;
 }
 
 } // namespace
