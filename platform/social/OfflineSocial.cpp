@@ -1,6 +1,5 @@
 #include "social/OfflineSocial.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -113,24 +112,6 @@ std::optional<std::string> readFile(const std::string& path) {
     return text;
 }
 
-// A photo named by the profile: relative to the social folder, and inside it
-// once ".." and symbolic links are resolved. Empty with `why` otherwise.
-std::string photoInside(const fs::path& socialDir, const std::string& file, std::string& why) {
-    const fs::path named(file);
-    if (file.find('\0') != std::string::npos || named.has_root_path()) {
-        why = "is not a path inside the social folder";
-        return {};
-    }
-    std::error_code ec;
-    const fs::path root = fs::weakly_canonical(fs::absolute(socialDir, ec), ec);
-    const fs::path full = ec ? fs::path() : fs::weakly_canonical(root / named, ec);
-    auto [r, f] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
-    if (ec || r != root.end() || f == full.end()) {
-        why = "leads outside the social folder";
-        return {};
-    }
-    return full.string();
-}
 struct RequestCodes {
     const char* name;
     int error, cancelled, sent;
@@ -362,7 +343,7 @@ void OfflineSocial::getProfilePicture(const std::string& friendId, int, int, boo
         if (!file.empty()) {
             std::string why;
             const fs::path social = fs::path(m_dataDir) / "social";
-            const std::string full = photoInside(social, file, why);
+            const std::string full = SocialProfile::photoPathIn(social.string(), file, why);
             std::error_code ec;
             if (full.empty())
                 eng::log("Social photo \"%s\" of %s is refused: it %s", file.c_str(), friendId.c_str(),

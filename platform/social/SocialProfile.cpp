@@ -1,5 +1,8 @@
 #include "social/SocialProfile.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 namespace social {
@@ -134,6 +137,25 @@ std::string SocialProfile::photoFileOf(const std::string& id) const {
         if (f.record.id == id)
             return f.photoFile;
     return {};
+}
+
+std::string SocialProfile::photoPathIn(const std::string& socialDir, const std::string& file,
+                                       std::string& why) {
+    namespace fs = std::filesystem;
+    const fs::path named(file);
+    if (file.empty() || file.find('\0') != std::string::npos || named.has_root_path()) {
+        why = "is not a path inside the social folder";
+        return {};
+    }
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::absolute(socialDir, ec), ec);
+    const fs::path full = ec ? fs::path() : fs::weakly_canonical(root / named, ec);
+    auto [r, f] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
+    if (ec || r != root.end() || f == full.end()) {
+        why = "leads outside the social folder";
+        return {};
+    }
+    return full.string();
 }
 
 } // namespace social

@@ -43,6 +43,10 @@ class SocialProfile {
     std::vector<SocialFriend> highScores() const;
     // The photo file of the player or a friend, empty when unknown.
     std::string photoFileOf(const std::string& id) const;
+    // Where a photo file named by the profile is: relative to the social
+    // folder, and inside it once ".." and symbolic links are resolved (the
+    // profile is anyone's to write). Empty, with `why`, for anything else.
+    static std::string photoPathIn(const std::string& socialDir, const std::string& file, std::string& why);
 };
 
 } // namespace social

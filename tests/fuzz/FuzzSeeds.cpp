@@ -1,6 +1,7 @@
 // fuzz_seeds RESOURCES OUT: writes a small seed corpus for every harness
 // into OUT/NAME/, from the built assets and inputs made here, so a fresh
 // checkout fuzzes from good starting points without committed binaries.
+#include "engine/store/SqliteAttemptLog.h"
 #include "engine/store/SqliteStore.h"
 #include "support/TinyFont.h"
 
@@ -131,6 +132,10 @@ int main(int argc, char** argv) {
  "friends": [{"id": "100000000000002", "name": "Ada Moss", "score": 66051, "photo": "photos/ada.png"},
              {"id": 100000000000003, "name": "Jon Pike"}],
  "invitees": ["100000000000004", "55"]})");
+    write("profile", "photos-outside.json",
+          R"({"player": {"firstName": "R", "lastName": "V", "id": "1", "photo": "/etc/passwd"},
+ "friends": [{"id": "2", "name": "A", "photo": "../../../x.png"}, {"id": "3", "name": "B", "photo": "a/../../b"},
+             {"id": "4", "name": "C", "photo": "photos/./c\u0000.png"}, {"id": "5", "name": "D", "photo": "."}]})");
     write("storedvalue", "int", std::string("\0\x05\0\0\0\0\0\0\0", 9));
     write("storedvalue", "real", std::string("\x01\0\0\0\0\0\0\xF8\x7F", 9));
     write("storedvalue", "text", "\x02 +12 ");
@@ -145,6 +150,11 @@ int main(int argc, char** argv) {
         store->setInt("levels1-stars-count", 5);
         store->setString("awardState", std::string(200, 'l'));
         store->setBool("blackSkin", true);
+        // A level's end: values and an attempt row in one transaction.
+        auto attempts = eng::SqliteAttemptLog::open(*store);
+        eng::KeyValueStore::Batch levelEnd(*store);
+        store->setInt("levelsCount", 2);
+        attempts->append({.level = 1, .finishedAt = 1798761600, .result = 80, .kind = "seconds", .stars = 5});
     }
     // Closing folded the journal into the file, so the seed is the whole record.
     write("record", "player.sqlite", readAll(recordDir / "player.sqlite"));

@@ -1,6 +1,8 @@
 // The record file itself, damaged any way: opening gives a usable record
-// (the file kept, rebuilt, or moved aside), and reads and writes work.
+// (the file kept, rebuilt, or moved aside), and reads and writes work, a
+// batch of values with an attempt row too.
 #include "FuzzInput.h"
+#include "engine/store/SqliteAttemptLog.h"
 #include "engine/store/SqliteStore.h"
 
 #include <cstdlib>
@@ -27,6 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)store->getString("awardState", "");
         store->setInt("levels1-stars-count", 5);
         if (store->getInt("levels1-stars-count", 0) != 5)
+            std::abort();
+        auto attempts = eng::SqliteAttemptLog::open(*store);
+        const size_t before = attempts->all().size();
+        {
+            eng::KeyValueStore::Batch levelEnd(*store);
+            store->setInt("levelsCount", 2);
+            attempts->append({.level = 1, .result = 80, .kind = "seconds", .stars = 5});
+            if (store->getInt("levelsCount", 0) != 2)
+                std::abort();
+        }
+        if (store->getInt("levelsCount", 0) != 2 || attempts->all().size() != before + 1)
             std::abort();
     }
     fs::remove_all(dir, ec);
