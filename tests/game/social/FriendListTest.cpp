@@ -2,6 +2,9 @@
 // the order, the rows, the photos one by one, and the failures on the way.
 #include "SocialStage.h"
 
+#include <chrono>
+#include <map>
+
 #include "General/TouchableSprite.h"
 #include "Menus/MainMenu.h"
 #include "Social/AwardScore.h"
@@ -9,6 +12,7 @@
 #include "Social/FriendList.h"
 #include "engine/ColorLayer.h"
 #include "engine/SceneManager.h"
+#include "engine/internal/Utf8.h"
 
 namespace socialtest {
 namespace {
@@ -137,6 +141,74 @@ TEST_F(FriendRanking, EqualKeysKeepTheNetworksOrderAndTheLastListedRanksFirst) {
     // Rank 1 is the top row on screen.
     EXPECT_GT(test::GameDriver::screenCentre(row(2)).y, test::GameDriver::screenCentre(row(1)).y);
     EXPECT_GT(test::GameDriver::screenCentre(row(1)).y, test::GameDriver::screenCentre(row(0)).y);
+}
+
+// A network answering with 100,000 friends, listed worst first for a sort
+// that swaps neighbours: the frame that ranks them stays short, and the
+// ranking scrolls from its top to the far end.
+TEST_F(FriendRanking, AHundredThousandFriendsAreRankedInOneShortFrameAndScroll) {
+    Friends many;
+    constexpr int kCount = 100000;
+    many.reserve(kCount);
+    for (int i = 0; i < kCount; ++i)
+        many.push_back(pal(std::to_string(1000 + i), "Friend " + std::to_string(i),
+                           static_cast<uint64_t>(kCount - i) % 250));
+    const auto started = std::chrono::steady_clock::now();
+    openWithScores(many);
+    game.frames(2);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_LT(took, 2.0) << "ranking 100,000 friends held the frame up";
+    ASSERT_TRUE(ranking->friends());
+    ASSERT_EQ(ranking->friends()->size(), static_cast<size_t>(kCount));
+    eng::TableView* table = ranking->table();
+    const float top = table->contentOffset().y;
+    ASSERT_TRUE(row(kCount - 1)) << "the first rank shows at the top";
+    EXPECT_EQ(row(kCount - 1)->rankLabel()->text(), "#1");
+    // The player's finger moves it; then it goes to the far end.
+    const eng::Vec2 centre = test::GameDriver::screenCentre(table);
+    game.drag(centre, centre + eng::Vec2(0, 150));
+    game.frames(2);
+    EXPECT_NE(table->contentOffset().y, top) << "a drag does not scroll it";
+    table->setContentOffset({0, table->maxContentOffset().y});
+    game.frames(1);
+    ASSERT_TRUE(row(0)) << "the last rank shows at the far end";
+    EXPECT_EQ(row(0)->rankLabel()->text(), "#" + std::to_string(kCount));
+}
+
+// Names as long as people have them, and longer: each is cut to its column
+// with "..." before the award columns, a short one stays whole, and even a
+// name of 100,000 letters shows its beginning.
+TEST_F(FriendRanking, LongNamesAreCutToTheirColumnWithAnEllipsis) {
+    const std::string longest(100000, 'W');
+    const std::string accented = "\xC5\x81ukasz \xC5\xBB\xC3\xB3\xC5\x82kiewicz-\xC5\x9Aniadeck"
+                                 "\xC3\xB3\xC5\x82kiewicz-\xC5\xBB\xC3\xB3\xC5\x82kiewicz";
+    const Friends friends = {pal("2", "Ada Moss", 0x010101),
+                             pal("3", "Maximilian Alexander von Hohenberg-Schwarzenfeld", 0x010102),
+                             pal("4", longest, 0x010103), pal("5", accented, 0x010104)};
+    openWithScores(friends);
+    game.frames(2);
+    std::map<std::string, std::string> shown;
+    for (int i = 0; i < 4; ++i) {
+        FriendCell* cell = row(i);
+        ASSERT_TRUE(cell);
+        const std::string id = (*ranking->friends())[static_cast<size_t>(i)].id;
+        const std::string text = cell->nameLabel()->text();
+        shown[id] = text;
+        SCOPED_TRACE(id + ": " + text.substr(0, 80));
+        ASSERT_NE(cell->nameLabel()->texture(), nullptr) << "the name draws nothing";
+        EXPECT_LT(test::GameDriver::screenRect(cell->nameLabel()).maxX(),
+                  test::GameDriver::screenRect(cell->awardImage(1)).minX())
+            << "the name runs over the award column";
+        EXPECT_EQ(eng::decodeUtf8(text).find(U'\uFFFD'), std::u32string::npos) << "cut inside a letter";
+    }
+    EXPECT_EQ(shown["2"], "Ada Moss");
+    for (const char* id : {"3", "4", "5"}) {
+        EXPECT_TRUE(shown[id].ends_with("...")) << shown[id];
+        EXPECT_GT(shown[id].size(), 10u) << shown[id];
+    }
+    EXPECT_TRUE(shown["3"].starts_with("Maximilian Alexander")) << shown["3"];
+    EXPECT_TRUE(shown["4"].starts_with("WWWWW")) << shown["4"];
+    EXPECT_TRUE(game.screenshot("/tmp/zintara-ranking-long-names.png"));
 }
 
 TEST_F(FriendRanking, ThePlayersOwnRowReadsMe) {
