@@ -313,6 +313,88 @@ SqliteStore::Opening SqliteStore::rebuildIndexes(const std::string& file) {
     return {Outcome::Ready, {}};
 }
 
+// Our writes into a table, tried and undone: SQLITE_OK when they go in.
+int SqliteStore::tryWrites(const std::string& table) {
+    if (run(m_db.get(), "SAVEPOINT zintara_probe") != SQLITE_OK)
+        return SQLITE_OK; // cannot tell (busy): the writes themselves will say
+    int rc = table == "record"
+                 ? run(m_db.get(), "INSERT INTO record(key, value) VALUES ('zintara-probe-1', 1), "
+                                   "('zintara-probe-2', 'x'), ('zintara-probe-3', 0.5) "
+                                   "ON CONFLICT(key) DO UPDATE SET value = excluded.value")
+                 : SqliteAttemptLog::insert(m_db.get(), Attempt{.level = 1, .kind = "seconds"});
+    run(m_db.get(), "ROLLBACK TO zintara_probe");
+    run(m_db.get(), "RELEASE zintara_probe");
+    return rc;
+}
+
+// A table of another version can pass for ours and still refuse our writes
+// (a CHECK, a trigger, an integer key, a column more or one missing). Such a
+// table is renamed aside, kept as it is, and a fresh one made holding every
+// row of it that can be read. Anything but SQLITE_OK: neither could be done.
+int SqliteStore::adoptTable(const std::string& file, const std::string& table) {
+    const int refused = tryWrites(table) & 0xff;
+    if (refused != SQLITE_CONSTRAINT && refused != SQLITE_MISMATCH && refused != SQLITE_ERROR)
+        return SQLITE_OK;
+    const std::string why = sqlite3_errstr(refused);
+    std::string aside;
+    for (int n = 1; aside.empty(); ++n) {
+        std::string name = table + "_aside_" + timestamp() + (n == 1 ? std::string() : format("_%d", n));
+        std::vector<std::string> taken;
+        run(m_db.get(), ("SELECT 1 FROM sqlite_master WHERE name = '" + name + "'").c_str(), &taken);
+        if (taken.empty())
+            aside = name;
+    }
+    std::string copy;
+    if (table == "record") {
+        copy = "INSERT OR REPLACE INTO record(key, value) SELECT CAST(key AS TEXT), value FROM \"" + aside +
+               "\" WHERE key IS NOT NULL ORDER BY rowid";
+    } else {
+        // Columns it lacks read as nothing; a row without a level cannot be placed.
+        std::vector<std::string> have;
+        run(m_db.get(), ("SELECT name FROM pragma_table_info('" + table + "')").c_str(), &have);
+        const std::pair<const char*, const char*> ours[] = {
+            {"level", "NULL"}, {"finished_at", "0"},     {"result", "0"},
+            {"kind", "''"},    {"lower_is_better", "1"}, {"stars", "0"},
+            {"award", "0"},    {"skipped", "0"},         {"seconds_played", "0"}};
+        std::string names, values;
+        for (const auto& [column, otherwise] : ours) {
+            const bool present = std::find(have.begin(), have.end(), column) != have.end();
+            names += std::string(names.empty() ? "" : ", ") + column;
+            values += std::string(values.empty() ? "" : ", ") + "coalesce(" +
+                      (present ? std::string(column) : std::string("NULL")) + ", " + otherwise + ")";
+        }
+        const bool levels = std::find(have.begin(), have.end(), "level") != have.end();
+        copy = "INSERT INTO attempts(" + names + ") SELECT " + values + " FROM \"" + aside + "\"" +
+               (levels ? " WHERE level IS NOT NULL" : " WHERE 0") + " ORDER BY rowid";
+    }
+    const std::string create = table == "record"
+                                   ? std::string("CREATE TABLE record(key TEXT PRIMARY KEY, value)")
+                                   : SqliteAttemptLog::kCreate;
+    int rc = run(m_db.get(), "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK)
+        rc = run(m_db.get(), ("ALTER TABLE \"" + table + "\" RENAME TO \"" + aside + "\"").c_str());
+    if (rc == SQLITE_OK)
+        rc = run(m_db.get(), create.c_str());
+    if (rc == SQLITE_OK)
+        rc = run(m_db.get(), copy.c_str());
+    const int carried = sqlite3_changes(m_db.get());
+    if (rc == SQLITE_OK)
+        rc = run(m_db.get(), "COMMIT");
+    if (rc != SQLITE_OK) {
+        log("Player record \"%s\": its table \"%s\" refuses this game's writes (%s) and cannot be set aside "
+            "(%s)",
+            file.c_str(), table.c_str(), why.c_str(), sqlite3_errmsg(m_db.get()));
+        if (sqlite3_get_autocommit(m_db.get()) == 0)
+            run(m_db.get(), "ROLLBACK");
+        return rc;
+    }
+    log("Player record \"%s\": its table \"%s\" refuses this game's writes (%s); kept it as \"%s\" and made "
+        "a "
+        "fresh one with the %d rows that could be read",
+        file.c_str(), table.c_str(), why.c_str(), aside.c_str(), carried);
+    return SQLITE_OK;
+}
+
 SqliteStore::Opening SqliteStore::prepareSelect() {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v3(m_db.get(), "SELECT value FROM record WHERE key = ?1", -1,
@@ -374,6 +456,10 @@ SqliteStore::Opening SqliteStore::attach(const std::string& file) {
     if (!m_attemptsTable)
         log("Attempt history: cannot add its table to \"%s\" (%s); attempts are kept until the game ends",
             file.c_str(), sqlite3_errmsg(m_db.get()));
+    if ((rc = adoptTable(file, "record")) != SQLITE_OK)
+        return failure(rc, "schema");
+    if (m_attemptsTable && adoptTable(file, "attempts") != SQLITE_OK)
+        m_attemptsTable = false;
 
     if (Opening a = prepareSelect(); a.outcome != Outcome::Ready)
         return a;

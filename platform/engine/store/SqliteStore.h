@@ -9,7 +9,9 @@
 // Opening never fails. The whole file is checked first (it is tiny): a
 // damaged index is rebuilt, nothing lost; a file whose rows cannot all be
 // read, or that is not a record, is moved aside (never deleted) and a fresh
-// one started with whatever could still be read. A read-only file is read,
+// one started with whatever could still be read. A table of another version
+// that refuses our writes is renamed aside in the file (kept) and a fresh
+// one made with every row of it that can be read. A read-only file is read,
 // and this session's changes are kept in memory only. When no file can be
 // kept at all the record lives in memory for this session. Nothing throws.
 //
@@ -101,6 +103,8 @@ class SqliteStore : public KeyValueStore {
     Opening checkWhole(const std::string& file);
     Opening rebuildIndexes(const std::string& file);
     Opening prepareSelect();
+    int tryWrites(const std::string& table);
+    int adoptTable(const std::string& file, const std::string& table);
     void attachInMemory();
     void close();
     Opening failure(int rc, const char* stage);

@@ -257,6 +257,109 @@ TEST_F(RecordFaultsTest, AnAttemptFinishedOnAFullDiskIsWrittenWithTheValuesWhenS
               std::vector<std::string>{"3 80 4"});
 }
 
+// Tables another version of the game (or a player) left that pass for ours
+// but refuse our writes: each is kept aside in the file under a new name, and
+// a fresh one holds every row of it that could be read, so nothing of the
+// session is lost and the history still counts the attempts before it.
+struct OtherTables {
+    const char* name;
+    const char* schema; // the tables of the other version (ours make up the rest)
+    const char* rows;   // level 6 open, two attempts
+    const char* setAside;
+    const char* key = "levelsCount"; // where the 6 is
+    friend void PrintTo(const OtherTables& c, std::ostream* os) { *os << c.name; }
+};
+
+class OtherVersionTablesTest : public RecordFaultsTest, public testing::WithParamInterface<OtherTables> {};
+
+TEST_P(OtherVersionTablesTest, AreKeptAsideAndAFreshOneHoldsTheirRows) {
+    const std::string ours =
+        "CREATE TABLE IF NOT EXISTS record(key TEXT PRIMARY KEY, value);"
+        "CREATE TABLE IF NOT EXISTS attempts(id INTEGER PRIMARY KEY AUTOINCREMENT, level "
+        "INTEGER NOT NULL, finished_at INTEGER NOT NULL, result INTEGER NOT NULL, kind TEXT "
+        "NOT NULL, lower_is_better INTEGER NOT NULL, stars INTEGER NOT NULL, award INTEGER "
+        "NOT NULL, skipped INTEGER NOT NULL, seconds_played INTEGER NOT NULL);";
+    const OtherTables& c = GetParam();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, (std::string(c.schema) + ours + c.rows).c_str(), nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    {
+        auto store = open();
+        auto attempts = eng::SqliteAttemptLog::open(*store);
+        EXPECT_EQ(store->getInt(c.key, 1), 6);
+        EXPECT_EQ(attempts->all().size(), 2u);
+        store->setInt("levelsCount", 7);
+        store->setString("awardState", "lIl");
+        attempts->append({.level = 6, .finishedAt = 300, .result = 12, .kind = "mistakes", .stars = 3});
+        EXPECT_EQ(store->pendingWrites(), 0u) << "the writes did not reach the file";
+    }
+    EXPECT_EQ(sql(file(), "SELECT value FROM record WHERE key = 'levelsCount'"),
+              std::vector<std::string>{"7"});
+    EXPECT_EQ(sql(file(), "SELECT value FROM record WHERE key = 'awardState'"),
+              std::vector<std::string>{"lIl"});
+    EXPECT_EQ(sql(file(), "SELECT level || ':' || result FROM attempts ORDER BY id"),
+              (std::vector<std::string>{"3:80", "4:90", "6:12"}));
+    const auto aside = sql(file(), std::string("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                                               "LIKE '") +
+                                       c.setAside + "_aside_%'");
+    ASSERT_EQ(aside.size(), 1u) << "the table was not kept";
+    EXPECT_EQ(sql(file(), "SELECT count(*) FROM \"" + aside[0] + "\"").at(0),
+              std::string(c.setAside) == "record" ? "1" : "2");
+    ASSERT_EQ(m_log.size(), 1u);
+    EXPECT_THAT(m_log[0],
+                HasSubstr("its table \"" + std::string(c.setAside) + "\" refuses this game's writes"));
+    EXPECT_THAT(m_log[0], HasSubstr("kept it as \"" + aside[0] + "\""));
+}
+
+constexpr const char* kAttemptColumns =
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, level INTEGER NOT NULL, finished_at INTEGER NOT NULL, result "
+    "INTEGER NOT NULL, kind TEXT NOT NULL, lower_is_better INTEGER NOT NULL, stars INTEGER NOT NULL, award "
+    "INTEGER NOT NULL, skipped INTEGER NOT NULL";
+constexpr const char* kRows =
+    "INSERT INTO record VALUES ('levelsCount', 6);"
+    "INSERT INTO attempts(level, finished_at, result, kind, lower_is_better, stars, award, skipped, "
+    "seconds_played) VALUES (3, 100, 80, 'seconds', 1, 4, 0, 0, 80), (4, 200, 90, 'seconds', 1, 3, 0, 0, "
+    "90);";
+const std::string kWithDevice = std::string("CREATE TABLE attempts(") + kAttemptColumns +
+                                ", seconds_played INTEGER NOT NULL, device TEXT NOT NULL);";
+const std::string kWithoutSeconds = std::string("CREATE TABLE attempts(") + kAttemptColumns + ");";
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, OtherVersionTablesTest,
+    testing::Values(
+        OtherTables{
+            "AttemptsWithAnotherNotNullColumn", kWithDevice.c_str(),
+            "INSERT INTO record VALUES ('levelsCount', 6);"
+            "INSERT INTO attempts(level, finished_at, result, kind, lower_is_better, stars, award, "
+            "skipped, seconds_played, device) VALUES (3, 100, 80, 'seconds', 1, 4, 0, 0, 80, 'phone'), "
+            "(4, 200, 90, 'seconds', 1, 3, 0, 0, 90, 'phone');",
+            "attempts"},
+        OtherTables{
+            "AttemptsWithoutAColumn", kWithoutSeconds.c_str(),
+            "INSERT INTO record VALUES ('levelsCount', 6);"
+            "INSERT INTO attempts(level, finished_at, result, kind, lower_is_better, stars, award, "
+            "skipped) VALUES (3, 100, 80, 'seconds', 1, 4, 0, 0), (4, 200, 90, 'seconds', 1, 3, 0, 0);",
+            "attempts"},
+        OtherTables{"RecordWithACheck",
+                    "CREATE TABLE record(key TEXT PRIMARY KEY, value CHECK (typeof(value) = 'integer' AND "
+                    "value < 7));",
+                    kRows, "record"},
+        OtherTables{"RecordWithATrigger",
+                    "CREATE TABLE record(key TEXT PRIMARY KEY, value);"
+                    "CREATE TRIGGER only_levels BEFORE INSERT ON record WHEN NEW.key != 'levelsCount' "
+                    "BEGIN SELECT RAISE(ABORT, 'read only'); END;",
+                    kRows, "record"},
+        OtherTables{"RecordWithAnIntegerKey", "CREATE TABLE record(key INTEGER PRIMARY KEY, value);",
+                    "INSERT INTO record VALUES (7, 6);"
+                    "INSERT INTO attempts(level, finished_at, result, kind, lower_is_better, stars, award, "
+                    "skipped, seconds_played) VALUES (3, 100, 80, 'seconds', 1, 4, 0, 0, 80), "
+                    "(4, 200, 90, 'seconds', 1, 3, 0, 0, 90);",
+                    "record", "7"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class LimitsTest : public testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
