@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -208,8 +209,15 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dataDir) {
     } else if (first.outcome == Outcome::BadFile) {
         log("Player record: cannot create \"%s\" (%s); the record will not be kept this session",
             file.c_str(), first.what.c_str());
+    } else if (first.locked) {
+        log("Player record \"%s\" is locked by another program (%s); this session is kept in memory and "
+            "merged into it as soon as it can be read",
+            file.c_str(), first.what.c_str());
+        store->attachInMemory();
+        store->m_lockedFile = file;
+        return store;
     } else {
-        // Busy, out of space, an I/O error: the file may be fine, so leave it be.
+        // Out of space, an I/O error: the file may be fine, so leave it be.
         log("Player record \"%s\" cannot be used now: %s; the record will not be kept this session",
             file.c_str(), first.what.c_str());
     }
@@ -254,7 +262,7 @@ SqliteStore::Opening SqliteStore::failure(int rc, const char* stage) {
     case SQLITE_PERM:
         return {Outcome::ReadOnly, "cannot be written (" + detail + ")"};
     default:
-        return {Outcome::Unavailable, format("%s failed (%s)", stage, detail.c_str())};
+        return {Outcome::Unavailable, format("%s failed (%s)", stage, detail.c_str()), isBusy(rc)};
     }
 }
 
@@ -416,7 +424,7 @@ SqliteStore::Opening SqliteStore::attach(const std::string& file) {
     // Until the file is known to be ours, closing must leave it and its
     // journal exactly as found: no checkpoint, no deleting a stale -wal.
     sqlite3_db_config(m_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(m_db.get(), kCloseWaitMs);
+    sqlite3_busy_timeout(m_db.get(), m_lockWaitMs);
     if (sqlite3_db_readonly(m_db.get(), "main") == 1)
         return failure(SQLITE_READONLY, "open");
 
@@ -578,6 +586,7 @@ const std::string& SqliteStore::name() const {
 }
 
 std::optional<StoredValue> SqliteStore::read(const std::string& key) {
+    retryLockedFile();
     retryPending();
     if (auto it = m_pending.find(key); it != m_pending.end())
         return it->second;
@@ -644,17 +653,22 @@ int SqliteStore::upsert(const std::string& key, const StoredValue& value) {
 }
 
 void SqliteStore::write(const std::string& key, StoredValue value) {
+    if (!m_lockedFile.empty())
+        m_sessionValues[key] = value;
     m_known[key] = value;
     m_pending[key] = std::move(value);
     settle("\"" + key + "\"");
 }
 
 void SqliteStore::appendAttempt(const Attempt& attempt) {
+    if (!m_lockedFile.empty())
+        m_sessionAttempts.push_back(attempt);
     m_pendingAttempts.push_back(attempt);
     settle("a finished attempt");
 }
 
 std::vector<Attempt> SqliteStore::attempts() {
+    retryLockedFile();
     retryPending();
     std::vector<Attempt> rows;
     if (m_db && SqliteAttemptLog::hasTable(m_db.get()) && !SqliteAttemptLog::readAll(m_db.get(), rows))
@@ -738,7 +752,67 @@ void SqliteStore::retryPending() {
 }
 
 void SqliteStore::flush() {
+    retryLockedFile();
     retryPending();
+}
+
+// At most twice a second, and without waiting: a frame is never held up.
+void SqliteStore::retryLockedFile() {
+    if (m_lockedFile.empty() || m_batchDepth > 0)
+        return;
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    if (now < m_nextTryMs)
+        return;
+    m_nextTryMs = now + 500;
+    std::unique_ptr<SqliteStore> file(new SqliteStore());
+    file->m_lockWaitMs = 0;
+    Opening opened = file->attach(m_lockedFile);
+    if (opened.outcome != Outcome::Ready) {
+        if (!opened.locked) {
+            log("Player record \"%s\" %s; this session stays in memory", m_lockedFile.c_str(),
+                opened.what.c_str());
+            m_lockedFile.clear();
+        }
+        return;
+    }
+    // Nothing the player had is lost: of two numbers the larger, of texts the record's.
+    {
+        Batch merge(*file);
+        for (auto& [key, mine] : m_sessionValues) {
+            std::optional<StoredValue> theirs = file->read(key);
+            const std::optional<int> a = theirs ? theirs->asInt() : std::nullopt;
+            const std::optional<int> b = mine.asInt();
+            if (!theirs || (a && b && *b > *a))
+                file->write(key, mine);
+        }
+        for (const Attempt& attempt : m_sessionAttempts)
+            file->appendAttempt(attempt);
+    }
+    log("Player record \"%s\" can be read now; merged this session into it (%zu values, %zu attempts)",
+        m_lockedFile.c_str(), m_sessionValues.size(), m_sessionAttempts.size());
+    m_lockedFile.clear();
+    m_sessionValues.clear();
+    m_sessionAttempts.clear();
+    takeOver(*file);
+}
+
+// This store goes on with the other's connection and state.
+void SqliteStore::takeOver(SqliteStore& other) {
+    close();
+    m_path = std::move(other.m_path);
+    m_readOnly = other.m_readOnly;
+    m_holding = other.m_holding;
+    m_pending = std::move(other.m_pending);
+    m_pendingAttempts = std::move(other.m_pendingAttempts);
+    m_attemptsTable = other.m_attemptsTable;
+    m_known = std::move(other.m_known);
+    m_lastError = std::move(other.m_lastError);
+    m_db = std::move(other.m_db);
+    m_select = std::move(other.m_select);
+    m_upsert = std::move(other.m_upsert);
+    other.m_attemptsTable = false;
 }
 
 int SqliteStore::getInt(const std::string& key, int defaultValue) {

@@ -15,6 +15,12 @@
 // and this session's changes are kept in memory only. When no file can be
 // kept at all the record lives in memory for this session. Nothing throws.
 //
+// A record another program has locked when the game starts is tried again
+// now and then (without waiting); the session runs in memory meanwhile, and
+// once the record can be read it is used, with what the session wrote merged
+// in so that nothing the player had is lost: the larger of two numbers, the
+// record's own text, and the session's attempts appended.
+//
 // A write never holds up a frame for long: when another program holds the
 // file's write lock past a short wait, or the disk refuses it (full), the
 // value waits in memory (reads see it), attempts with it, and all are
@@ -86,7 +92,8 @@ class SqliteStore : public KeyValueStore {
     enum class Outcome { Ready, BadFile, ReadOnly, Unavailable };
     struct Opening {
         Outcome outcome;
-        std::string what; // e.g. "is not a database (file is not a database)"
+        std::string what;    // e.g. "is not a database (file is not a database)"
+        bool locked = false; // another program holds the file
     };
     struct DbCloser {
         void operator()(sqlite3* db) const;
@@ -115,6 +122,8 @@ class SqliteStore : public KeyValueStore {
     int commitPending(int waitMs);
     void settle(const std::string& what);
     void retryPending();
+    void retryLockedFile();
+    void takeOver(SqliteStore& other);
     const std::string& name() const;
 
     std::string m_path;
@@ -124,8 +133,15 @@ class SqliteStore : public KeyValueStore {
     std::vector<Attempt> m_pendingAttempts;
     bool m_attemptsTable = false; // the attempts table can be written
     int m_batchDepth = 0;
-    std::string m_lastError; // of the last commit that failed
-    Values m_known;          // everything read or written, for a read the file cannot answer
+    std::string m_lastError;         // of the last commit that failed
+    int m_lockWaitMs = kCloseWaitMs; // how long opening waits for another program's lock
+    // A record locked when the game started: tried again now and then; what
+    // the session wrote meanwhile is merged into it once it can be read.
+    std::string m_lockedFile;
+    int64_t m_nextTryMs = 0;
+    Values m_sessionValues;
+    std::vector<Attempt> m_sessionAttempts;
+    Values m_known; // everything read or written, for a read the file cannot answer
     // Declared before the statements so it is closed after they are finalised.
     std::unique_ptr<sqlite3, DbCloser> m_db;
     std::unique_ptr<sqlite3_stmt, StmtFinalizer> m_select;

@@ -219,6 +219,52 @@ TEST_F(RecordFaultsTest, ValuesStillHeldBackAreWrittenWhenTheStoreCloses) {
               std::vector<std::string>{"7"});
 }
 
+// Another program holds an exclusive lock on a rollback-journal record as
+// the game starts, and lets go a little later: the session plays in memory
+// until then, and the record is then read and the session merged into it,
+// nothing the player had lost.
+TEST_F(RecordFaultsTest, ARecordLockedAtStartIsUsedOnceFreeWithTheSessionMergedIn) {
+    sql(file(), "PRAGMA journal_mode=DELETE");
+    sql(file(), "CREATE TABLE record(key TEXT PRIMARY KEY, value)");
+    sql(file(), "INSERT INTO record VALUES ('levelsCount', 6), ('cheatsState', 5), ('awardState', 'lIl'), "
+                "('levels3-stars-count', 4)");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    auto store = open();
+    auto attempts = eng::SqliteAttemptLog::open(*store);
+    ASSERT_EQ(m_log.size(), 1u);
+    EXPECT_THAT(m_log[0], HasSubstr("is locked by another program"));
+    store->setInt("levelsCount", 1); // a fresh player's
+    store->setInt("levels2-stars-count", 3);
+    store->setString("awardState", "III");
+    attempts->append({.level = 2, .finishedAt = 50, .result = 7, .kind = "mistakes", .stars = 3});
+    store->flush();
+    EXPECT_FALSE(store->isPersistent());
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    usleep(600 * 1000);
+    store->flush();
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_EQ(store->getInt("levelsCount", 0), 6);
+    EXPECT_EQ(store->getInt("levels2-stars-count", 0), 3);
+    EXPECT_EQ(store->getInt("levels3-stars-count", 0), 4);
+    EXPECT_EQ(store->getInt("cheatsState", 0), 5);
+    EXPECT_EQ(store->getString("awardState", ""), "lIl");
+    EXPECT_EQ(attempts->all().size(), 1u);
+    ASSERT_EQ(m_log.size(), 2u);
+    EXPECT_THAT(m_log[1], HasSubstr("merged this session into it (3 values, 1 attempts)"));
+    store->setInt("levels4-stars-count", 2);
+    store.reset();
+    EXPECT_EQ(sql(file(), "SELECT key || '=' || value FROM record WHERE key LIKE 'levels%' ORDER BY key"),
+              (std::vector<std::string>{"levels2-stars-count=3", "levels3-stars-count=4",
+                                        "levels4-stars-count=2", "levelsCount=6"}));
+    EXPECT_EQ(sql(file(), "SELECT level || ':' || result FROM attempts"), std::vector<std::string>{"2:7"});
+}
+
 // The attempt finished while the disk is full waits with the values and is
 // written with them, in one transaction, once there is space again.
 TEST_F(RecordFaultsTest, AnAttemptFinishedOnAFullDiskIsWrittenWithTheValuesWhenSpaceReturns) {
