@@ -1,6 +1,10 @@
 #include "host/desktop/DesktopProgram.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if ZINTARA_X11 && defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,6 +40,8 @@ namespace {
 
 constexpr double kMaxFrameTime = 0.1;
 constexpr int kMouseTouch = 0;
+// How long a window manager has to resize the window before its real size is checked.
+constexpr uint64_t kSizeSettleMs = 700;
 
 std::string resourcesBesideProgram() {
     std::string dir;
@@ -44,6 +50,24 @@ std::string resourcesBesideProgram() {
         SDL_free(base);
     }
     return dir + "Resources";
+}
+
+// The window's size as the window system has it (X11), where SDL's own idea
+// can differ: full screen asked for without a window manager to grant it.
+std::optional<std::pair<int, int>> realWindowSize(SDL_Window* window) {
+#if ZINTARA_X11 && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes))
+        return std::nullopt;
+    return std::pair(attributes.width, attributes.height);
+#else
+    (void)window;
+    return std::nullopt;
+#endif
 }
 
 // The game's files are there: the launch image, the first thing it shows.
@@ -241,6 +265,7 @@ void DesktopProgram::frameLoop() {
                 handleEvent(e);
             if (m_quit)
                 break;
+            followRealWindowSize();
         }
         if (m_script) {
             // Headless, an idle driver is waited for: no time passes meanwhile.
@@ -348,8 +373,9 @@ void DesktopProgram::handleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
         if (e.key.repeat)
             break;
-        if (e.key.keysym.sym == SDLK_F11)
-            toggleFullScreen();
+        if (e.key.keysym.sym == SDLK_F11 ||
+            (e.key.keysym.sym == SDLK_ESCAPE && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN)))
+            toggleFullScreen(); // Esc leaves full screen before it is the back key
         else if (input && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
             back();
         break;
@@ -420,6 +446,9 @@ void DesktopProgram::handleWindowEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         m_focusLost = false;
         break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        m_checkSizeAt = SDL_GetTicks64() + kSizeSettleMs;
+        return;
     default:
         return;
     }
@@ -459,6 +488,24 @@ void DesktopProgram::remakeStartCall() {
 void DesktopProgram::toggleFullScreen() {
     bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    m_checkSizeAt = SDL_GetTicks64() + kSizeSettleMs;
+}
+
+void DesktopProgram::followRealWindowSize() {
+    if (m_checkSizeAt == 0 || SDL_GetTicks64() < m_checkSizeAt)
+        return;
+    m_checkSizeAt = 0;
+    const auto real = realWindowSize(m_window);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    if (!real || *real == std::pair(w, h))
+        return;
+    // Full screen was not granted: the window stayed as it was.
+    if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) {
+        SDL_SetWindowFullscreen(m_window, 0);
+        eng::log("Full screen is not available here (the window stayed %dx%d)", real->first, real->second);
+    }
+    SDL_SetWindowSize(m_window, real->first, real->second);
 }
 
 // --- script commands -----------------------------------------------------------

@@ -76,6 +76,9 @@ class DesktopProgram : private ScriptTarget {
     void setBackground(bool background);
     void remakeStartCall();
     void toggleFullScreen();
+    // A while after a size change the frame is made to follow the window's
+    // real size, where SDL's idea of it went astray (no window manager).
+    void followRealWindowSize();
 
     // ScriptTarget
     void touchDown(eng::Vec2 p) override;
@@ -116,6 +119,7 @@ class DesktopProgram : private ScriptTarget {
     bool m_minimized = false;
     bool m_focusLost = false;
     bool m_mouseDown = false;
+    uint64_t m_checkSizeAt = 0; // SDL ticks; 0: nothing to check
     // SDL finger → engine touch id (0 is the mouse).
     std::map<int64_t, int> m_fingers;
 };
