@@ -119,11 +119,18 @@ TEST(FullScreen, TheFrameAlwaysFollowsTheWindowsRealSize) {
     XServer x;
     ASSERT_TRUE(x.display()) << "no X server could be started";
     desktoptest::ScratchDir dir;
+    // The program gets this display; the tests after this one get theirs back.
+    const char* before = std::getenv("DISPLAY");
+    const std::optional<std::string> display = before ? std::optional<std::string>(before) : std::nullopt;
     setenv("DISPLAY", x.name().c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    desktoptest::DrivenProgram game({"--resources", ZINTARA_RESOURCE_ROOT, "--data-dir", dir.file("data"), "--log",
-                                     dir.file("log.txt")});
+    desktoptest::DrivenProgram game(
+        {"--resources", ZINTARA_RESOURCE_ROOT, "--data-dir", dir.file("data"), "--log", dir.file("log.txt")});
     unsetenv("SDL_AUDIODRIVER");
+    if (display)
+        setenv("DISPLAY", display->c_str(), 1);
+    else
+        unsetenv("DISPLAY");
     ASSERT_EQ(game.answer("wait 1"), "ok");
     const Window window = x.find("Zintara");
     ASSERT_NE(window, 0u) << "the program's window is not there";
