@@ -19,6 +19,10 @@ const char* const SqliteAttemptLog::kCreate = "CREATE TABLE IF NOT EXISTS attemp
                                               "skipped INTEGER NOT NULL,"
                                               "seconds_played INTEGER NOT NULL)";
 
+const char* const SqliteAttemptLog::kSelect =
+    "SELECT level, finished_at, result, kind, lower_is_better, stars, award, skipped, seconds_played "
+    "FROM attempts ORDER BY id";
+
 bool SqliteAttemptLog::hasTable(sqlite3* db) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='attempts'", -1, &st,
@@ -55,11 +59,7 @@ int SqliteAttemptLog::insert(sqlite3* db, const Attempt& a) {
 
 bool SqliteAttemptLog::readAll(sqlite3* db, std::vector<Attempt>& rows) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT level, finished_at, result, kind, lower_is_better, stars, award, skipped, "
-                           "seconds_played "
-                           "FROM attempts ORDER BY id",
-                           -1, &st, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
         return false;
     }

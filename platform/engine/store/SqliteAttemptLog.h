@@ -33,6 +33,8 @@ class SqliteAttemptLog : public AttemptLog {
 
     // The table's SQL, for the store that writes it.
     static const char* const kCreate;
+    // Every row, oldest first.
+    static const char* const kSelect;
     static bool hasTable(sqlite3* db);
     // SQLITE_OK when the row is in (inside the caller's transaction).
     static int insert(sqlite3* db, const Attempt& attempt);

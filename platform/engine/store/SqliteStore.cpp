@@ -321,8 +321,16 @@ SqliteStore::Opening SqliteStore::rebuildIndexes(const std::string& file) {
     return {Outcome::Ready, {}};
 }
 
-// Our writes into a table, tried and undone: SQLITE_OK when they go in.
+// Our writes into a table, tried and undone, and our reads of it: SQLITE_OK
+// when both work.
 int SqliteStore::tryWrites(const std::string& table) {
+    if (table == "attempts") {
+        sqlite3_stmt* select = nullptr;
+        const int rc = sqlite3_prepare_v2(m_db.get(), SqliteAttemptLog::kSelect, -1, &select, nullptr);
+        sqlite3_finalize(select);
+        if (rc != SQLITE_OK)
+            return rc;
+    }
     if (run(m_db.get(), "SAVEPOINT zintara_probe") != SQLITE_OK)
         return SQLITE_OK; // cannot tell (busy): the writes themselves will say
     int rc = table == "record"

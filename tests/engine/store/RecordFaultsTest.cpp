@@ -372,6 +372,11 @@ constexpr const char* kRows =
 const std::string kWithDevice = std::string("CREATE TABLE attempts(") + kAttemptColumns +
                                 ", seconds_played INTEGER NOT NULL, device TEXT NOT NULL);";
 const std::string kWithoutSeconds = std::string("CREATE TABLE attempts(") + kAttemptColumns + ");";
+// Written to, but not read back in order (found by the record fuzzer).
+const std::string kWithoutId =
+    "CREATE TABLE attempts(ident INTEGER PRIMARY KEY AUTOINCREMENT, " +
+    std::string(kAttemptColumns).substr(std::string(kAttemptColumns).find("level")) +
+    ", seconds_played INTEGER NOT NULL);";
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, OtherVersionTablesTest,
@@ -389,6 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
             "INSERT INTO attempts(level, finished_at, result, kind, lower_is_better, stars, award, "
             "skipped) VALUES (3, 100, 80, 'seconds', 1, 4, 0, 0), (4, 200, 90, 'seconds', 1, 3, 0, 0);",
             "attempts"},
+        OtherTables{"AttemptsWithoutItsId", kWithoutId.c_str(), kRows, "attempts"},
         OtherTables{"RecordWithACheck",
                     "CREATE TABLE record(key TEXT PRIMARY KEY, value CHECK (typeof(value) = 'integer' AND "
                     "value < 7));",
