@@ -72,7 +72,7 @@ void TouchableSprite::deliver(const Selector& selector) {
         return;
     // Never from inside the touch handler: the call comes with the action
     // update, so stopping this widget's actions cancels it.
-    runAction(eng::CallBack::create([selector, object = callbackObject] { selector(object); }));
+    runAction(eng::TouchCall::create([selector, object = callbackObject] { selector(object); }));
 }
 
 // --- settings and images -----------------------------------------------------------

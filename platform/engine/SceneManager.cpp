@@ -155,8 +155,18 @@ void SceneManager::queueTouchCancelled(int id, Vec2 p) {
 void SceneManager::dispatchTouches() {
     auto queue = std::move(m_queue);
     m_queue.clear();
-    auto& d = TouchDispatcher::instance();
+    auto& actions = ActionRunner::instance();
     for (auto& q : queue) {
+        // Each event's widget answers run before the next event is handed
+        // out: a widget judges a touch when it is taken.
+        const size_t mark = actions.mark();
+        dispatchOne(q);
+        actions.settle(mark);
+    }
+}
+
+void SceneManager::dispatchOne(const QueuedTouch& q) {
+    auto& d = TouchDispatcher::instance();
         auto it =
             std::find_if(m_active.begin(), m_active.end(), [&](const Touch& t) { return t.id == q.id; });
         if (q.phase == Phase::Began) {
@@ -169,10 +179,10 @@ void SceneManager::dispatchTouches() {
             Touch t{q.id, q.p, q.p, q.p};
             m_active.push_back(t);
             d.began(t);
-            continue;
+            return;
         }
         if (it == m_active.end())
-            continue;
+            return;
         Touch t = *it;
         t.previous = t.location;
         t.location = q.p;
@@ -186,7 +196,6 @@ void SceneManager::dispatchTouches() {
             else
                 d.cancelled(t);
         }
-    }
 }
 
 void SceneManager::step(double dt) {
