@@ -167,35 +167,34 @@ void SceneManager::dispatchTouches() {
 
 void SceneManager::dispatchOne(const QueuedTouch& q) {
     auto& d = TouchDispatcher::instance();
-        auto it =
-            std::find_if(m_active.begin(), m_active.end(), [&](const Touch& t) { return t.id == q.id; });
-        if (q.phase == Phase::Began) {
-            // The finger's end was lost: its claimers must not take the new touch for the old one.
-            if (it != m_active.end()) {
-                Touch old = *it;
-                m_active.erase(it);
-                d.cancelled(old);
-            }
-            Touch t{q.id, q.p, q.p, q.p};
-            m_active.push_back(t);
-            d.began(t);
-            return;
-        }
-        if (it == m_active.end())
-            return;
-        Touch t = *it;
-        t.previous = t.location;
-        t.location = q.p;
-        if (q.phase == Phase::Moved) {
-            *it = t;
-            d.moved(t);
-        } else {
+    auto it = std::find_if(m_active.begin(), m_active.end(), [&](const Touch& t) { return t.id == q.id; });
+    if (q.phase == Phase::Began) {
+        // The finger's end was lost: its claimers must not take the new touch for the old one.
+        if (it != m_active.end()) {
+            Touch old = *it;
             m_active.erase(it);
-            if (q.phase == Phase::Ended)
-                d.ended(t);
-            else
-                d.cancelled(t);
+            d.cancelled(old);
         }
+        Touch t{q.id, q.p, q.p, q.p};
+        m_active.push_back(t);
+        d.began(t);
+        return;
+    }
+    if (it == m_active.end())
+        return;
+    Touch t = *it;
+    t.previous = t.location;
+    t.location = q.p;
+    if (q.phase == Phase::Moved) {
+        *it = t;
+        d.moved(t);
+    } else {
+        m_active.erase(it);
+        if (q.phase == Phase::Ended)
+            d.ended(t);
+        else
+            d.cancelled(t);
+    }
 }
 
 void SceneManager::step(double dt) {

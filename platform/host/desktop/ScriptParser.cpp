@@ -146,7 +146,8 @@ std::string parseLine(const std::vector<std::string_view>& w, ScriptCommand& cmd
         if (!y)
             return shown(w[at + 1]) + " is not a number";
         if (std::fabs(*x) > ScriptParser::kMaxCoordinate || std::fabs(*y) > ScriptParser::kMaxCoordinate)
-            return name + " at " + std::string(w[at]) + " " + std::string(w[at + 1]) + " is far off the screen";
+            return name + " at " + std::string(w[at]) + " " + std::string(w[at + 1]) +
+                   " is far off the screen";
         cmd.at = eng::Vec2(static_cast<float>(*x), static_cast<float>(*y));
         break;
     }
