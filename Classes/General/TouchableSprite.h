@@ -119,6 +119,8 @@ class TouchableSprite : public eng::Sprite, public eng::TouchDelegate {
 
     int released = 1;
     int disabled = 0;
+    // The finger pressing it, or -1.
+    int pressingFinger = -1;
     std::string normalTextureName;
     std::string litTextureName;
     int widgetTag = 0;

@@ -145,7 +145,14 @@ void LevelLayer::watchTouches(float markerScale, int markerZ) {
 }
 
 bool LevelLayer::touchBegan(const Touch& touch) {
-    const bool claim = levelTouchBegan(touch);
+    // Fingers that land in the same frame are one tap, as one finger's
+    // would be: the level judges the first of them only.
+    const uint64_t frame = SceneManager::instance().frames();
+    bool claim = false;
+    if (!m_touchedInFrame || *m_touchedInFrame != frame) {
+        m_touchedInFrame = frame;
+        claim = levelTouchBegan(touch);
+    }
     if (m_markerScale > 0)
         if (TapMarker* marker = TapMarker::showAt(this, touch.location, m_markerZ))
             marker->setScale(m_markerScale);

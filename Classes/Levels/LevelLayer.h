@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,8 @@ class LevelLayer : public eng::Layer, public eng::TouchDelegate {
 
     // Build the level's nodes here (called once by init).
     virtual void initSceneGraphic() = 0;
-    // A level-wide touch, when watchTouches() is on; true claims it, so its
+    // A level-wide touch, when watchTouches() is on (the first of the
+    // fingers that land in one frame); true claims it, so its
     // moves and lift come to touchMoved/touchEnded too (it is never
     // swallowed). The tap marker is shown after it returns.
     virtual bool levelTouchBegan(const eng::Touch&) { return false; }
@@ -134,6 +136,7 @@ class LevelLayer : public eng::Layer, public eng::TouchDelegate {
     std::vector<eng::Node*> m_pauseGroup;
     std::function<void()> m_held;
     bool m_watching = false;
+    std::optional<uint64_t> m_touchedInFrame;
     float m_markerScale = 1.0f;
     int m_markerZ = 0;
     std::vector<std::string> m_effects;

@@ -102,6 +102,34 @@ TEST_P(LevelContractTest, BotWinsFiveStarsAndTheAwardOnce) {
     EXPECT_EQ(savedRound(), 0) << "a finished level keeps no save";
 }
 
+// What the attempt came to ("History: level N finished, mistakes 0, 5 stars,
+// award") and how many mistakes the player heard.
+std::string outcome(GameDriver& game) {
+    std::string line;
+    for (const std::string& l : game.logLines())
+        if (l.rfind("History: level", 0) == 0)
+            line = l;
+    return line + eng::format(" / %d error sounds", game.audio().effectCount("error.mp3"));
+}
+
+TEST_P(LevelContractTest, TwoFingersOnEveryAnswerCountAsOne) {
+    boot();
+    open();
+    ASSERT_TRUE(bot->playLevel());
+    game->advance(kResultAnimation);
+    const std::string oneFinger = outcome(*game);
+
+    // The same game with a second finger on every touch of the bot, in the
+    // same frame: a second answer judged would change the result, or sound.
+    boot();
+    open();
+    game->setTwinFinger(true);
+    ASSERT_TRUE(bot->playLevel());
+    game->advance(kResultAnimation);
+    EXPECT_EQ(outcome(*game), oneFinger);
+    EXPECT_EQ(bot->roundsWon(), 3);
+}
+
 TEST_P(LevelContractTest, PauseMenuFreezesEveryNodeOfTheLevel) {
     boot();
     open();
