@@ -133,6 +133,11 @@ bool TouchableSprite::containsTouchLocation(const eng::Touch& touch) const {
     return rect().contains(toNodeSpaceAR(touch.location));
 }
 
+bool TouchableSprite::pictureContains(eng::Vec2 world) const {
+    eng::Size s = getContentSize();
+    return eng::Rect(-s.width * 0.5f, -s.height * 0.5f, s.width, s.height).contains(toNodeSpaceAR(world));
+}
+
 void TouchableSprite::runFadeAction(bool show, Selector selector) {
     auto done = eng::CallBack::create([this, selector] {
         if (selector)
@@ -189,6 +194,8 @@ bool TouchableSprite::touchBegan(const eng::Touch& touch) {
     if (hitTest && !containsTouchLocation(touch))
         return false;
     if (disabled == 1)
+        return false;
+    if (marginYields && !pictureContains(touch.location) && marginYields(touch))
         return false;
     // One finger at a time: a second finger on a pressed widget is no second
     // press (a widget that swallows still keeps it from what lies beneath).

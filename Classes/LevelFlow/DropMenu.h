@@ -220,6 +220,8 @@ class DropMenu : public eng::Layer {
     eng::Vec2 downPosition() const;
     void setRoundTitle();
     void placeTitle();
+    // A box of the level, not the level's background, is shown under `at`.
+    bool levelBoxUnder(eng::Vec2 at) const;
     void animatePanelDown();
     void animatePanelUp(float a);
     void setSlots(int left, int middle, int right);

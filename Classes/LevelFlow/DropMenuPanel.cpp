@@ -5,6 +5,7 @@
 #include "General/AnimatedSprite.h"
 #include "General/LabelTTF.h"
 #include "General/TouchableSprite.h"
+#include "General/VVTouchableSprite.h"
 #include "LevelFlow/DropMenu.h"
 #include "TouchPriority.h"
 #include "engine/Actions.h"
@@ -58,6 +59,8 @@ void DropMenu::buildPanel() {
     auto triangle = TouchableSprite::createWithFile("red_triangle.png", 0, 20, 30, true, true,
                                                     TouchPriority::kWindow, true);
     triangle->setEndedAction([this](Ref* s) { trianglePressed(s); }, nullptr);
+    // Its margin reaches below its picture; a tap there on a level's box is the box's.
+    triangle->setMarginYields([this](const eng::Touch& t) { return levelBoxUnder(t.location); });
     triangle->setPosition(pc.x, -87);
     m_panel->addChild(triangle);
     m_triangle = triangle.get();
@@ -418,4 +421,34 @@ bool DropMenu::backKeyPressed() {
         return true;
     }
     return false;
+}
+
+bool DropMenu::levelBoxUnder(Vec2 at) const {
+    const Node* level = parent();
+    if (!level || !m_triangle)
+        return false;
+    const Vec2 tab = m_triangle->toWorldSpaceAR(Vec2());
+    const Touch probe{-1, at, at, at}, onTab{-1, tab, tab, tab};
+    // A box of the level shown under the tap (taking taps now or not: a tap
+    // on a locked box is still the level's to judge), and not just something
+    // lying behind the whole tab, like a full-screen background that takes taps.
+    std::function<bool(const Node*)> search = [&](const Node* n) {
+        for (const auto& c : n->children()) {
+            const Node* child = c.get();
+            if (child == this || !child->isVisible())
+                continue;
+            if (child->displayedOpacity() > 0) {
+                if (auto* w = dynamic_cast<const TouchableSprite*>(child);
+                    w && w->pictureContains(at) && !w->pictureContains(tab))
+                    return true;
+                if (auto* v = dynamic_cast<const VVTouchableSprite*>(child);
+                    v && v->containsTouchLocation(probe) && !v->containsTouchLocation(onTab))
+                    return true;
+            }
+            if (search(child))
+                return true;
+        }
+        return false;
+    };
+    return search(level);
 }

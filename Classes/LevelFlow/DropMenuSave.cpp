@@ -152,8 +152,9 @@ void DropMenu::openLastSave() {
             m->mistakeCount = store.getInt(key(HostCalls::kLevelMistakeCount, level), 0);
             m->skipped = store.getBool(key(HostCalls::kLevelSkipped, level), false);
         } else {
-            // A save of no playable round (an older record wrote 4 after a
-            // skip) would leave the level unplayable: it counts as none.
+            // A saved round outside 1..3 (-1, 0, 4, 99: an older record wrote
+            // 4 after a skip, or a hand edit) is no save: the level opens at
+            // its start. The record's limits leave this key alone for it.
             log("Level %d: saved round %d ignored.", level, round);
             m->clearSave();
         }
