@@ -10,7 +10,10 @@
 #include "HostCalls.h"
 #include "LevelContracts.h"
 #include "LevelFlow/DropMenu.h"
+#include "LevelTable.h"
+#include "Levels/LevelLayer.h"
 #include "Levels/TapMarker.h"
+#include "Menus/LevelScenes.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "support/TempDir.h"
@@ -205,6 +208,29 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelContractTest, ::testing::ValuesIn(levelCon
                          [](const auto& info) {
                              return eng::format("L%02d_%s", info.param.level, info.param.name);
                          });
+
+} // namespace
+} // namespace levels
+
+namespace levels {
+namespace {
+
+// The level table names the class that plays each level: the scene made for
+// a level number is that class's.
+TEST(LevelTable, EachRowsSceneIsPlayedByTheClassItNames) {
+    test::GameDriver game;
+    ASSERT_EQ(kLevelCount, static_cast<int>(levelContracts().size()));
+    for (int level = 1; level <= kLevelCount; ++level) {
+        SCOPED_TRACE(level);
+        auto scene = LevelScenes::factory(level)();
+        ASSERT_TRUE(scene);
+        ASSERT_FALSE(scene->children().empty());
+        auto* layer = dynamic_cast<LevelLayer*>(scene->children().front().get());
+        ASSERT_NE(layer, nullptr);
+        EXPECT_STREQ(layer->name(), levelRow(level).className);
+        EXPECT_EQ(levelRow(level).award, levelContracts()[static_cast<size_t>(level - 1)].awardKind);
+    }
+}
 
 } // namespace
 } // namespace levels
