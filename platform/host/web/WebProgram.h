@@ -43,8 +43,6 @@ class WebProgram {
     void setCovered(bool covered);
     // The browser took the WebGL context away / gave it back.
     void setContextLost(bool lost);
-    // Whether the start call has been made (the canvas was once sideways).
-    bool started() const { return m_started; }
     // The phone's back key (the back gesture, Esc): true when the main menu's
     // own screen had it, where a phone closes the game.
     bool backKey();

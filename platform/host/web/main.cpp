@@ -34,10 +34,6 @@ EMSCRIPTEN_KEEPALIVE int zintara_back_key() {
     return web::WebProgram::instance().backKey() ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE int zintara_started() {
-    return web::WebProgram::instance().started() ? 1 : 0;
-}
-
 // The next drawn frame is handed to Module.zintaraPage.frameCaptured.
 EMSCRIPTEN_KEEPALIVE void zintara_capture_frame() {
     web::WebProgram::instance().captureNextFrame();

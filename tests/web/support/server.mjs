@@ -37,7 +37,8 @@ export const hashedName = /\.[0-9a-f]{10}\.[a-z0-9]+$/;
 export function acceptedEncodings(header) {
   const accepted = new Map();
   for (const part of (header || '').split(',')) {
-    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const [rawName, ...params] = part.toLowerCase().split(';');
+    const name = rawName.trim();
     if (!name) continue;
     let q = 1;
     for (const p of params) {
