@@ -13,6 +13,11 @@ before(async () => {
   server = await serve(webDir);
   browser = await launch();
   context = await browser.newContext({ viewport: { width: 1136, height: 640 } });
+  // Turning the screen is for phones; here it says what it was asked.
+  await context.addInitScript(() => {
+    window.zintaraLocked = [];
+    if (screen.orientation) screen.orientation.lock = async (o) => { window.zintaraLocked.push(o); };
+  });
   game = new Game(await context.newPage());
   await game.open(server.url);
 });
@@ -57,6 +62,18 @@ test('the manifest makes the page an installable landscape game with its icons',
   }
   assert.deepEqual(found.apple, { type: 'image/png', size: '180x180' });
   assert.deepEqual(found.favicon, { type: 'image/png', size: '32x32' });
+});
+
+test('the full-screen button over the main menu fills the screen, turned sideways, and leaves it', async () => {
+  await until(() => game.page.isVisible('#fullscreen-button'), 10000, 'the button');
+  await game.page.click('#fullscreen-button');
+  await until(() => game.page.evaluate(() => document.fullscreenElement === document.documentElement), 5000,
+    'full screen');
+  assert.deepEqual(await game.page.evaluate(() => window.zintaraLocked), ['landscape']);
+  await until(async () => (await game.page.getAttribute('#fullscreen-button', 'title')) === 'Leave full screen',
+    2000, 'the button to say so');
+  await game.page.click('#fullscreen-button');
+  await until(() => game.page.evaluate(() => document.fullscreenElement === null), 5000, 'the window again');
 });
 
 test('after a first visit a reload plays with the server gone, with the record', async () => {

@@ -35,6 +35,22 @@ before(async () => {
   server = await serve(webDir);
   browser = await launch();
   context = await browser.newContext({ viewport: { width: 1136, height: 640 }, deviceScaleFactor: 1 });
+  // A screen wake lock that says what it was asked (headless Chromium has no screen to keep on).
+  await context.addInitScript(() => {
+    const asked = (window.zintaraWakeLog = []);
+    const wakeLock = {
+      async request(type) {
+        asked.push('request ' + type);
+        const sentinel = new EventTarget();
+        sentinel.release = async () => {
+          asked.push('release');
+          sentinel.dispatchEvent(new Event('release'));
+        };
+        return sentinel;
+      },
+    };
+    Object.defineProperty(Navigator.prototype, 'wakeLock', { get: () => wakeLock, configurable: true });
+  });
   game = new Game(await context.newPage());
 });
 
@@ -129,6 +145,9 @@ test('level 1 opens and its first round starts by taps', async () => {
   await game.tapUntil(levelMenu.level1, 'LevelMenu: level 1 pressed.');
   await game.tapUntil(levelFrame.triangle, 'Triangle pressed.');
   await game.tapUntil(levelFrame.belowPanel, 'startRound!');
+  // The screen stays on in a level.
+  assert.deepEqual(await game.page.evaluate(() => window.zintaraWakeLog), ['request screen']);
+  assert.ok(await game.page.evaluate(() => Module.zintaraPage.awake()));
 });
 
 test('while the WebGL context is lost mid-round nothing steps or sounds; once back the game goes on', async () => {
@@ -172,6 +191,21 @@ test('a hidden tab stops the game and its sound; showing it again goes on', asyn
   assert.ok(!(await game.inBackground()));
   await until(async () => (await game.page.evaluate(() => Module._zintara_frames())) > frozen + 10, 5000,
     'frames again');
+  // The lock went with the hidden page and is asked for again.
+  assert.deepEqual(await game.page.evaluate(() => window.zintaraWakeLog),
+    ['request screen', 'release', 'request screen']);
+});
+
+test('back in the menus the screen may sleep again', async () => {
+  // Esc pauses the round (the panel comes down), then presses Menu.
+  await until(async () => {
+    if (!(await game.page.evaluate(() => Module.zintaraPage.awake()))) return true;
+    await game.page.keyboard.press('Escape');
+    await game.page.waitForTimeout(700);
+    return false;
+  }, 15000, 'the level menu');
+  assert.deepEqual(await game.page.evaluate(() => window.zintaraWakeLog),
+    ['request screen', 'release', 'request screen', 'release']);
 });
 
 test('the page logged no error', () => {

@@ -149,7 +149,7 @@
     }
     const part = done / total;
     $('progress-bar').style.width = (part * 100).toFixed(1) + '%';
-    $('progress-text').textContent = part >= 1 ? 'Starting…' : 'Loading ' + Math.floor(part * 100) + ' %';
+    $('progress-text').textContent = part >= 1 ? 'Ready' : 'Loading ' + Math.floor(part * 100) + ' %';
   }
   function setStatus(text) {
     // emscripten's data package: "Downloading data... (loaded/total)".
@@ -330,7 +330,9 @@
   };
   $('fullscreen-button').addEventListener('click', () => fullscreen.toggle());
   document.addEventListener('fullscreenchange', () => {
-    $('fullscreen-button').classList.toggle('on', !!document.fullscreenElement);
+    const button = $('fullscreen-button');
+    button.title = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    button.setAttribute('aria-label', button.title);
   });
 
   // --- the screen kept awake while a level is open -----------------------------------------
