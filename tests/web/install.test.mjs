@@ -1,13 +1,16 @@
 // The page as an installable game: its manifest and the generator's icons,
 // and the offline copy, which plays a reload with the server gone.
 import assert from 'node:assert/strict';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { launch } from './support/browser.mjs';
 import { Game, isRed, isWhite, notice, until, webDir } from './support/game.mjs';
 import { serve } from './support/server.mjs';
 
-let server, browser, context, game;
+let server, browser, context, game, newer;
 
 before(async () => {
   server = await serve(webDir);
@@ -25,6 +28,7 @@ before(async () => {
 after(async () => {
   await browser?.close();
   await server?.close();
+  if (newer) rmSync(newer, { recursive: true, force: true });
 });
 
 test('the manifest makes the page an installable landscape game with its icons', async () => {
@@ -97,4 +101,39 @@ test('after a first visit a reload plays with the server gone, with the record',
   assert.deepEqual(await game.record(), kept);
   await game.tapUntil([568, 320], 'MainMenu: play pressed.');
   assert.deepEqual(game.errors.filter((e) => !e.startsWith('request failed')), []);
+});
+
+test('a new version is fetched in the background, announced, and taken at the next start', async () => {
+  // The same build with another page: what an update looks like to the browser.
+  newer = mkdtempSync(join(tmpdir(), 'zintara-newer-'));
+  cpSync(webDir, newer, { recursive: true });
+  for (const name of ['index.html', 'sw.js']) {
+    for (const copy of ['.br', '.gz']) rmSync(join(newer, name + copy), { force: true });
+  }
+  const html = readFileSync(join(newer, 'index.html'), 'utf8');
+  writeFileSync(join(newer, 'index.html'), html.replace('<title>', '<meta name="zintara-version" content="newer">\n  <title>'));
+  const worker = readFileSync(join(newer, 'sw.js'), 'utf8');
+  writeFileSync(join(newer, 'sw.js'), worker.replace(/"version":"([0-9a-f]+)"/, '"version":"$1b"'));
+  const port = server.port;
+  server = await serve(newer, port);
+
+  const marked = () => game.page.evaluate(() => !!document.querySelector('meta[name=zintara-version]'));
+  await game.page.reload();
+  await game.waitForStart();
+  assert.equal(await marked(), false, 'this start plays the version it has');
+  await until(() => game.page.isVisible('#update'), 20000, 'the news of the new version');
+  assert.match(await game.page.textContent('#update'), /new version is ready/);
+
+  await game.page.reload();
+  await until(async () => {
+    try {
+      return await marked();
+    } catch {
+      return false; // between the two loads
+    }
+  }, 20000, 'the new version');
+  await game.waitForStart();
+  const caches = await game.page.evaluate(() => window.caches.keys());
+  assert.equal(caches.length, 1, 'the old copy is gone');
+  assert.match(caches[0], /^zintara-[0-9a-f]+b$/);
 });

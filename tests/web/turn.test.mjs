@@ -45,6 +45,14 @@ for (const shape of shapes) {
       await game.page.waitForTimeout(500);
       assert.equal(await game.page.evaluate(() => window.zintaraFirstFrameAt), undefined, 'not started upright');
       assert.ok(await overlayShown(game), 'the overlay asks for the turn');
+      // The loading bar lies over the overlay, with every file counted in.
+      const bar = await game.page.evaluate(() => {
+        const z = (id) => Number(getComputedStyle(document.getElementById(id)).zIndex);
+        const r = document.getElementById('progress').getBoundingClientRect();
+        return { onTop: z('progress-box') > z('turn') && r.width > 0 && r.bottom <= innerHeight,
+          text: document.getElementById('progress-text').textContent };
+      });
+      assert.deepEqual(bar, { onTop: true, text: 'Ready' });
 
       const sideways = shape.sideways || { width: shape.upright.height, height: shape.upright.width };
       await game.page.setViewportSize(sideways);
