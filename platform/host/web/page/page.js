@@ -190,6 +190,8 @@
         },
       });
       const wasm = new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+      if (!WebAssembly.instantiateStreaming)
+        return wasm.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
       return WebAssembly.instantiateStreaming(wasm, imports);
     }).then((result) => receive(result.instance, result.module))
       .catch((err) => failed('The game could not be loaded: ' + err.message));
