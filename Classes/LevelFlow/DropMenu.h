@@ -121,6 +121,10 @@ class DropMenu : public eng::Layer {
     void skipPressed(eng::Ref* sender);
     void nextPressed(eng::Ref* sender);
     void trianglePressed(eng::Ref* sender);
+    // Back from the background: a round under way comes back paused with
+    // the panel down, as if the triangle had been tapped, so it does not run
+    // on before the player has found the game again.
+    void pauseOnReturn();
     // The phone's back key: pulls the panel down where the triangle would,
     // or presses Menu where the panel offers it. False when it did nothing.
     bool backKeyPressed();

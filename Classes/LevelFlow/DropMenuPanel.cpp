@@ -409,6 +409,14 @@ void DropMenu::trianglePressed(Ref*) {
     }
 }
 
+void DropMenu::pauseOnReturn() {
+    // Only a round under way, where the triangle would pause it.
+    if (!roundStarted || roundOver || paused)
+        return;
+    if (isPanelParked() && m_triangle->isPressable())
+        trianglePressed(m_triangle);
+}
+
 bool DropMenu::backKeyPressed() {
     // As the player's finger would: only what is there to be tapped now.
     if (isPanelParked() && m_triangle->isPressable()) {

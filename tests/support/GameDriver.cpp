@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "GameApplication.h"
 #include "OffscreenShot.h"
 #include "TempDir.h"
 #include "engine/Audio.h"
@@ -199,23 +200,17 @@ void GameDriver::tapNode(const eng::Node* node) {
 }
 
 void GameDriver::background() {
-    if (m_options.boot) {
+    if (m_options.boot)
         host::enterBackground();
-    } else {
-        eng::SceneManager::instance().stopAnimation();
-        eng::Audio::device().pauseMusic();
-        eng::Audio::device().pauseAllEffects();
-    }
+    else
+        GameApplication::enterBackground();
 }
 
 void GameDriver::foreground() {
-    if (m_options.boot) {
+    if (m_options.boot)
         host::enterForeground();
-    } else {
-        eng::SceneManager::instance().startAnimation();
-        eng::Audio::device().resumeMusic();
-        eng::Audio::device().resumeAllEffects();
-    }
+    else
+        GameApplication::enterForeground();
 }
 
 void GameDriver::backKey() {
