@@ -102,6 +102,10 @@ class DropMenu : public eng::Layer {
     // time when the skip offer has to close first.
     static constexpr float kPanelTime = 1.141f;
     static constexpr float kSkipCloseTime = 1.0f;
+    // How far the tab hangs below the panel's edge while the panel is down.
+    static constexpr float kTabDrop = 8;
+    // The skip offer's two buttons, in the panel's space.
+    static constexpr float kSkipRoundY = -72, kSkipLevelY = -147, kShortageY = -222;
 
     void startRound();
     void show();

@@ -252,9 +252,11 @@ void DropMenu::animatePanelDown() {
     m_separator->setPosition(pc.x, 24);
     m_separator->runAction(seq({Delay::create(0.58), MoveTo::create(0.33, Vec2(pc.x, 87))}));
 
+    // Down, the tab hangs a little below the panel's edge, clear of the
+    // middle button above it and of the skip offer below.
     m_triangle->setPosition(pc.x, -87);
-    runMotion(m_triangle,
-              seq({Delay::create(0.58), MoveBy::create(0.33, Vec2(0, 87)), RotateTo::create(0.165, 180)}));
+    runMotion(m_triangle, seq({Delay::create(0.58), MoveBy::create(0.33, Vec2(0, 87 - kTabDrop)),
+                               RotateTo::create(0.165, 180)}));
 
     float y = pc.y - 200;
     if (slots[0] >= 0) {
@@ -296,7 +298,7 @@ void DropMenu::animatePanelUp(float a) {
         seq({Delay::create(a + 0.231), Spawn::create({FadeIn::create(0.33), MoveTo::create(0.33, pc)})}));
     m_separator->runAction(seq({Delay::create(a + 0.231), MoveTo::create(0.33, Vec2(pc.x, 24))}));
     runMotion(m_triangle,
-              seq({Delay::create(a), RotateTo::create(0.165, 0), MoveBy::create(0.33, Vec2(0, -87))}));
+              seq({Delay::create(a), RotateTo::create(0.165, 0), MoveBy::create(0.33, Vec2(0, kTabDrop - 87))}));
 
     float y = pc.y - 200;
     if (slots[0] >= 0)
