@@ -297,8 +297,8 @@ void DropMenu::animatePanelUp(float a) {
     m_panelShade->runAction(
         seq({Delay::create(a + 0.231), Spawn::create({FadeIn::create(0.33), MoveTo::create(0.33, pc)})}));
     m_separator->runAction(seq({Delay::create(a + 0.231), MoveTo::create(0.33, Vec2(pc.x, 24))}));
-    runMotion(m_triangle,
-              seq({Delay::create(a), RotateTo::create(0.165, 0), MoveBy::create(0.33, Vec2(0, kTabDrop - 87))}));
+    runMotion(m_triangle, seq({Delay::create(a), RotateTo::create(0.165, 0),
+                               MoveBy::create(0.33, Vec2(0, kTabDrop - 87))}));
 
     float y = pc.y - 200;
     if (slots[0] >= 0)

@@ -184,8 +184,9 @@ void DropMenu::showSkip() {
     m_skipLevelButton->stopAllActions();
     m_skipLevelButton->setPosition(2 * pc.x + levelSize.width / 2, kSkipLevelY);
     m_skipLevelButton->setOpacity(255);
-    m_skipLevelButton->runAction(Sequence::create(
-        {Delay::create(0.45), MoveTo::create(0.3, Vec2(pc.x - 50, kSkipLevelY)), MoveBy::create(0.1, Vec2(50, 0))}));
+    m_skipLevelButton->runAction(
+        Sequence::create({Delay::create(0.45), MoveTo::create(0.3, Vec2(pc.x - 50, kSkipLevelY)),
+                          MoveBy::create(0.1, Vec2(50, 0))}));
     m_skipLevelLabel->setText(curRound == 3 ? std::string("SKIP LEVEL FOR 1 CHEAT")
                                             : format("SKIP LEVEL FOR %d CHEATS", 4 - curRound));
     m_skipLevelLabel->stopAllActions();
@@ -195,8 +196,9 @@ void DropMenu::showSkip() {
     m_skipRoundButton->stopAllActions();
     m_skipRoundButton->runAction(later(0.25f, FadeIn::create(0.25)));
     m_skipRoundButton->setPosition(-roundSize.width / 2, kSkipRoundY);
-    m_skipRoundButton->runAction(Sequence::create(
-        {Delay::create(0.25), MoveTo::create(0.3, Vec2(pc.x + 50, kSkipRoundY)), MoveBy::create(0.1, Vec2(-50, 0))}));
+    m_skipRoundButton->runAction(
+        Sequence::create({Delay::create(0.25), MoveTo::create(0.3, Vec2(pc.x + 50, kSkipRoundY)),
+                          MoveBy::create(0.1, Vec2(-50, 0))}));
     m_skipRoundLabel->stopAllActions();
     m_skipRoundLabel->runAction(later(0.25f, FadeIn::create(0.25)));
 }
@@ -261,7 +263,8 @@ void DropMenu::skipRound(Ref* button) {
     auto comeForward = [this, &unlockAfter] {
         m_getCheatsButton->runAction(Sequence::create(
             {Delay::create(1.5),
-             Spawn::create({MoveTo::create(0.25, Vec2(pc.x, kShortageY)), FadeIn::create(0.25)}), unlockAfter()}));
+             Spawn::create({MoveTo::create(0.25, Vec2(pc.x, kShortageY)), FadeIn::create(0.25)}),
+             unlockAfter()}));
         m_getCheatsLabel->stopAllActions();
         m_getCheatsLabel->runAction(later(1.5f, FadeIn::create(0.25)));
     };

@@ -48,12 +48,11 @@ TEST_F(ScreenshotTest, ThePanelsFaces) {
 
     // The tab touches none of the controls around it.
     const eng::Rect tab = test::GameDriver::screenRect(menu().triangle());
-    for (const eng::Node* control :
-         {static_cast<const eng::Node*>(menu().button(DropMenu::kRestartButton)),
-          static_cast<const eng::Node*>(menu().button(DropMenu::kMenuButton)),
-          static_cast<const eng::Node*>(menu().button(DropMenu::kSkipButton)),
-          static_cast<const eng::Node*>(menu().skipRoundButton()),
-          static_cast<const eng::Node*>(menu().skipLevelButton())}) {
+    for (const eng::Node* control : {static_cast<const eng::Node*>(menu().button(DropMenu::kRestartButton)),
+                                     static_cast<const eng::Node*>(menu().button(DropMenu::kMenuButton)),
+                                     static_cast<const eng::Node*>(menu().button(DropMenu::kSkipButton)),
+                                     static_cast<const eng::Node*>(menu().skipRoundButton()),
+                                     static_cast<const eng::Node*>(menu().skipLevelButton())}) {
         ASSERT_TRUE(test::GameDriver::isShown(control));
         const eng::Rect r = test::GameDriver::screenRect(control);
         const bool apart = r.maxX() + 4 <= tab.minX() || tab.maxX() + 4 <= r.minX() ||
