@@ -181,6 +181,7 @@ void DropMenu::show() {
     unlockButtons();
     if (roundStarted && !paused) {
         paused = true;
+        playClock.pause();
         callLevel(pauseDelegate);
         pauseRoundNodes();
     }
@@ -213,6 +214,7 @@ void DropMenu::hide() {
 void DropMenu::resumeRound(const Delegate& resume) {
     resumeRoundNodes();
     paused = false;
+    playClock.resume();
     m_tapCatcher->setStatus(false);
     if (resume)
         resume();
