@@ -147,23 +147,25 @@ TEST_F(MenuScreenshotTest, HistoryWithSeveralLevelsPlayed) {
             r.setInt(HostCalls::levelKey(HostCalls::kLevelStars, l), 1 + l % 5);
     });
     // Level 1 getting better, 3 steady, 5 worse, 9 a score going up.
+    // A negative result stands for that result skipped with a cheat.
     const std::vector<std::pair<int, std::vector<int>>> played = {{1, {6, 5, 5, 4, 3, 2, 2, 1, 0, 0, 1, 0}},
                                                                   {2, {2}},
-                                                                  {3, {40, 41, 40, 39, 40, 40}},
-                                                                  {4, {3, 1, 2}},
-                                                                  {5, {0, 0, 1, 2, 3}},
+                                                                  {3, {40, 41, 40, 39, 40, 40, -20}},
+                                                                  {4, {3, -1, 2}},
+                                                                  {5, {0, 0, 1, 2, 3, 3}},
                                                                   {8, {2, 1}},
-                                                                  {9, {60, 75, 80, 95, 110}}};
+                                                                  {9, {60, 75, 80, 95, 110, 120}}};
     for (const auto& [level, results] : played)
         for (int v : results)
             eng::AttemptLog::shared().append(eng::Attempt{.level = level,
                                                           .finishedAt = 1766000000,
-                                                          .result = v,
+                                                          .result = std::abs(v),
                                                           .kind = level == 3   ? "seconds"
                                                                   : level == 9 ? "score"
                                                                                : "mistakes",
                                                           .lowerIsBetter = level != 9,
-                                                          .stars = 3});
+                                                          .stars = 3,
+                                                          .skipped = v < 0});
     openStats();
     press(stats()->historyButton(), 6);
     ASSERT_TRUE(game->runUntil(
@@ -175,12 +177,28 @@ TEST_F(MenuScreenshotTest, HistoryWithSeveralLevelsPlayed) {
     shoot("menus_history.png");
     HistoryMenu* h = HistoryMenu::sharedInstance();
     EXPECT_EQ(h->trendText(1), "BETTER");
-    EXPECT_EQ(h->trendText(3), "STEADY");
+    EXPECT_EQ(h->trendText(3), "STEADY") << "the skipped last attempt is no better result";
     EXPECT_EQ(h->trendText(5), "WORSE");
     EXPECT_EQ(h->trendText(9), "BETTER");
+    EXPECT_EQ(h->trendText(4), "") << "three attempts are too few";
+    EXPECT_EQ(h->trendText(8), "");
     EXPECT_EQ(h->bars(1).size(), 10u);
     // The newest bar of a row is red.
     EXPECT_TRUE(reddish(at(centreOf(h->bars(1).back()))));
+    // A skipped attempt's bar is hollow: its middle shows the row, its edge the bar's colour.
+    for (int level : {3, 4}) {
+        SCOPED_TRACE(level);
+        const std::vector<eng::Node*> bars = h->bars(level);
+        const size_t skipped = level == 3 ? bars.size() - 1 : 1;
+        for (size_t k = 0; k < bars.size(); ++k)
+            EXPECT_EQ(bars[k]->getTag() == HistoryMenu::kSkippedBarTag, k == skipped) << k;
+        const eng::Rect r = test::GameDriver::screenRect(bars[skipped]);
+        const eng::Color3 middle = at({r.midX(), r.midY()}), edge = at({r.minX() + 1, r.midY()});
+        EXPECT_GT(middle.g, 180) << "the row shows through";
+        EXPECT_LT(edge.g, 120) << "the outline is drawn";
+        const eng::Rect played = test::GameDriver::screenRect(bars[skipped == 1 ? 0 : 0]);
+        EXPECT_LT(at({played.midX(), played.minY() + 2}).g, 120) << "a played bar is filled";
+    }
 }
 
 } // namespace
