@@ -66,7 +66,15 @@ TEST_F(MenuScreenshotTest, MainMenuInBothSkins) {
     const int white = gapUnderPlay();
 
     press(main()->block(1));
-    game->advance(1.5);
+    game->advance(0.5);
+    shoot("menus_main_skin_name.png");
+    // The switch names the skin it turned on in red, on the block beside it.
+    const eng::Rect name = test::GameDriver::screenRect(main()->skinName());
+    int red = 0;
+    for (float x = name.minX(); x < name.maxX(); x += 1)
+        red += reddish(at({x, name.midY()})) ? 1 : 0;
+    EXPECT_GT(red, 40) << "red ink across \"DARK SKIN\"";
+    game->advance(1.0);
     shoot("menus_main_dark.png");
     const int dark = gapUnderPlay();
     EXPECT_LT(dark, 40);
