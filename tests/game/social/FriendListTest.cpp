@@ -3,12 +3,14 @@
 #include "SocialStage.h"
 
 #include "General/TouchableSprite.h"
+#include "LevelFlow/Awards.h"
 #include "Menus/MainMenu.h"
 #include "Social/AwardScore.h"
 #include "Social/FriendCell.h"
 #include "Social/FriendList.h"
 #include "engine/ColorLayer.h"
 #include "engine/SceneManager.h"
+#include "engine/TextLabel.h"
 
 namespace socialtest {
 namespace {
@@ -228,7 +230,8 @@ TEST_P(RankingFailures, EndWithABoxAndLeaveTheScreenUsable) {
     EXPECT_EQ(boxes()[0].title, f.title);
     EXPECT_EQ(boxes()[0].text, f.text);
     EXPECT_TRUE(FriendList::isReady());
-    EXPECT_EQ(ranking->cellCount(*ranking->table()), 0);
+    // A failed login leaves the player's own row; the other failures no row.
+    EXPECT_EQ(ranking->cellCount(*ranking->table()), f.step == 0 ? 1 : 0);
     game.tapNode(ranking->button(FriendList::kBack));
     game.frames(2);
     EXPECT_EQ(game.scene(), MainMenu::scene());
@@ -342,6 +345,47 @@ TEST_F(FriendRanking, Screenshots) {
     }
     game.advance(5);
     EXPECT_TRUE(game.screenshot("/tmp/zintara-ranking.png"));
+}
+
+} // namespace
+} // namespace socialtest
+
+namespace socialtest {
+namespace {
+
+// Without a profile the login fails: after its box the player's own row
+// and one line on how to bring friends in, never an empty table.
+TEST_F(FriendRanking, AFailedLoginLeavesThePlayersOwnRowAndHowToAddFriends) {
+    HostCalls::addAward(awardMemory);
+    HostCalls::addAward(awardMemory);
+    HostCalls::addAward(awardReaction);
+    openRanking();
+    fb.answerSession(social::kSessionLoginFailed, "no profile");
+    game.advance(1.0);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "Login failed");
+    ASSERT_EQ(ranking->cellCount(*ranking->table()), 1);
+    FriendCell* own = row(0);
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(test::GameDriver::isShown(own));
+    EXPECT_TRUE(game.findText("ME"));
+    EXPECT_TRUE(game.findText("#1"));
+    EXPECT_TRUE(game.findText("x2")) << "the player's two star awards";
+    eng::TextLabel* note = ranking->noFriendsNote();
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(test::GameDriver::isShown(note));
+    EXPECT_NE(note->text().find("No friends are connected"), std::string::npos);
+    EXPECT_NE(note->text().find("social/profile.json"), std::string::npos);
+    EXPECT_EQ(note->text().find('\n'), std::string::npos) << "one line";
+    // Inside the table's frame, clear of the row.
+    const eng::Rect n = test::GameDriver::screenRect(note), r = test::GameDriver::screenRect(own);
+    const eng::Rect frame = test::GameDriver::screenRect(ranking->button(FriendList::kTableFrame));
+    EXPECT_GT(n.minX(), frame.minX());
+    EXPECT_LT(n.maxX(), frame.maxX());
+    EXPECT_TRUE(n.maxY() < r.minY() || n.minY() > r.maxY());
+    const std::filesystem::path dir = std::filesystem::path(ZINTARA_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(game.screenshot((dir / "social_ranking_login_failed.png").string()));
 }
 
 } // namespace
