@@ -86,16 +86,17 @@ void DropMenu::buildResults() {
     group->addChild(caption);
     m_caption = caption.get();
 
+    // The ribbon hangs from behind the medal.
+    auto ribbon = Sprite::create("award_ribbon.png");
+    ribbon->setPosition(pc.x + 249, 275);
+    group->addChild(ribbon);
+    m_ribbon = ribbon.get();
+
     int kind = awardsList[std::clamp(levelNumber, 1, 20) - 1];
     auto medal = Sprite::create(awardFileNames[kind - 1]);
     medal->setPosition(pc.x + 229, kBlockY);
     group->addChild(medal);
     m_medal = medal.get();
-
-    auto ribbon = Sprite::create("award_ribbon.png");
-    ribbon->setPosition(pc.x + 249, 275);
-    group->addChild(ribbon);
-    m_ribbon = ribbon.get();
 
     auto button = TouchableSprite::createWithFile("facebook_logo.png", 0, 550, 0, true, true,
                                                   TouchPriority::kWindow, true);

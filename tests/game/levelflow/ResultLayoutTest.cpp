@@ -5,11 +5,15 @@
 // The award screens are also written to <build>/screenshots/ and read back.
 #include "LevelFlowStage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "General/LabelTTF.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "engine/resources/Image.h"
 
 namespace levelflow {
@@ -112,8 +116,8 @@ TEST_P(ResultLayoutTest, MessageShareLineAndButtonStandApart) {
         EXPECT_GT(r.minX(), panel.minX());
         EXPECT_LT(r.maxX(), panel.maxX());
         for (const eng::Rect& o : others)
-            EXPECT_FALSE(overlap(r, o)) << "at " << r.minY() << ".." << r.maxY() << " against " << o.minY()
-                                        << ".." << o.maxY();
+            EXPECT_FALSE(overlap(r, o))
+                << "at " << r.minY() << ".." << r.maxY() << " against " << o.minY() << ".." << o.maxY();
     }
 }
 
@@ -126,7 +130,8 @@ TEST_P(ResultLayoutTest, TheAwardScreenReadsInItsShot) {
     playToResult();
     std::filesystem::path dir = std::filesystem::path(ZINTARA_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(dir);
-    const std::string path = (dir / ("levelflow_award_message_l" + std::to_string(c.level) + ".png")).string();
+    const std::string path =
+        (dir / ("levelflow_award_message_l" + std::to_string(c.level) + ".png")).string();
     ASSERT_TRUE(game.screenshot(path));
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -152,6 +157,52 @@ TEST_P(ResultLayoutTest, TheAwardScreenReadsInItsShot) {
         EXPECT_GT(count(r, grey), 200) << GameDriver::textOf(line.get());
         EXPECT_EQ(count(r, red), 0) << "share ink in \"" << GameDriver::textOf(line.get()) << "\"";
     }
+}
+
+// The medal's disc stays round over its ribbon: the tails hang from behind
+// it, and a light rim runs all round it, also where they leave it.
+TEST_P(ResultLayoutTest, TheMedalIsARoundDiscOverItsRibbon) {
+    const MessageCase& c = GetParam();
+    if (c.level != 14 || c.mistakes >= 0 || c.frameHeight != 640)
+        GTEST_SKIP() << "one medal is enough";
+    playToResult();
+    eng::Sprite *medal = nullptr, *ribbon = nullptr;
+    for (auto* s : game.findAllOfType<eng::Sprite>()) {
+        const std::string name = s->texture() ? s->texture()->name() : "";
+        if (name.find("award_star.png") != std::string::npos)
+            medal = s;
+        if (name.find("award_ribbon.png") != std::string::npos)
+            ribbon = s;
+    }
+    ASSERT_TRUE(medal && ribbon && GameDriver::isShown(medal) && GameDriver::isShown(ribbon));
+    const auto& siblings = medal->parent()->children();
+    auto indexOf = [&](const eng::Node* n) {
+        return std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == n; }) -
+               siblings.begin();
+    };
+    EXPECT_LT(indexOf(ribbon), indexOf(medal)) << "the ribbon is drawn under the medal";
+
+    std::filesystem::path dir = std::filesystem::path(ZINTARA_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "levelflow_award_medal.png").string();
+    ASSERT_TRUE(game.screenshot(path));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto shot = eng::Image::decode(bytes);
+    ASSERT_TRUE(shot.has_value());
+    const eng::Rect m = GameDriver::screenRect(medal);
+    const eng::Vec2 centre(m.midX(), m.midY());
+    const float r = m.size.width * 0.47f;
+    int red = 0, samples = 0;
+    for (int a = 0; a < 360; a += 4, ++samples) {
+        const float t = static_cast<float>(a) * 3.14159265f / 180;
+        const int x = static_cast<int>(std::lround(centre.x + (r - 1) * std::cos(t)));
+        const int y = static_cast<int>(std::lround(centre.y + (r - 1) * std::sin(t)));
+        const unsigned char* p =
+            &shot->pixels[static_cast<size_t>(((shot->height - 1 - y) * shot->width + x) * 4)];
+        red += p[0] > 150 && p[1] < 110 ? 1 : 0;
+    }
+    EXPECT_LE(red, samples / 20) << "points of the disc's rim are red";
 }
 
 std::vector<MessageCase> cases() {

@@ -2,6 +2,10 @@
 // the order, the rows, the photos one by one, and the failures on the way.
 #include "SocialStage.h"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 #include "General/TouchableSprite.h"
 #include "LevelFlow/Awards.h"
 #include "Menus/MainMenu.h"
@@ -385,7 +389,30 @@ TEST_F(FriendRanking, AFailedLoginLeavesThePlayersOwnRowAndHowToAddFriends) {
     EXPECT_TRUE(n.maxY() < r.minY() || n.minY() > r.maxY());
     const std::filesystem::path dir = std::filesystem::path(ZINTARA_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(dir);
-    EXPECT_TRUE(game.screenshot((dir / "social_ranking_login_failed.png").string()));
+    const std::string path = (dir / "social_ranking_login_failed.png").string();
+    ASSERT_TRUE(game.screenshot(path));
+
+    // The title's white letters lie wholly on the lit part of their block, right
+    // of the centre glow's edge (a window-wide glow of 900 units).
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto shot = eng::Image::decode(bytes);
+    ASSERT_TRUE(shot.has_value());
+    const eng::Rect title = test::GameDriver::screenRect(ranking->button(FriendList::kHeader));
+    const float glowEdge = game.windowSize().width / 2 - 450;
+    float left = 1e9f;
+    int letters = 0;
+    for (int y = static_cast<int>(title.minY()) + 4; y < static_cast<int>(title.maxY()) - 4; ++y)
+        for (int x = std::max(0, static_cast<int>(title.minX())); x < static_cast<int>(title.maxX()); ++x) {
+            const unsigned char* p =
+                &shot->pixels[static_cast<size_t>(((shot->height - 1 - y) * shot->width + x) * 4)];
+            if (p[0] > 235 && p[1] > 235 && p[2] > 235) {
+                left = std::min(left, static_cast<float>(x));
+                ++letters;
+            }
+        }
+    EXPECT_GT(letters, 1500) << "the title is drawn";
+    EXPECT_GT(left, glowEdge + 4) << "the title starts on the darker edge";
 }
 
 } // namespace
