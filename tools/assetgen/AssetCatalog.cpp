@@ -254,6 +254,7 @@ std::vector<Asset> build() {
             w + " medal of the ranking");
     }
     image("rank_no_award.png", 44, 44, art::noAward, "no medal");
+    image("level_lock.png", 30, 36, art::padlock, "lock mark of a locked level");
 
     // --- friends ranking ------------------------------------------------------------
     image("rank_box_grey.png", span(4), span(1), white, "block, white for tinting");

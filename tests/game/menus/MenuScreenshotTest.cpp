@@ -125,6 +125,14 @@ TEST_F(MenuScreenshotTest, LevelMenuScreensWithStarsAndAwards) {
     game->advance(1.5);
     shoot("menus_levels_pro.png");
     EXPECT_TRUE(test::GameDriver::isShown(game->findText("POINTS: 7/50")));
+    // Levels 14 to 20 are locked: a dark padlock in the corner of each block, none on 13.
+    auto darkAt = [&](int level) {
+        const eng::Vec2 c = centreOf(levels()->lockMark(level));
+        return (int(at(c + eng::Vec2(-9, -2)).g) + int(at(c + eng::Vec2(9, -2)).g)) / 2 < 120;
+    };
+    for (int level = 14; level <= 20; ++level)
+        EXPECT_TRUE(darkAt(level)) << "no lock drawn on level " << level;
+    EXPECT_FALSE(darkAt(13));
 }
 
 TEST_F(MenuScreenshotTest, StatisticsAfterTheBarHasGrown) {

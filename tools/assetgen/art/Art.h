@@ -39,6 +39,8 @@ void zoneCaption(Canvas& c, std::string_view text, double y); // t_memory & co.
 enum class Medal { Eye, Star, Lightning };
 void medal(Canvas& c, Medal kind, bool lit, bool ringed);
 void noAward(Canvas& c);
+// The padlock in the corner of a locked level's block.
+void padlock(Canvas& c);
 void ribbon(Canvas& c);
 void badge(Canvas& c);
 void triangle(Canvas& c, Rgba colour, bool pointsUp);

@@ -75,6 +75,25 @@ void noAward(Canvas& c) {
     c.ring(c.width() / 2.0, c.height() / 2.0, s * 0.42, std::max(2.0, s * 0.07), grey(200));
 }
 
+void padlock(Canvas& c) {
+    // A dark shackle over a dark body with a light keyhole: it reads on every
+    // grey the level blocks are tinted.
+    const double w = c.width(), h = c.height();
+    const Rgba ink = grey(80);
+    cairo_t* cr = c.cr();
+    c.setColor(ink);
+    cairo_set_line_width(cr, w * 0.14);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, w / 2, h * 0.36, w * 0.24, M_PI, 2 * M_PI);
+    cairo_line_to(cr, w * 0.74, h * 0.50);
+    cairo_move_to(cr, w * 0.26, h * 0.36);
+    cairo_line_to(cr, w * 0.26, h * 0.50);
+    cairo_stroke(cr);
+    c.roundRect(w * 0.08, h * 0.46, w * 0.84, h * 0.50, w * 0.10, ink);
+    c.circle(w / 2, h * 0.66, w * 0.09, grey(225));
+    c.rect(w / 2 - w * 0.04, h * 0.66, w * 0.08, h * 0.17, grey(225));
+}
+
 void ribbon(Canvas& c) {
     // Two notched tails that hang from behind the medal (the result screen
     // draws the ribbon under it, so their tops are hidden). A white edge keeps
