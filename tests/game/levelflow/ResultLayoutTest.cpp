@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "General/LabelTTF.h"
+#include "LevelFlow/Awards.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/resources/Image.h"
@@ -121,12 +122,13 @@ TEST_P(ResultLayoutTest, MessageShareLineAndButtonStandApart) {
     }
 }
 
+// The award screens, one shot each.
+class AwardShotTest : public ResultLayoutTest {};
+
 // The shot of the award screens: no grey ink of the message inside the share
 // line, no red ink of the share line inside the message's lines.
-TEST_P(ResultLayoutTest, TheAwardScreenReadsInItsShot) {
+TEST_P(AwardShotTest, TheAwardScreenReadsInItsShot) {
     const MessageCase& c = GetParam();
-    if (c.mistakes >= 0 || c.frameHeight != 640)
-        GTEST_SKIP() << "one shot per award message";
     playToResult();
     std::filesystem::path dir = std::filesystem::path(ZINTARA_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(dir);
@@ -161,15 +163,15 @@ TEST_P(ResultLayoutTest, TheAwardScreenReadsInItsShot) {
 
 // The medal's disc stays round over its ribbon: the tails hang from behind
 // it, and a light rim runs all round it, also where they leave it.
-TEST_P(ResultLayoutTest, TheMedalIsARoundDiscOverItsRibbon) {
+TEST_P(AwardShotTest, TheMedalIsARoundDiscOverItsRibbon) {
     const MessageCase& c = GetParam();
-    if (c.level != 14 || c.mistakes >= 0 || c.frameHeight != 640)
-        GTEST_SKIP() << "one medal is enough";
     playToResult();
+    const std::string medalFile = awardFileNames[awardsList[c.level - 1] - 1];
     eng::Sprite *medal = nullptr, *ribbon = nullptr;
     for (auto* s : game.findAllOfType<eng::Sprite>()) {
         const std::string name = s->texture() ? s->texture()->name() : "";
-        if (name.find("award_star.png") != std::string::npos)
+        if (name.size() >= medalFile.size() &&
+            name.compare(name.size() - medalFile.size(), medalFile.size(), medalFile) == 0)
             medal = s;
         if (name.find("award_ribbon.png") != std::string::npos)
             ribbon = s;
@@ -184,7 +186,7 @@ TEST_P(ResultLayoutTest, TheMedalIsARoundDiscOverItsRibbon) {
 
     std::filesystem::path dir = std::filesystem::path(ZINTARA_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(dir);
-    const std::string path = (dir / "levelflow_award_medal.png").string();
+    const std::string path = (dir / ("levelflow_award_medal_l" + std::to_string(c.level) + ".png")).string();
     ASSERT_TRUE(game.screenshot(path));
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -205,29 +207,34 @@ TEST_P(ResultLayoutTest, TheMedalIsARoundDiscOverItsRibbon) {
     EXPECT_LE(red, samples / 20) << "points of the disc's rim are red";
 }
 
-std::vector<MessageCase> cases() {
-    const std::vector<MessageCase> table = {
-        {"Level2Award", 2, -1, "Your attention level is very high!", 3, 0},
-        {"Level6Award", 6, -1, "Awesome! Only 10% of players", 3, 0},
-        {"Level10Award", 10, -1, "Your math skills are very high!", 2, 0},
-        {"Level15Award", 15, -1, "Incredible! Only 1% of players", 3, 0},
-        {"Level14Award", 14, -1, "Your skills are awesome!", 2, 0},
-        {"Outstanding", 14, 1, "Outstanding! Great result!", 1, 0},
-        {"Normal", 14, 3, "Your result is normal.", 2, 0},
-        {"Poor", 14, 5, "Your result is poor.", 2, 0},
-    };
+const std::vector<MessageCase> kTable = {
+    {"Level2Award", 2, -1, "Your attention level is very high!", 3, 0},
+    {"Level6Award", 6, -1, "Awesome! Only 10% of players", 3, 0},
+    {"Level10Award", 10, -1, "Your math skills are very high!", 2, 0},
+    {"Level15Award", 15, -1, "Incredible! Only 1% of players", 3, 0},
+    {"Level14Award", 14, -1, "Your skills are awesome!", 2, 0},
+    {"Outstanding", 14, 1, "Outstanding! Great result!", 1, 0},
+    {"Normal", 14, 3, "Your result is normal.", 2, 0},
+    {"Poor", 14, 5, "Your result is poor.", 2, 0},
+};
+
+std::vector<MessageCase> cases(bool awardsOnly, std::vector<int> heights) {
     std::vector<MessageCase> out;
-    for (int height : {640, 720})
-        for (MessageCase c : table) {
-            c.frameHeight = height;
-            out.push_back(c);
-        }
+    for (int height : heights)
+        for (MessageCase c : kTable)
+            if (!awardsOnly || c.mistakes < 0) {
+                c.frameHeight = height;
+                out.push_back(c);
+            }
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, ResultLayoutTest, ::testing::ValuesIn(cases()), [](const auto& info) {
+std::string caseName(const ::testing::TestParamInfo<MessageCase>& info) {
     return std::string(info.param.name) + "_" + std::to_string(info.param.frameHeight);
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, ResultLayoutTest, ::testing::ValuesIn(cases(false, {640, 720})), caseName);
+INSTANTIATE_TEST_SUITE_P(Awards, AwardShotTest, ::testing::ValuesIn(cases(true, {640})), caseName);
 
 } // namespace
 } // namespace levelflow
