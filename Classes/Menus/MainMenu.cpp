@@ -256,6 +256,15 @@ void MainMenu::initSceneGraphic() {
         addChild(l);
     }
     m_shareLabel = share.get();
+
+    // New players take the "?" for help: each press names the skin it turns
+    // on, on the empty block beside it.
+    auto skinName = eng::TextLabel::create("", "imagine_font.ttf", 30);
+    skinName->setColor({255, 0, 0});
+    skinName->setPosition(m_cx - 193, m_cy - 128);
+    skinName->setOpacity(0);
+    m_skinName = skinName.get();
+    addChild(skinName);
     m_inviteLabel = invite.get();
 
     // 1. Share the store link once; after its reward the same buttons invite friends.
@@ -618,6 +627,10 @@ void MainMenu::changeSkin(eng::Ref*) {
         HostCalls::setBlackSkin(false);
         eng::log("MainMenu: white skin.");
     }
+    m_skinName->stopAllActions();
+    m_skinName->setText(HostCalls::isBlackSkin() ? "DARK SKIN" : "WHITE SKIN");
+    m_skinName->setOpacity(255);
+    m_skinName->runAction(Sequence::create({eng::Delay::create(1.0), eng::FadeOut::create(0.25)}));
 }
 
 void MainMenu::logoPressed(eng::Ref*) {

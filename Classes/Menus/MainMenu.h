@@ -16,6 +16,7 @@
 namespace eng {
 class ColorLayer;
 class Sprite;
+class TextLabel;
 } // namespace eng
 
 class MainMenu : public eng::Layer, public eng::TouchDelegate {
@@ -129,6 +130,8 @@ class MainMenu : public eng::Layer, public eng::TouchDelegate {
     bool aboutWindowIsOpen() const { return m_aboutOpen; }
     TouchableSprite* warningWindow() const { return m_warningWindow; }
     TouchableSprite* infoWindow() const { return m_infoWindow; }
+    // The name of the skin the switch has just turned on, shown for a second.
+    eng::TextLabel* skinName() const { return m_skinName; }
 
   private:
     void initSceneGraphic();
@@ -147,6 +150,7 @@ class MainMenu : public eng::Layer, public eng::TouchDelegate {
     eng::Size m_win;
     float m_cx = 0, m_cy = 0;
     eng::ColorLayer* m_background = nullptr;
+    eng::TextLabel* m_skinName = nullptr;
     // The 18 wall blocks, the badge, two edge bars, the marker, the share
     // and the invite label.
     eng::ObjectArray<eng::Node> m_blocks;

@@ -254,12 +254,20 @@ std::vector<Asset> build() {
             w + " medal of the ranking");
     }
     image("rank_no_award.png", 44, 44, art::noAward, "no medal");
+    image("level_lock.png", 30, 36, art::padlock, "lock mark of a locked level");
 
     // --- friends ranking ------------------------------------------------------------
     image("rank_box_grey.png", span(4), span(1), white, "block, white for tinting");
+    // The block reaches past the centre glow's edge (118 units in from the
+    // screen's side), where the wall is darker: the title stays on the lit part.
     image(
         "zagolovok_rank_grey.png", span(4), span(1),
-        [](Canvas& c) { art::plainText(c, "FRIENDS RANKING", 40, style::white, span(1) / 2.0); },
+        [](Canvas& c) {
+            const double lit = 128, x = (lit + c.width()) / 2.0 - 2, y = span(1) / 2.0;
+            // A soft shadow keeps the white letters clear where the glow lightens the block.
+            art::plainTextAt(c, "FRIENDS RANKING", 38, grey(0, 0.35), x + 2, y + 2, c.width() - lit - 24);
+            art::plainTextAt(c, "FRIENDS RANKING", 38, style::white, x, y, c.width() - lit - 24);
+        },
         "FRIENDS RANKING title");
     image("box_1x3w_s.png", shadowed(3), shadowed(1), whiteShadowed, "block, white for tinting");
     // Also a frame of the main menu's sheet; the ranking makes its button from the file.

@@ -169,6 +169,11 @@ void levelMenu(Screen& s, bool pro) {
             const auto [w, h] = s.size(box);
             s.put(marks[kinds[i] - 1], x + w / 2.0 - 20, y + h / 2.0 - 20);
         }
+        // Past the newest open level (the first without stars) every level is locked.
+        if (i > 0 && stars[i] == 0 && stars[i - 1] == 0) {
+            const auto [w, h] = s.size(box);
+            s.put("level_lock.png", x + w / 2.0 - 20, y + h / 2.0 - 22);
+        }
     }
     s.put("extras_box_red.png", cx + 128, cy - 128, tint(style::red));
     s.put("t_stats0.png", cx + 128, cy - 128);

@@ -28,6 +28,9 @@ void twoLineLabel(Canvas& c, std::string_view top, std::string_view bottom, Rgba
 // A flat button of its own colour; lit inverts it.
 void button(Canvas& c, std::string_view text, Rgba base, bool lit);
 void plainText(Canvas& c, std::string_view text, double px, Rgba colour, double y);
+// The same, centred at x and fitted into maxWidth.
+void plainTextAt(Canvas& c, std::string_view text, double px, Rgba colour, double x, double y,
+                 double maxWidth);
 // The level number of a level-menu block, standing above its row of star dots.
 void levelNumber(Canvas& c, int level, double dotsX, double dotsY, bool lit);
 void zoneCaption(Canvas& c, std::string_view text, double y); // t_memory & co.
@@ -36,6 +39,8 @@ void zoneCaption(Canvas& c, std::string_view text, double y); // t_memory & co.
 enum class Medal { Eye, Star, Lightning };
 void medal(Canvas& c, Medal kind, bool lit, bool ringed);
 void noAward(Canvas& c);
+// The padlock in the corner of a locked level's block.
+void padlock(Canvas& c);
 void ribbon(Canvas& c);
 void badge(Canvas& c);
 void triangle(Canvas& c, Rgba colour, bool pointsUp);

@@ -36,9 +36,14 @@ void button(Canvas& c, std::string_view text, Rgba base, bool lit) {
 }
 
 void plainText(Canvas& c, std::string_view text, double px, Rgba colour, double y) {
+    plainTextAt(c, text, px, colour, c.width() / 2.0, y, c.width() - 8);
+}
+
+void plainTextAt(Canvas& c, std::string_view text, double px, Rgba colour, double x, double y,
+                 double maxWidth) {
     const Font& f = Fonts::display();
-    px = Canvas::fitSize(f, px, text, c.width() - 8);
-    c.text(f, px, text, c.width() / 2.0, y, Align::Center, colour);
+    px = Canvas::fitSize(f, px, text, maxWidth);
+    c.text(f, px, text, x, y, Align::Center, colour);
 }
 
 void levelNumber(Canvas& c, int level, double dotsX, double dotsY, bool lit) {
