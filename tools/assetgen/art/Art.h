@@ -23,6 +23,8 @@ void facebookBlock(Canvas& c, bool shadow, bool glyphOnly);
 // --- text labels and buttons -----------------------------------------------
 // A label printed on a red block: white text, or when lit a white plate with red text.
 void blockLabel(Canvas& c, std::string_view text, bool lit, double px);
+// A gear printed on a grey block (the settings): ink, or when lit a white plate with a red gear.
+void gearLabel(Canvas& c, bool lit);
 void twoLineLabel(Canvas& c, std::string_view top, std::string_view bottom, Rgba topColour,
                   Rgba bottomColour);
 // A flat button of its own colour; lit inverts it.
