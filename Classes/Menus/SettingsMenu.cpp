@@ -2,6 +2,7 @@
 
 #include "General/LabelTTF.h"
 #include "HostCalls.h"
+#include "Menus/LevelMenu.h"
 #include "Menus/MainMenu.h"
 #include "Menus/MenuAnimation.h"
 #include "Menus/MenuWindow.h"
@@ -428,6 +429,16 @@ void SettingsMenu::confirmResetPressed(eng::Ref*) {
     }
     HostCalls::applySoundSwitches();
     MainMenu::setStatsBadgeVisible(false);
+    // The level menu read the old progress when it was built: it is built
+    // afresh on its next use.
+    if (MainMenu* main = MainMenu::sharedInstance()) {
+        for (auto& child : main->children())
+            if (auto* levels = dynamic_cast<LevelMenu*>(child.get())) {
+                RefPtr<eng::Node> gone(levels);
+                levels->removeFromParent(true);
+                break;
+            }
+    }
     std::string where = "YOU START AGAIN FROM LEVEL 1 WITH 1 CHEAT.";
     if (!kept.empty()) {
         const size_t slash = kept.find_last_of('/');

@@ -115,6 +115,12 @@ void Audio::setEffectsOn(bool on) {
         g_switched.target->stopAllEffects();
 }
 
+void Audio::resetSwitches() {
+    g_switched.musicOn = true;
+    g_switched.effectsOn = true;
+    g_switched.wantedMusic.clear();
+}
+
 bool Audio::musicOn() {
     return g_switched.musicOn;
 }

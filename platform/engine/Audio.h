@@ -48,6 +48,8 @@ class Audio {
     static void setEffectsOn(bool on);
     static bool musicOn();
     static bool effectsOn();
+    // Both on and no music asked for, as in a new process (tests).
+    static void resetSwitches();
 };
 
 } // namespace eng
