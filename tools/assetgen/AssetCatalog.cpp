@@ -373,10 +373,11 @@ std::vector<Asset> build() {
         "cross_white.png", 56, 56, [](Canvas& c) { art::cross(c, style::white, 12); },
         "cross over a wrong box");
     image(
-        "greenbox_102x102_glow.png", 150, 150, [](Canvas& c) { art::glowBox(c, style::green, 94); },
-        "the green box, glowing");
+        "greenbox_102x102_glow.png", 150, 150,
+        [](Canvas& c) { art::glowBox(c, style::green, rgb(60, 230, 60), 94); }, "the green box, glowing");
     image(
-        "whitebox_102x102_glow.png", 150, 150, [](Canvas& c) { art::glowBox(c, style::white, 94); },
+        "whitebox_102x102_glow.png", 150, 150,
+        [](Canvas& c) { art::glowBox(c, style::white, grey(200), 94); },
         "a glowing box to tint (the colour-safe blink)");
     const std::pair<const char*, art::Shape> tiles[] = {
         {"circle_82x82.png", art::Shape::Circle}, {"cross_82x82.png", art::Shape::Cross},

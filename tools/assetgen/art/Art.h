@@ -51,7 +51,8 @@ void tapMarker(Canvas& c);
 void explosionBit(Canvas& c);
 enum class Shape { Circle, Cross, Minus, Plus, Rhomb, Square, Tick, Triangle };
 void shape(Canvas& c, Shape s, double size);
-void glowBox(Canvas& c, Rgba colour, int body);
+// A box of `body` with a glow round it and a ring inside, in `ring`.
+void glowBox(Canvas& c, Rgba colour, Rgba ring, int body);
 void frameBox(Canvas& c, int border, Rgba colour);
 void strip(Canvas& c, bool shadow);
 void gradientBand(Canvas& c);
