@@ -252,10 +252,12 @@ TEST(ColourVision, TheColourSafePairsStayApart) {
     EXPECT_GE(ColourVision::leastDistance(safe.first, safe.second), kApart)
         << ColourVision::describe(safe.first, safe.second);
     // Level 3's purple keeps apart from the red and from every other face.
-    for (const eng::Color3& face : PairLevel::tileColors)
-        if (!(face == PairLevel::tileColors[PairLevel::kGreenFace]))
-            EXPECT_GE(ColourVision::leastDistance(face, PairLevel::kColourSafeGreenFace), kApart)
-                << ColourVision::describe(face, PairLevel::kColourSafeGreenFace);
+    for (const eng::Color3& face : PairLevel::tileColors) {
+        if (face == PairLevel::tileColors[PairLevel::kGreenFace])
+            continue;
+        EXPECT_GE(ColourVision::leastDistance(face, PairLevel::kColourSafeGreenFace), kApart)
+            << ColourVision::describe(face, PairLevel::kColourSafeGreenFace);
+    }
 }
 
 TEST(AnswerColours, TextsNameTheColourShownInTheirOwnCase) {
