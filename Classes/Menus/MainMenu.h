@@ -22,9 +22,9 @@ class TextLabel;
 class MainMenu : public eng::Layer, public eng::TouchDelegate {
   public:
     static constexpr int kBlockCount = 18;
-    static constexpr int kButtonCount = 5;
-    // The block each button sits on.
-    static constexpr int buttonPointIndex[kButtonCount] = {1, 2, 10, 8, 17};
+    static constexpr int kButtonCount = 6;
+    // The block each button sits on (the last: the settings gear).
+    static constexpr int buttonPointIndex[kButtonCount] = {1, 2, 10, 8, 17, 3};
     // Positions in the blocks list past the 18 wall blocks.
     enum Element { kBadge = 18, kTopBar, kBottomBar, kWhiteMarker, kShareLabel, kInviteLabel, kElementCount };
     static constexpr int kInfoWindowTag = 201;
@@ -78,6 +78,7 @@ class MainMenu : public eng::Layer, public eng::TouchDelegate {
     // --- buttons ------------------------------------------------------------------
     void playPressed(eng::Ref* sender);
     void statsPressed(eng::Ref* sender);
+    void settingsPressed(eng::Ref* sender);
     void changeSkin(eng::Ref* sender);
     void logoPressed(eng::Ref* sender);
     void shareFBLinkPressed(eng::Ref* sender);

@@ -1,6 +1,7 @@
-// The three menu screens drawn offscreen, for a look and for a few pixels
-// that must come out right: the main menu in both skins, both level-menu
-// screens with stars and awards, and the statistics after the bar has grown.
+// The menu screens drawn offscreen, for a look and for a few pixels that
+// must come out right: the main menu in both skins, both level-menu screens
+// with stars and awards, the statistics after the bar has grown, the history
+// and the settings.
 // Written to <build>/screenshots/.
 #include "MenuStage.h"
 
@@ -215,6 +216,30 @@ TEST_F(MenuScreenshotTest, HistoryWithSeveralLevelsPlayed) {
         const eng::Rect played = test::GameDriver::screenRect(bars[skipped == 1 ? 0 : 0]);
         EXPECT_LT(at({played.midX(), played.minY() + 2}).g, 120) << "a played bar is filled";
     }
+}
+
+TEST_F(MenuScreenshotTest, SettingsWithTheirSwitchesAndTheResetConfirmation) {
+    startReturning([](eng::KeyValueStore& r) { r.setBool("musicOn", false); });
+    waitMainMenu();
+    game->advance(1.5);
+    // The gear shows on its grey block.
+    shoot("menus_main_gear.png");
+    const eng::Color3 gear = at(centreOf(main()->buttonLabel(5)) + eng::Vec2(0, 22));
+    EXPECT_LT(gear.r, 120) << "the gear's dark ink";
+    openSettings();
+    game->advance(1.5);
+    shoot("menus_settings.png");
+    // On is a red block, off a grey one.
+    EXPECT_TRUE(reddish(at(centreOf(settings()->switchBlock(SettingsMenu::kSounds)) + eng::Vec2(-40, -40))));
+    const eng::Color3 off = at(centreOf(settings()->switchBlock(SettingsMenu::kMusic)) + eng::Vec2(-40, -40));
+    EXPECT_FALSE(reddish(off));
+    EXPECT_GT(off.r, 150);
+
+    press(settings()->resetButton());
+    game->advance(1.0);
+    shoot("menus_settings_reset.png");
+    EXPECT_TRUE(reddish(at(centreOf(settings()->confirmButton()) + eng::Vec2(-90, 0))))
+        << "the red RESET plate";
 }
 
 } // namespace

@@ -23,6 +23,8 @@ void facebookBlock(Canvas& c, bool shadow, bool glyphOnly);
 // --- text labels and buttons -----------------------------------------------
 // A label printed on a red block: white text, or when lit a white plate with red text.
 void blockLabel(Canvas& c, std::string_view text, bool lit, double px);
+// A gear printed on a grey block (the settings): ink, or when lit a white plate with a red gear.
+void gearLabel(Canvas& c, bool lit);
 void twoLineLabel(Canvas& c, std::string_view top, std::string_view bottom, Rgba topColour,
                   Rgba bottomColour);
 // A flat button of its own colour; lit inverts it.
@@ -54,7 +56,8 @@ void tapMarker(Canvas& c);
 void explosionBit(Canvas& c);
 enum class Shape { Circle, Cross, Minus, Plus, Rhomb, Square, Tick, Triangle };
 void shape(Canvas& c, Shape s, double size);
-void glowBox(Canvas& c, Rgba colour, int body);
+// A box of `body` with a glow round it and a ring inside, in `ring`.
+void glowBox(Canvas& c, Rgba colour, Rgba ring, int body);
 void frameBox(Canvas& c, int border, Rgba colour);
 void strip(Canvas& c, bool shadow);
 void gradientBand(Canvas& c);

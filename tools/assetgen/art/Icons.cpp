@@ -261,12 +261,12 @@ void shape(Canvas& c, Shape s, double size) {
     }
 }
 
-void glowBox(Canvas& c, Rgba colour, int body) {
+void glowBox(Canvas& c, Rgba colour, Rgba ring, int body) {
     const double x = (c.width() - body) / 2.0, y = (c.height() - body) / 2.0;
     c.shadow([&](cairo_t* cr) { cairo_rectangle(cr, x - 4, y - 4, body + 8, body + 8); }, 6, 0.85, 0, 0,
              colour);
     c.rect(x, y, body, body, colour);
-    c.rect(x + 6, y + 6, body - 12, body - 12, rgb(60, 230, 60));
+    c.rect(x + 6, y + 6, body - 12, body - 12, ring);
     c.rect(x + 12, y + 12, body - 24, body - 24, colour);
 }
 
