@@ -203,10 +203,7 @@ void DropMenu::startLevelIntro() {
 
 void DropMenu::onEnter() {
     Layer::onEnter();
-    schedule("playedTime", 0, [this](float dt) {
-        if (roundRunning && !paused)
-            playedSeconds += dt;
-    });
+    schedule("playedTime", 0, [this](float dt) { playClock.advance(dt); });
     Audio::device().stopMusic();
     startLevelMusic();
     for (const char* effect : kLevelEffects)

@@ -25,6 +25,7 @@
 #include <functional>
 #include <string>
 
+#include "LevelFlow/PlayClock.h"
 #include "engine/Scene.h"
 #include "engine/Types.h"
 
@@ -242,13 +243,16 @@ class DropMenu : public eng::Layer {
     int starCount(int R) const;
     const char* captionFormat() const;
     void showResultValue(int value);
+    // The message (shrunk until it fits) and, with an award, the share line
+    // under it, in the band between the marker's value and the lower separator.
+    void layoutResultText(const std::string& text, float size, bool withShare);
     // Beside the share text, clear of the message's lines.
     void placeShareButton();
     void triangleRun();
     void triangleRunStep();
     void triangleEndRun();
     void triangleEndRun2();
-    std::string resultMessage(int stars, bool markerStopped, bool award, float& y, float& size) const;
+    std::string resultMessage(int stars, bool markerStopped, bool award, float& size) const;
 
     // What the overlay asks of the menus and the application.
     int levelNumberFromMenu() const;
@@ -292,8 +296,8 @@ class DropMenu : public eng::Layer {
     bool clockActive = false;
     bool roundStarted = false;
     bool roundRunning = false;
-    // Seconds the rounds of this attempt have run (not paused, not between rounds).
-    double playedSeconds = 0;
+    // Seconds this attempt has been played, for its history row.
+    PlayClock playClock;
     bool roundOver = false;
     bool restartRequested = false;
     bool mistakeCounted = false;
@@ -364,6 +368,7 @@ class DropMenu : public eng::Layer {
     eng::Sprite* m_marker = nullptr;
     eng::TextLabel* m_markerValue = nullptr;
     eng::Vec2 m_shareButtonPlace;
+    float m_shareTextY = 123;
     float blockX[5] = {};
     float blockWidth = 72;
     int farBound[5] = {};

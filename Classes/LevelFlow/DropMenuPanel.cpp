@@ -184,6 +184,7 @@ void DropMenu::show() {
     unlockButtons();
     if (roundStarted && !paused) {
         paused = true;
+        playClock.pause();
         callLevel(pauseDelegate);
         pauseRoundNodes();
     }
@@ -216,6 +217,7 @@ void DropMenu::hide() {
 void DropMenu::resumeRound(const Delegate& resume) {
     resumeRoundNodes();
     paused = false;
+    playClock.resume();
     m_tapCatcher->setStatus(false);
     if (resume)
         resume();

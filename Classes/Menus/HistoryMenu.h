@@ -21,6 +21,8 @@ class HistoryMenu : public eng::Layer {
   public:
     static constexpr int kLevels = kLevelCount;
     static constexpr int kDots = 5;
+    // The chart's bar of an attempt a cheat skipped (drawn hollow).
+    static constexpr int kSkippedBarTag = 31;
 
     // Created on first use and added to the main menu; null while there is
     // no main menu.

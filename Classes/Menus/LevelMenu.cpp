@@ -126,6 +126,9 @@ bool LevelMenu::init() {
 TouchableSprite* LevelMenu::levelBlock(int level) const {
     return dynamic_cast<TouchableSprite*>(m_elements.at(static_cast<size_t>(level - 1)));
 }
+eng::Node* LevelMenu::lockMark(int level) const {
+    return levelBlock(level)->getChildByTag(kLockTag);
+}
 TouchableSprite* LevelMenu::numberButton(int level) const {
     return dynamic_cast<TouchableSprite*>(m_numberButtons.at(static_cast<size_t>(level - 1)));
 }
@@ -175,6 +178,11 @@ void LevelMenu::buildLevels() {
             dot->setOpacity(0);
             block->addChild(dot, 20, kFirstDotTag + j);
         }
+        // Where the award mark of a played level sits.
+        auto lock = eng::Sprite::create("level_lock.png");
+        lock->setPosition(bs.width - 20, bs.height - 22);
+        lock->setOpacity(0);
+        block->addChild(lock, 20, kLockTag);
         m_elements.add(block);
         addChild(block);
 
@@ -402,6 +410,11 @@ void LevelMenu::blocksIn() {
             const int stars = m_stars[index];
             element->stopActionByTag(kPulseTag);
             element->setColor(grey(numberBlockColor(index + 1)));
+            eng::Node* lock = element->getChildByTag(kLockTag);
+            lock->stopAllActions();
+            lock->setOpacity(0);
+            lock->setVisible(index >= m_levelsCount);
+            lock->runAction(Sequence::create({Delay::create(settle), FadeTo::create(0.1, 255)}));
             if (index < m_levelsCount) {
                 if (HostCalls::awardSavedForLevel(level))
                     awardMark(level)->setVisible(true);
@@ -468,6 +481,8 @@ void LevelMenu::animateBlocksOut(eng::Ref* sender) {
         m_numberButtons.at(static_cast<size_t>(index))
             ->runAction(Sequence::create(
                 {Delay::create(s.wait + s.fades[0] + s.fades[1]), FadeTo::create(s.fades[2], 0)}));
+        element->getChildByTag(kLockTag)->runAction(
+            Sequence::create({Delay::create(s.wait - 0.4), FadeTo::create(0.1, 0)}));
         if (m_stars[index] > 0) {
             for (int i = 4; i >= 0; --i)
                 element->getChildByTag(kFirstDotTag + i)
@@ -521,6 +536,7 @@ void LevelMenu::openLevel(eng::Ref* sender) {
         showCongratulation();
     if (index >= m_levelsCount) {
         playEffect("error.mp3");
+        shakeLocked(index);
         return;
     }
     playEffect(kTapSound);
@@ -529,6 +545,23 @@ void LevelMenu::openLevel(eng::Ref* sender) {
         main->centreGlow()->runAction(FadeTo::create(1.0, 0));
     animateBlocksOut(nullptr);
     button->runAction(later(1.2, [this, index] { callLevelEntry(index); }));
+}
+
+void LevelMenu::shakeLocked(int index) {
+    // A short shake of the block and its number, so the padlock is seen;
+    // each starts from its place, however often it is tapped.
+    const Vec2 home = Vec2(m_cx, m_cy) + levelPosition(index + 1);
+    for (eng::Node* n :
+         {m_elements.at(static_cast<size_t>(index)), m_numberButtons.at(static_cast<size_t>(index))}) {
+        n->stopActionByTag(kShakeTag);
+        n->setPosition(home);
+        auto shake = Sequence::create(
+            {eng::MoveTo::create(0.05, home + Vec2(-7, 0)), eng::MoveTo::create(0.07, home + Vec2(6, 0)),
+             eng::MoveTo::create(0.06, home + Vec2(-4, 0)), eng::MoveTo::create(0.05, home + Vec2(2, 0)),
+             eng::MoveTo::create(0.04, home)});
+        shake->setTag(kShakeTag);
+        n->runAction(shake);
+    }
 }
 
 void LevelMenu::nextPressed(eng::Ref* sender) {

@@ -31,6 +31,9 @@ class LevelMenu : public eng::Layer, public eng::TouchDelegate {
     static constexpr int kPieceCount = 8;
     static constexpr int kCommandCount = 4;
     static constexpr int kFirstDotTag = 7;
+    // The padlock on a locked level's block, and the shake a tap on it gives.
+    static constexpr int kLockTag = 12;
+    static constexpr int kShakeTag = 13;
     static constexpr int kMaxPoints = 50;
 
     // Offsets of the level blocks from the window centre, their grey levels,
@@ -135,6 +138,7 @@ class LevelMenu : public eng::Layer, public eng::TouchDelegate {
     TouchableSprite* levelBlock(int level) const;
     TouchableSprite* numberButton(int level) const;
     eng::Sprite* awardMark(int level) const;
+    eng::Node* lockMark(int level) const;
     TouchableSprite* framePiece(int piece) const;
     eng::Sprite* greyCopy(int command) const { return m_greyCopies[command]; }
     TouchableSprite* commandButton(int command) const { return m_commandButtons[command]; }
@@ -157,6 +161,7 @@ class LevelMenu : public eng::Layer, public eng::TouchDelegate {
     std::vector<int> screenElements() const;
     void callLevelEntry(int index);
     void openLevelScene(int level);
+    void shakeLocked(int index);
     void pulse(eng::Node* block, int grey);
 
     static LevelMenu* m_sharedInstance;

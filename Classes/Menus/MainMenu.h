@@ -16,14 +16,15 @@
 namespace eng {
 class ColorLayer;
 class Sprite;
+class TextLabel;
 } // namespace eng
 
 class MainMenu : public eng::Layer, public eng::TouchDelegate {
   public:
     static constexpr int kBlockCount = 18;
-    static constexpr int kButtonCount = 5;
-    // The block each button sits on.
-    static constexpr int buttonPointIndex[kButtonCount] = {1, 2, 10, 8, 17};
+    static constexpr int kButtonCount = 6;
+    // The block each button sits on (the last: the settings gear).
+    static constexpr int buttonPointIndex[kButtonCount] = {1, 2, 10, 8, 17, 3};
     // Positions in the blocks list past the 18 wall blocks.
     enum Element { kBadge = 18, kTopBar, kBottomBar, kWhiteMarker, kShareLabel, kInviteLabel, kElementCount };
     static constexpr int kInfoWindowTag = 201;
@@ -77,6 +78,7 @@ class MainMenu : public eng::Layer, public eng::TouchDelegate {
     // --- buttons ------------------------------------------------------------------
     void playPressed(eng::Ref* sender);
     void statsPressed(eng::Ref* sender);
+    void settingsPressed(eng::Ref* sender);
     void changeSkin(eng::Ref* sender);
     void logoPressed(eng::Ref* sender);
     void shareFBLinkPressed(eng::Ref* sender);
@@ -129,6 +131,8 @@ class MainMenu : public eng::Layer, public eng::TouchDelegate {
     bool aboutWindowIsOpen() const { return m_aboutOpen; }
     TouchableSprite* warningWindow() const { return m_warningWindow; }
     TouchableSprite* infoWindow() const { return m_infoWindow; }
+    // The name of the skin the switch has just turned on, shown for a second.
+    eng::TextLabel* skinName() const { return m_skinName; }
 
   private:
     void initSceneGraphic();
@@ -147,6 +151,7 @@ class MainMenu : public eng::Layer, public eng::TouchDelegate {
     eng::Size m_win;
     float m_cx = 0, m_cy = 0;
     eng::ColorLayer* m_background = nullptr;
+    eng::TextLabel* m_skinName = nullptr;
     // The 18 wall blocks, the badge, two edge bars, the marker, the share
     // and the invite label.
     eng::ObjectArray<eng::Node> m_blocks;

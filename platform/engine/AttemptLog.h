@@ -34,6 +34,8 @@ class AttemptLog {
     virtual void append(const Attempt& attempt) = 0;
     // Oldest first.
     virtual std::vector<Attempt> all() = 0;
+    // A new player (the record has kept its copy first).
+    virtual void forgetAll() = 0;
 
     static AttemptLog& shared();
     static void setShared(AttemptLog* log);
@@ -45,6 +47,7 @@ class MemoryAttemptLog : public AttemptLog {
   public:
     void append(const Attempt& attempt) override { m_rows.push_back(attempt); }
     std::vector<Attempt> all() override { return m_rows; }
+    void forgetAll() override { m_rows.clear(); }
 
   private:
     std::vector<Attempt> m_rows;

@@ -28,6 +28,11 @@ class KeyValueStore {
     virtual void setString(const std::string& key, const std::string& value) = 0;
     virtual bool has(const std::string& key) = 0;
     virtual void flush() = 0;
+    // A new player: a copy of the whole record file is kept beside it first
+    // ("player.sqlite.reset-2027-01-04", its path in `keptAt`; empty for a
+    // store without a file), then every key is forgotten. False, with
+    // nothing forgotten and the reason in `error`, when no copy can be made.
+    virtual bool startOver(std::string& keptAt, std::string& error) = 0;
 
     // Writes made while a batch lives (and attempts appended to the log of
     // the same record) reach the record together when the outermost batch

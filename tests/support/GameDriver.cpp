@@ -62,6 +62,8 @@ void GameDriver::setUp() {
     }
     eng::KeyValueStore::setShared(m_store.get());
     eng::AttemptLog::setShared(m_attempts.get());
+    // As in a new process: both switches on, no music asked for yet.
+    eng::Audio::resetSwitches();
     eng::Audio::setDevice(&m_audio);
     eng::Host::setServices(&m_host);
     eng::PhotoDecoder::setShared(&m_photos);

@@ -130,6 +130,13 @@ std::vector<Attempt> SqliteAttemptLog::all() {
     return rows;
 }
 
+void SqliteAttemptLog::forgetAll() {
+    m_unsaved.forgetAll();
+    // A log opened for reading leaves the file as it is.
+    if (m_store)
+        m_store->forgetAttempts();
+}
+
 int SqliteAttemptLog::recordInt(const std::string& key, int defaultValue) {
     sqlite3_stmt* st = nullptr;
     StoredValue value;

@@ -27,6 +27,7 @@ class SqliteAttemptLog : public AttemptLog {
 
     void append(const Attempt& attempt) override;
     std::vector<Attempt> all() override;
+    void forgetAll() override;
     // An integer of the record table beside it (for reports made without
     // the game running); the default when absent or unreadable.
     int recordInt(const std::string& key, int defaultValue);

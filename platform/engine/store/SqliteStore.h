@@ -73,6 +73,13 @@ class SqliteStore : public KeyValueStore {
     void appendAttempt(const Attempt& attempt);
     // Oldest first, those still waiting last.
     std::vector<Attempt> attempts();
+    // Every attempt, written or waiting (startOver clears them already).
+    void forgetAttempts();
+    // The copy is made with VACUUM INTO, so it is whole and consistent (the
+    // attempts table included, and what waited in memory written first);
+    // then the values and the attempts are cleared in one transaction.
+    // Refused while the record is locked by another program at start.
+    bool startOver(std::string& keptAt, std::string& error) override;
 
     // The record file; empty when the record is kept in memory only.
     const std::string& path() const { return m_path; }

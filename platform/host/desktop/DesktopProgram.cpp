@@ -39,6 +39,10 @@ namespace desktop {
 namespace {
 
 constexpr double kMaxFrameTime = 0.1;
+// Where the settings are and what the two keys do, for a player who has not found them.
+constexpr const char* kWindowTitle =
+    "Zintara \u2014 settings: the gear on the main menu \u00b7 Esc: back \u00b7 "
+    "F11: full screen";
 constexpr int kMouseTouch = 0;
 // How long a window manager has to resize the window before its real size is checked.
 constexpr uint64_t kSizeSettleMs = 700;
@@ -204,7 +208,7 @@ bool DesktopProgram::openWindow() {
         return false;
     }
     m_sdlVideo = true;
-    m_window = SDL_CreateWindow("Zintara", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_options.width,
+    m_window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_options.width,
                                 m_options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
         eng::log("Cannot open the window: %s", SDL_GetError());

@@ -35,6 +35,11 @@ class NotifyingStore : public eng::KeyValueStore {
         m_inner.endBatch();
         m_changed();
     }
+    bool startOver(std::string& keptAt, std::string& error) override {
+        const bool done = m_inner.startOver(keptAt, error);
+        m_changed();
+        return done;
+    }
 
   private:
     eng::KeyValueStore& m_inner;
@@ -52,6 +57,10 @@ class NotifyingAttemptLog : public eng::AttemptLog {
         m_changed();
     }
     std::vector<eng::Attempt> all() override { return m_inner.all(); }
+    void forgetAll() override {
+        m_inner.forgetAll();
+        m_changed();
+    }
 
   private:
     eng::AttemptLog& m_inner;

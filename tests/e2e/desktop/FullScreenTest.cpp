@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "DrivenProgram.h"
@@ -66,12 +67,13 @@ class XServer {
     Display* display() const { return m_display; }
     const std::string& name() const { return m_name; }
 
+    // The first window whose title starts so.
     Window find(const char* title, Window from = 0) const {
         if (!from)
             from = DefaultRootWindow(m_display);
         char* name = nullptr;
         if (XFetchName(m_display, from, &name) && name) {
-            const bool found = std::string(name) == title;
+            const bool found = std::string_view(name).starts_with(title);
             XFree(name);
             if (found)
                 return from;

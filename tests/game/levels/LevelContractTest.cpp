@@ -14,6 +14,7 @@
 #include "Levels/LevelLayer.h"
 #include "Levels/TapMarker.h"
 #include "Menus/LevelScenes.h"
+#include "engine/AttemptLog.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "support/TempDir.h"
@@ -95,8 +96,18 @@ TEST_P(LevelContractTest, BotWinsFiveStarsAndTheAwardOnce) {
     const LevelContract& c = GetParam();
     boot();
     open();
-    ASSERT_TRUE(bot->playLevel());
+    // The bot's start returns as the panel starts up over round 1.
+    ASSERT_TRUE(bot->start());
+    const double started = game->now();
+    for (int round = 1; round <= 3; ++round)
+        ASSERT_TRUE(bot->playRound()) << "round " << round;
+    ASSERT_TRUE(game->runUntil([&] { return game->logged("Level Complete."); }, 10));
+    const double played = game->now() - started;
+    ASSERT_TRUE(game->runUntil([&] { return test::resultShown(*game); }, 10));
     game->advance(kResultAnimation);
+    const auto attempts = eng::AttemptLog::shared().all();
+    ASSERT_EQ(attempts.size(), 1u);
+    EXPECT_NEAR(attempts[0].secondsPlayed, played, 2.0) << "seconds played, round 1's start to the result";
     EXPECT_EQ(game->record().getInt(HostCalls::levelKey(HostCalls::kLevelStars, c.level), -1), 5);
     EXPECT_TRUE(HostCalls::awardSavedForLevel(c.level));
     EXPECT_EQ(HostCalls::awardsCount(c.awardKind), 1);

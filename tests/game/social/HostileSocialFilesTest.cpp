@@ -127,8 +127,9 @@ TEST_P(HostileSocialFilesTest, TheRankingOpensWithoutReadingOrWaitingOnThem) {
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_LT(waited, 1.5) << "the game waited on a FIFO until the test opened its other end";
 
-    if (*c.logged)
+    if (*c.logged) {
         EXPECT_EQ(game.countLogged(c.logged), 1) << c.logged;
+    }
     if (std::string(c.fifo) == "social/profile.json")
         return; // no profile: the ranking is that of a player without one
     ASSERT_TRUE(ranking->friends());
