@@ -1,8 +1,8 @@
 // A kill while the record is written: the disk under it stops taking writes
-// at each write that the round save, a level's end and a skipped level make,
-// as a kill there would leave it, and the record file must then hold the
-// whole change or none of it. A later write of the same session (the disk
-// back) completes it.
+// at each write that the round save, a level's end, a skipped level and a
+// skipped round make, as a kill there would leave it, and the record file
+// must then hold the whole change or none of it. A later write of the same
+// session (the disk back) completes it.
 #include "LevelFlowStage.h"
 
 #include "support/FailingDisk.h"
@@ -53,7 +53,7 @@ struct DiskUnderTheRecord {
     test::FailingDisk disk;
 };
 
-enum class Change { RoundSave, LevelEnd, SkippedLevel };
+enum class Change { RoundSave, LevelEnd, SkippedLevel, SkippedRound };
 
 struct Kill {
     Change change;
@@ -90,6 +90,7 @@ class TornRecordTest : public DiskUnderTheRecord,
             playRoundFromPanel();
             break;
         case Change::SkippedLevel:
+        case Change::SkippedRound:
             HostCalls::addCheats(3);
             lastUnlocked();
             open();
@@ -112,6 +113,9 @@ class TornRecordTest : public DiskUnderTheRecord,
         case Change::SkippedLevel:
             game.tapNode(menu().skipLevelButton());
             break;
+        case Change::SkippedRound:
+            game.tapNode(menu().skipRoundButton());
+            break;
         }
         game.frames(2);
     }
@@ -129,7 +133,7 @@ TEST_P(TornRecordTest, TheRecordHoldsTheWholeChangeOrNoneOfIt) {
     // The disk comes back: the values and attempts the session kept are written.
     disk.resume();
     game.record().flush();
-    game.advance(0.5);
+    game.advance(2); // a skipped level's result screen has come (and written nothing twice)
     const FileState after = readFile(file());
 
     ASSERT_NE(after, before) << "the change wrote nothing";
@@ -139,7 +143,7 @@ TEST_P(TornRecordTest, TheRecordHoldsTheWholeChangeOrNoneOfIt) {
             << killed << "\n  after  " << after;
     else
         EXPECT_EQ(killed, after);
-    if (GetParam().change != Change::RoundSave) {
+    if (GetParam().change == Change::LevelEnd || GetParam().change == Change::SkippedLevel) {
         EXPECT_EQ(after.attempts, before.attempts + 1);
         EXPECT_EQ(after.values.at("levelsCount"), std::to_string(kLevel + 1));
     }
@@ -155,6 +159,7 @@ std::vector<Kill> everyWrite(Change change) {
 INSTANTIATE_TEST_SUITE_P(RoundSave, TornRecordTest, ::testing::ValuesIn(everyWrite(Change::RoundSave)));
 INSTANTIATE_TEST_SUITE_P(LevelEnd, TornRecordTest, ::testing::ValuesIn(everyWrite(Change::LevelEnd)));
 INSTANTIATE_TEST_SUITE_P(SkippedLevel, TornRecordTest, ::testing::ValuesIn(everyWrite(Change::SkippedLevel)));
+INSTANTIATE_TEST_SUITE_P(SkippedRound, TornRecordTest, ::testing::ValuesIn(everyWrite(Change::SkippedRound)));
 
 } // namespace
 } // namespace levelflow
