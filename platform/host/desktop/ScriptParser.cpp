@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace desktop {
 
@@ -218,12 +217,32 @@ Script ScriptParser::parseFile(const std::string& path) {
         return failed;
     }
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!in || (!(text << in.rdbuf()) && in.peek() != std::char_traits<char>::eof())) {
+    if (!in) {
         failed.error = path + ": cannot read the script";
         return failed;
     }
-    return parse(text.str(), path);
+    // Read up to the first line too long to be a command (parsing stops
+    // there anyway), so a file without end, as /dev/zero, costs no memory.
+    std::string text;
+    size_t lineStart = 0; // of the line being read
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk), in.gcount() > 0) {
+        size_t pos = text.size();
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+        for (; pos < text.size(); ++pos) {
+            if (text[pos] == '\n') {
+                lineStart = pos + 1;
+            } else if (pos - lineStart >= kMaxLineBytes) {
+                text.resize(pos + 1);
+                return parse(text, path);
+            }
+        }
+    }
+    if (in.bad()) {
+        failed.error = path + ": cannot read the script";
+        return failed;
+    }
+    return parse(text, path);
 }
 
 } // namespace desktop

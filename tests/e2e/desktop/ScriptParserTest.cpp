@@ -151,6 +151,13 @@ TEST(ScriptParser, UnreadableFileIsAnError) {
     EXPECT_EQ(folder.error, "/tmp: is a folder, not a script");
 }
 
+// A file that never ends a line is read only as far as its first line
+// could be a command.
+TEST(ScriptParser, AFileWithoutEndIsReadToItsFirstLineTooLong) {
+    desktop::Script zeros = ScriptParser::parseFile("/dev/zero");
+    EXPECT_EQ(zeros.error, "/dev/zero:1: line is longer than 65536 bytes");
+}
+
 TEST(ScriptParser, AWaitOfADayIsTheLongest) {
     desktop::Script s = ScriptParser::parse("wait 86400", "s.txt");
     ASSERT_TRUE(s.ok()) << s.error;

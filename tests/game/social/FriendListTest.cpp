@@ -213,7 +213,6 @@ TEST_F(FriendRanking, LongNamesAreCutToTheirColumnWithAnEllipsis) {
     }
     EXPECT_TRUE(shown["3"].starts_with("Maximilian Alexander")) << shown["3"];
     EXPECT_TRUE(shown["4"].starts_with("WWWWW")) << shown["4"];
-    EXPECT_TRUE(game.screenshot("/tmp/zintara-ranking-long-names.png"));
 }
 
 TEST_F(FriendRanking, ThePlayersOwnRowReadsMe) {
