@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sqlite3.h>
 #include <stb_image_write.h>
 #include <string>
 #include <vector>
@@ -159,6 +160,35 @@ int main(int argc, char** argv) {
     // Closing folded the journal into the file, so the seed is the whole record.
     write("record", "player.sqlite", readAll(recordDir / "player.sqlite"));
     write("record", "empty", "");
+    // Tables of another version that pass for ours and refuse our writes,
+    // and a record in a rollback journal.
+    const char* const others[][2] = {
+        {"attempts-extra-column",
+         "CREATE TABLE attempts(id INTEGER PRIMARY KEY AUTOINCREMENT, level INTEGER NOT NULL, result "
+         "INTEGER NOT NULL, device TEXT NOT NULL); INSERT INTO attempts VALUES (1, 3, 80, 'phone')"},
+        {"attempts-no-id", "CREATE TABLE attempts(level INTEGER, finished_at INTEGER, result INTEGER, kind "
+                           "TEXT, lower_is_better INTEGER, stars INTEGER, award INTEGER, skipped INTEGER, "
+                           "seconds_played INTEGER); INSERT INTO attempts VALUES (3, 1, 80, 'seconds', 1, "
+                           "4, 0, 0, 80)"},
+        {"record-check", "CREATE TABLE record(key TEXT PRIMARY KEY, value CHECK (value < 7)); INSERT INTO "
+                         "record VALUES ('levelsCount', 6)"},
+        {"record-trigger", "CREATE TABLE record(key TEXT PRIMARY KEY, value); INSERT INTO record VALUES "
+                           "('levelsCount', 6); CREATE TRIGGER no BEFORE INSERT ON record BEGIN SELECT "
+                           "RAISE(ABORT, 'no'); END"},
+        {"record-integer-key", "CREATE TABLE record(key INTEGER PRIMARY KEY, value); INSERT INTO record "
+                               "VALUES (7, 6)"},
+        {"rollback-journal", "PRAGMA journal_mode=DELETE; CREATE TABLE record(key TEXT PRIMARY KEY, value); "
+                             "INSERT INTO record VALUES ('levelsCount', 6)"},
+    };
+    for (const auto& [name, sql] : others) {
+        fs::create_directories(recordDir);
+        const fs::path file = recordDir / name;
+        sqlite3* db = nullptr;
+        if (sqlite3_open(file.c_str(), &db) == SQLITE_OK)
+            sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        write("record", name, readAll(file));
+    }
     fs::remove_all(recordDir);
     return 0;
 }

@@ -1,6 +1,6 @@
 // The record file itself, damaged any way: opening gives a usable record
 // (the file kept, rebuilt, or moved aside), and reads and writes work, a
-// batch of values with an attempt row too.
+// batch of values with an attempt row too, and reach the file it keeps.
 #include "FuzzInput.h"
 #include "engine/store/SqliteAttemptLog.h"
 #include "engine/store/SqliteStore.h"
@@ -40,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::abort();
         }
         if (store->getInt("levelsCount", 0) != 2 || attempts->all().size() != before + 1)
+            std::abort();
+        // A file the game keeps takes the writes (a table that refuses them is set aside).
+        if (store->isPersistent() && store->pendingWrites() != 0)
             std::abort();
     }
     fs::remove_all(dir, ec);
