@@ -64,6 +64,7 @@ eng::Size GameApplication::designResolutionFor(int widthPx, int heightPx) {
 bool GameApplication::launch() {
     // Before anything reads the record: a hand-edited one may hold anything.
     HostCalls::limitRecordValues();
+    HostCalls::mergeRecordSessions();
     HostCalls::applySoundSwitches();
     eng::srand48(static_cast<long>(std::time(nullptr)));
 

@@ -7,6 +7,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -70,6 +71,49 @@ void HostCalls::limitRecordValues() {
         {kAwardLight, 0, kindLevels[3]},
         {kInvitedFriends, 0, kMaxRewardedFriends},
     });
+}
+
+void HostCalls::mergeRecordSessions() {
+    store().setMerge(&HostCalls::mergeSession);
+}
+
+void HostCalls::mergeSession(eng::KeyValueStore& record, eng::KeyValueStore& session) {
+    if (session.has(kCheats)) {
+        // The session's first cheats were a new player's gift the record had already.
+        const int mine = session.getInt(kCheats, kFirstCheats);
+        record.setInt(kCheats, record.has(kCheats)
+                                   ? std::max(0, record.getInt(kCheats, 0) + mine - kFirstCheats)
+                                   : mine);
+    }
+    if (const std::string mine = session.getString(kAwardState, ""); mine.size() == kAwardStateLength) {
+        std::string marks = record.getString(kAwardState, "");
+        if (marks.size() != kAwardStateLength)
+            marks.assign(kAwardStateLength, 'l');
+        int gained[4] = {};
+        for (size_t i = 0; i < kAwardStateLength; ++i) {
+            if (mine[i] != 'I' || marks[i] == 'I')
+                continue;
+            marks[i] = 'I';
+            if (i < awardsList.size())
+                ++gained[awardsList[i]];
+        }
+        record.setString(kAwardState, marks);
+        for (int kind = 1; kind <= 3; ++kind)
+            record.setInt(awardCounterKey(kind), record.getInt(awardCounterKey(kind), 0) + gained[kind]);
+    }
+    for (const char* key : {kEffectsOn, kMusicOn, kColourSafe, kBlackSkin})
+        if (session.has(key))
+            record.setBool(key, session.getBool(key, false));
+    for (int level = 1; level <= static_cast<int>(awardsList.size()); ++level) {
+        if (!session.has(levelKey(kLevelSavePresent, level)))
+            continue;
+        for (const char* format :
+             {kLevelSavePresent, kLevelCurRound, kLevelFinishResult, kLevelMistakeCount, kLevelSkipped}) {
+            const std::string key = levelKey(format, level);
+            if (session.has(key))
+                record.setInt(key, session.getInt(key, 0));
+        }
+    }
 }
 
 std::string HostCalls::levelKey(const char* format, int level) {

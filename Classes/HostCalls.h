@@ -4,6 +4,10 @@
 // nothing needs saving when the game closes.
 #include <string>
 
+namespace eng {
+class KeyValueStore;
+}
+
 class HostCalls {
   public:
     HostCalls() = delete;
@@ -44,6 +48,15 @@ class HostCalls {
     // any read. A saved round is not limited: one outside 1..3 is no save,
     // which the level frame decides when it opens the save.
     static void limitRecordValues();
+    // Tells the record's store how a record another program held at launch
+    // takes in this session once it can be read (mergeSession). Called at
+    // launch with limitRecordValues.
+    static void mergeRecordSessions();
+    // The session began as a new player's: what it earned and spent counts
+    // on top of the record (awards marked in either, the cheats' change, the
+    // larger number of stars and levels), its saved rounds replace the
+    // record's level by level, whole, and its settings are the latest.
+    static void mergeSession(eng::KeyValueStore& record, eng::KeyValueStore& session);
 
     // --- plain values ----------------------------------------------------------
     static int getIntegerValueForKey(const std::string& key);

@@ -2,6 +2,7 @@
 // The player's record: typed values by key. Every setter is durable once
 // flush() returns; the SQLite store commits each write on its own anyway,
 // and the writes made while a Batch lives as one.
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,11 +64,21 @@ class KeyValueStore {
     // record by hand). Defaults are not limited. A new store has no limits.
     void setLimits(std::vector<Limit> limits);
 
+    // How a record that could not be read at start (another program held
+    // it) takes in what this session wrote meanwhile, once it can be read:
+    // `session` holds only those writes, and the rule writes into `record`,
+    // inside one batch. A key the rule does not write keeps the larger of two
+    // numbers, or the record's own text (the session's where it has none).
+    using Merge = std::function<void(KeyValueStore& record, KeyValueStore& session)>;
+    void setMerge(Merge merge) { m_merge = std::move(merge); }
+
   protected:
     // For the stores: what a stored integer reads as.
     int withinLimits(const std::string& key, int stored);
+    const Merge& mergeRule() const { return m_merge; }
 
   private:
+    Merge m_merge;
     std::vector<Limit> m_limits;
     std::set<std::string> m_reportedLimits;
 };

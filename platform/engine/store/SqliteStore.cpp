@@ -1,6 +1,7 @@
 #include "engine/store/SqliteStore.h"
 
 #include "engine/Log.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteAttemptLog.h"
 
 #include <sqlite3.h>
@@ -307,6 +308,14 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dataDir) {
 }
 
 SqliteStore::~SqliteStore() {
+    if (!m_lockedFile.empty()) {
+        // A last try, waiting as a held-back write does.
+        retryLockedFile(kCloseWaitMs);
+        if (!m_lockedFile.empty() && (!m_sessionValues.empty() || !m_sessionAttempts.empty()))
+            log("Player record \"%s\" is still locked by another program; this session's %zu values and %zu "
+                "attempts are lost",
+                m_lockedFile.c_str(), m_sessionValues.size(), m_sessionAttempts.size());
+    }
     if (pendingWrites() > 0 && !m_readOnly && m_upsert) {
         size_t held = pendingWrites();
         if (commitPending(kCloseWaitMs) != SQLITE_OK)
@@ -846,17 +855,18 @@ void SqliteStore::flush() {
 }
 
 // At most twice a second, and without waiting: a frame is never held up.
-void SqliteStore::retryLockedFile() {
+// Only closing waits (`waitMs`).
+void SqliteStore::retryLockedFile(int waitMs) {
     if (m_lockedFile.empty() || m_batchDepth > 0)
         return;
     const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now().time_since_epoch())
                             .count();
-    if (now < m_nextTryMs)
+    if (now < m_nextTryMs && waitMs == 0)
         return;
     m_nextTryMs = now + 500;
     std::unique_ptr<SqliteStore> file(new SqliteStore());
-    file->m_lockWaitMs = 0;
+    file->m_lockWaitMs = waitMs;
     Opening opened = file->attach(m_lockedFile);
     if (opened.outcome != Outcome::Ready) {
         if (!opened.locked) {
@@ -866,10 +876,24 @@ void SqliteStore::retryLockedFile() {
         }
         return;
     }
-    // Nothing the player had is lost: of two numbers the larger, of texts the record's.
+    // Nothing the player had is lost: the game's rule first; of two numbers
+    // the larger, of texts the record's, for the keys it leaves.
     {
         Batch merge(*file);
+        if (mergeRule()) {
+            MemoryStore session;
+            for (auto& [key, mine] : m_sessionValues) {
+                if (const std::optional<int> n = mine.asInt())
+                    session.setInt(key, *n);
+                else
+                    session.setString(key, mine.toString(""));
+            }
+            mergeRule()(*file, session);
+        }
+        const Values ruled = file->m_pending;
         for (auto& [key, mine] : m_sessionValues) {
+            if (ruled.contains(key))
+                continue;
             std::optional<StoredValue> theirs = file->read(key);
             const std::optional<int> a = theirs ? theirs->asInt() : std::nullopt;
             const std::optional<int> b = mine.asInt();

@@ -129,7 +129,7 @@ class SqliteStore : public KeyValueStore {
     int commitPending(int waitMs);
     void settle(const std::string& what);
     void retryPending();
-    void retryLockedFile();
+    void retryLockedFile(int waitMs = 0);
     void takeOver(SqliteStore& other);
     const std::string& name() const;
 

@@ -222,7 +222,8 @@ TEST_F(RecordFaultsTest, ValuesStillHeldBackAreWrittenWhenTheStoreCloses) {
 // Another program holds an exclusive lock on a rollback-journal record as
 // the game starts, and lets go a little later: the session plays in memory
 // until then, and the record is then read and the session merged into it,
-// nothing the player had lost.
+// nothing the player had lost: by the game's rule where it has one, else
+// the larger number and the record's text.
 TEST_F(RecordFaultsTest, ARecordLockedAtStartIsUsedOnceFreeWithTheSessionMergedIn) {
     sql(file(), "PRAGMA journal_mode=DELETE");
     sql(file(), "CREATE TABLE record(key TEXT PRIMARY KEY, value)");
@@ -244,6 +245,11 @@ TEST_F(RecordFaultsTest, ARecordLockedAtStartIsUsedOnceFreeWithTheSessionMergedI
     store->flush();
     EXPECT_FALSE(store->isPersistent());
 
+    // The game's own rule for a key, over the store's larger of two numbers.
+    store->setMerge([](eng::KeyValueStore& record, eng::KeyValueStore& session) {
+        record.setString("awardState",
+                         record.getString("awardState", "") + "+" + session.getString("awardState", ""));
+    });
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
     usleep(600 * 1000);
@@ -253,7 +259,7 @@ TEST_F(RecordFaultsTest, ARecordLockedAtStartIsUsedOnceFreeWithTheSessionMergedI
     EXPECT_EQ(store->getInt("levels2-stars-count", 0), 3);
     EXPECT_EQ(store->getInt("levels3-stars-count", 0), 4);
     EXPECT_EQ(store->getInt("cheatsState", 0), 5);
-    EXPECT_EQ(store->getString("awardState", ""), "lIl");
+    EXPECT_EQ(store->getString("awardState", ""), "lIl+III");
     EXPECT_EQ(attempts->all().size(), 1u);
     ASSERT_EQ(m_log.size(), 2u);
     EXPECT_THAT(m_log[1], HasSubstr("merged this session into it (3 values, 1 attempts)"));
@@ -263,6 +269,49 @@ TEST_F(RecordFaultsTest, ARecordLockedAtStartIsUsedOnceFreeWithTheSessionMergedI
               (std::vector<std::string>{"levels2-stars-count=3", "levels3-stars-count=4",
                                         "levels4-stars-count=2", "levelsCount=6"}));
     EXPECT_EQ(sql(file(), "SELECT level || ':' || result FROM attempts"), std::vector<std::string>{"2:7"});
+}
+
+// The game closes before the record was tried again: closing tries once
+// more, waiting as a held-back write does; a record still held then is
+// left as it was, and the log says what of the session is lost.
+TEST_F(RecordFaultsTest, ARecordLockedAtStartIsTriedOnceMoreAsTheGameCloses) {
+    sql(file(), "PRAGMA journal_mode=DELETE");
+    sql(file(), "CREATE TABLE record(key TEXT PRIMARY KEY, value)");
+    sql(file(), "INSERT INTO record VALUES ('levelsCount', 6)");
+    for (bool letGo : {false, true}) {
+        SCOPED_TRACE(letGo ? "let go before closing" : "held through closing");
+        m_log.clear();
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        auto store = open();
+        auto attempts = eng::SqliteAttemptLog::open(*store);
+        store->setInt("levels2-stars-count", 3);
+        attempts->append({.level = 2, .finishedAt = 50, .result = 7, .kind = "mistakes", .stars = 3});
+        if (letGo) {
+            ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(other);
+        }
+        attempts.reset();
+        store.reset();
+        if (!letGo) {
+            ASSERT_EQ(m_log.size(), 2u);
+            EXPECT_THAT(m_log[1], HasSubstr("is still locked by another program; this session's 1 values and "
+                                            "1 attempts are lost"));
+            ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(other);
+            EXPECT_EQ(sql(file(), "SELECT count(*) FROM record"), std::vector<std::string>{"1"});
+        } else {
+            ASSERT_EQ(m_log.size(), 2u);
+            EXPECT_THAT(m_log[1], HasSubstr("merged this session into it (1 values, 1 attempts)"));
+            EXPECT_EQ(sql(file(), "SELECT key || '=' || value FROM record ORDER BY key"),
+                      (std::vector<std::string>{"levels2-stars-count=3", "levelsCount=6"}));
+            EXPECT_EQ(sql(file(), "SELECT level || ':' || result FROM attempts"),
+                      std::vector<std::string>{"2:7"});
+        }
+    }
 }
 
 // The attempt finished while the disk is full waits with the values and is

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "HostCalls.h"
+#include "LevelFlow/Awards.h"
 #include "engine/store/MemoryStore.h"
 
 namespace {
@@ -196,6 +197,62 @@ TEST_F(HostCallsTest, InvitedFriendsAreRewardedOnceAndThreeAtMost) {
         EXPECT_EQ(store.getInt("fbInvite", -1), t.alreadyRewarded + t.expected) << t.name;
         EXPECT_FALSE(store.unflushed) << t.name;
     }
+}
+
+// Another program held the record at launch: the session played as a new
+// player, and once the record can be read it takes the session in. What the
+// session earned and spent counts on top of what the record had; a level's
+// saved rounds are the session's whole or the record's whole; numbers the
+// rule leaves (stars, levels) are the store's to keep the larger of.
+TEST_F(HostCallsTest, ASessionPlayedWhileTheRecordWasHeldCountsOnTopOfIt) {
+    auto save = [](eng::KeyValueStore& s, int level, int round, int result, int mistakes, bool skipped) {
+        s.setInt(HostCalls::levelKey(HostCalls::kLevelCurRound, level), round);
+        s.setInt(HostCalls::levelKey(HostCalls::kLevelFinishResult, level), result);
+        s.setInt(HostCalls::levelKey(HostCalls::kLevelMistakeCount, level), mistakes);
+        s.setBool(HostCalls::levelKey(HostCalls::kLevelSkipped, level), skipped);
+        s.setBool(HostCalls::levelKey(HostCalls::kLevelSavePresent, level), true);
+    };
+    const int kindOf1 = awardsList[0], kindOf2 = awardsList[1], kindOf6 = awardsList[5];
+    eng::MemoryStore record;
+    record.setInt(HostCalls::kCheats, 5);
+    record.setString(HostCalls::kAwardState, marks({2, 6}));
+    for (int kind = 1; kind <= 3; ++kind)
+        record.setInt(kind == 1   ? HostCalls::kAwardEye
+                      : kind == 2 ? HostCalls::kAwardStar
+                                  : HostCalls::kAwardLight,
+                      (kind == kindOf2) + (kind == kindOf6));
+    record.setInt(HostCalls::kLevelsCount, 6);
+    record.setBool(HostCalls::kEffectsOn, false);
+    save(record, 1, 3, 40, 1, false);
+    save(record, 3, 2, 25, 0, false);
+
+    eng::KeyValueStore::setShared(&store); // the session, as the game wrote it
+    HostCalls::addCheats(HostCalls::kFirstCheats);
+    HostCalls::addCheats(-1); // a skip
+    HostCalls::setLevelsCount(2);
+    for (int level : {1, 2})
+        if (HostCalls::setAwardForLevel(level))
+            HostCalls::addAward(awardsList[static_cast<size_t>(level - 1)]);
+    HostCalls::setMusicOn(false);
+    save(store, 1, 2, 10, 0, true);
+
+    HostCalls::mergeSession(record, store);
+    EXPECT_EQ(record.getInt(HostCalls::kCheats, -1), 4);
+    EXPECT_EQ(record.getString(HostCalls::kAwardState, ""), marks({1, 2, 6}));
+    for (int kind = 1; kind <= 3; ++kind) {
+        eng::KeyValueStore::setShared(&record);
+        EXPECT_EQ(HostCalls::awardsCount(kind), (kind == kindOf1) + (kind == kindOf2) + (kind == kindOf6))
+            << "kind " << kind;
+    }
+    EXPECT_FALSE(HostCalls::effectsOn()) << "a setting the session never touched";
+    EXPECT_FALSE(HostCalls::musicOn());
+    EXPECT_EQ(record.getInt("levels1-curRound", 0), 2);
+    EXPECT_EQ(record.getInt("levels1-finishResult", 0), 10);
+    EXPECT_EQ(record.getInt("levels1-mistakeCount", -1), 0);
+    EXPECT_TRUE(record.getBool("levels1-skipped", false));
+    EXPECT_EQ(record.getInt("levels3-curRound", 0), 2) << "a save the session never made";
+    EXPECT_EQ(record.getInt("levels3-finishResult", 0), 25);
+    EXPECT_EQ(record.getInt(HostCalls::kLevelsCount, 0), 6) << "left to the store's larger of two";
 }
 
 TEST_F(HostCallsTest, LevelKeysUsePlainLevelNumbers) {
