@@ -50,7 +50,7 @@ class KeyValueStore {
         KeyValueStore& m_store;
     };
     // What Batch calls (a store that writes at once has nothing to do; a
-    // wrapper passes them on).
+    // wrapper passes them on, as it does the limits and the merge rule).
     virtual void beginBatch() {}
     virtual void endBatch() {}
 
@@ -62,7 +62,7 @@ class KeyValueStore {
     // For this store: a stored integer outside its key's limit reads as the
     // nearest end, with one log line per key (a player may have edited the
     // record by hand). Defaults are not limited. A new store has no limits.
-    void setLimits(std::vector<Limit> limits);
+    virtual void setLimits(std::vector<Limit> limits);
 
     // How a record that could not be read at start (another program held
     // it) takes in what this session wrote meanwhile, once it can be read:
@@ -70,7 +70,7 @@ class KeyValueStore {
     // inside one batch. A key the rule does not write keeps the larger of two
     // numbers, or the record's own text (the session's where it has none).
     using Merge = std::function<void(KeyValueStore& record, KeyValueStore& session)>;
-    void setMerge(Merge merge) { m_merge = std::move(merge); }
+    virtual void setMerge(Merge merge) { m_merge = std::move(merge); }
 
   protected:
     // For the stores: what a stored integer reads as.

@@ -30,6 +30,9 @@ class NotifyingStore : public eng::KeyValueStore {
     void setString(const std::string& key, const std::string& value) override;
     bool has(const std::string& key) override { return m_inner.has(key); }
     void flush() override;
+    // The store that reads and writes applies them.
+    void setLimits(std::vector<Limit> limits) override { m_inner.setLimits(std::move(limits)); }
+    void setMerge(Merge merge) override { m_inner.setMerge(std::move(merge)); }
     void beginBatch() override { m_inner.beginBatch(); }
     void endBatch() override {
         m_inner.endBatch();
