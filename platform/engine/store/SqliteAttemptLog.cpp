@@ -105,6 +105,15 @@ std::unique_ptr<SqliteAttemptLog> SqliteAttemptLog::openForReading(const std::st
     std::unique_ptr<SqliteAttemptLog> log(new SqliteAttemptLog());
     log->m_hasTable = hasTable(db);
     log->m_db = db;
+    // A table of another version would read as no attempts at all.
+    sqlite3_stmt* select = nullptr;
+    if (log->m_hasTable && sqlite3_prepare_v2(db, kSelect, -1, &select, nullptr) != SQLITE_OK) {
+        error = std::string("its attempts table is of another version (") + sqlite3_errmsg(db) +
+                "); the game keeps it aside and carries its rows over when it next starts";
+        sqlite3_finalize(select);
+        return nullptr;
+    }
+    sqlite3_finalize(select);
     return log;
 }
 

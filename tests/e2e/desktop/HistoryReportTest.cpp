@@ -1,8 +1,11 @@
 // zintara --history and --export-history on a record a bot has played.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <sqlite3.h>
 
 #include "LevelFlow/DropMenu.h"
 #include "ProgramRun.h"
@@ -73,6 +76,22 @@ TEST(HistoryReport, AMissingOrUnreadableRecordExitsTwoWithAMessage) {
     auto garbage = runProgram("--history --data-dir " + dir.str());
     EXPECT_EQ(garbage.status, 2);
     EXPECT_NE(garbage.output.find("cannot read the player record"), std::string::npos) << garbage.output;
+
+    // Another version's attempts, which the game has not yet carried over.
+    std::filesystem::remove(dir.file("player.sqlite"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("player.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE record(key TEXT PRIMARY KEY, value);"
+                           "CREATE TABLE attempts(id INTEGER PRIMARY KEY, level INTEGER, result INTEGER);"
+                           "INSERT INTO attempts VALUES (1, 3, 80)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto other = runProgram("--history --data-dir " + dir.str());
+    EXPECT_EQ(other.status, 2);
+    EXPECT_NE(other.output.find("its attempts table is of another version"), std::string::npos)
+        << other.output;
 }
 
 } // namespace
