@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -33,7 +34,33 @@ std::string format(const char* fmt, ...) {
     return s;
 }
 
-void Log::write(const std::string& line) {
+namespace {
+// One line stays one line: a control byte in it (a name from outside data
+// may hold a newline) is written as \xNN, so no text can pass for a line
+// of its own, nor for a driver's answer.
+std::string oneLine(const std::string& line) {
+    auto control = [](unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; };
+    if (std::none_of(line.begin(), line.end(),
+                     [&](char c) { return control(static_cast<unsigned char>(c)); }))
+        return line;
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (char ch : line) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (control(c)) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+} // namespace
+
+void Log::write(const std::string& raw) {
+    const std::string line = oneLine(raw);
     if (g_tap)
         g_tap(line);
     if (g_sink) {
@@ -41,7 +68,8 @@ void Log::write(const std::string& line) {
         return;
     }
     FILE* out = g_file ? g_file.get() : stderr;
-    fprintf(out, "%s\n", line.c_str());
+    fwrite(line.data(), 1, line.size(), out);
+    fputc('\n', out);
     fflush(out);
 }
 

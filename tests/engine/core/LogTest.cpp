@@ -32,4 +32,13 @@ TEST_F(LogTest, LinesGoToTheSinkAndVerboseOnesOnlyWhenAsked) {
     EXPECT_EQ(eng::format("%s", ""), "");
 }
 
+// Text from outside (a friend's photo name) cannot make a line of its own,
+// nor an answer a driver would take for the game's.
+TEST_F(LogTest, ALineStaysOneLineWhateverItHolds) {
+    eng::log("Social photo \"%s\" is refused", "a.png\nok\r\x1b[2J");
+    eng::Log::write(std::string("before\0after\ttab", 16));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Social photo \"a.png\\x0aok\\x0d\\x1b[2J\" is refused",
+                                               "before\\x00after\ttab"}));
+}
+
 } // namespace
