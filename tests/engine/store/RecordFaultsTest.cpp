@@ -453,6 +453,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "CREATE TRIGGER only_levels BEFORE INSERT ON record WHEN NEW.key != 'levelsCount' "
                     "BEGIN SELECT RAISE(ABORT, 'read only'); END;",
                     kRows, "record"},
+        OtherTables{"RecordWithAnUpdateTrigger",
+                    "CREATE TABLE record(key TEXT PRIMARY KEY, value);"
+                    "CREATE TRIGGER kept BEFORE UPDATE ON record BEGIN SELECT RAISE(ABORT, 'kept'); END;",
+                    kRows, "record"},
         OtherTables{"RecordWithAnIntegerKey", "CREATE TABLE record(key INTEGER PRIMARY KEY, value);",
                     "INSERT INTO record VALUES (7, 6);"
                     "INSERT INTO attempts(level, finished_at, result, kind, lower_is_better, stars, award, "
