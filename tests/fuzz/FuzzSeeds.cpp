@@ -175,6 +175,9 @@ int main(int argc, char** argv) {
         {"record-trigger", "CREATE TABLE record(key TEXT PRIMARY KEY, value); INSERT INTO record VALUES "
                            "('levelsCount', 6); CREATE TRIGGER no BEFORE INSERT ON record BEGIN SELECT "
                            "RAISE(ABORT, 'no'); END"},
+        {"record-update-trigger", "CREATE TABLE record(key TEXT PRIMARY KEY, value); INSERT INTO record "
+                                  "VALUES ('levelsCount', 6); CREATE TRIGGER kept BEFORE UPDATE ON record "
+                                  "BEGIN SELECT RAISE(ABORT, 'kept'); END"},
         {"record-integer-key", "CREATE TABLE record(key INTEGER PRIMARY KEY, value); INSERT INTO record "
                                "VALUES (7, 6)"},
         {"rollback-journal", "PRAGMA journal_mode=DELETE; CREATE TABLE record(key TEXT PRIMARY KEY, value); "

@@ -423,11 +423,14 @@ int SqliteStore::tryWrites(const std::string& table) {
     }
     if (run(m_db.get(), "SAVEPOINT zintara_probe") != SQLITE_OK)
         return SQLITE_OK; // cannot tell (busy): the writes themselves will say
-    int rc = table == "record"
-                 ? run(m_db.get(), "INSERT INTO record(key, value) VALUES ('zintara-probe-1', 1), "
-                                   "('zintara-probe-2', 'x'), ('zintara-probe-3', 0.5) "
-                                   "ON CONFLICT(key) DO UPDATE SET value = excluded.value")
-                 : SqliteAttemptLog::insert(m_db.get(), Attempt{.level = 1, .kind = "seconds"});
+    // A record's key is written new and then over (a trigger may refuse either).
+    const char* const upsert = "INSERT INTO record(key, value) VALUES ('zintara-probe-1', 1), "
+                               "('zintara-probe-2', 'x'), ('zintara-probe-3', 0.5) "
+                               "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+    int rc = table == "record" ? run(m_db.get(), upsert)
+                               : SqliteAttemptLog::insert(m_db.get(), Attempt{.level = 1, .kind = "seconds"});
+    if (rc == SQLITE_OK && table == "record")
+        rc = run(m_db.get(), upsert);
     run(m_db.get(), "ROLLBACK TO zintara_probe");
     run(m_db.get(), "RELEASE zintara_probe");
     return rc;
