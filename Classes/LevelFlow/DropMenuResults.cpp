@@ -251,8 +251,7 @@ void DropMenu::levelComplete(float t0) {
     m_tapCatcher->setEndedAction({}, nullptr);
     m_tapCatcher->setStatus(true);
     levelDone = true;
-    roundOver = true;
-    roundStarted = false;
+    phase = Phase::Over;
 
     m_title->setFontSize(60);
     m_title->setText("LEVEL COMPLETE!");

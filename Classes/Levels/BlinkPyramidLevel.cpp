@@ -50,7 +50,7 @@ void BlinkPyramidLevel::initSceneGraphic() {
 // --- rounds ------------------------------------------------------------------------------
 
 void BlinkPyramidLevel::newTurn() {
-    // The pause group (the timer line and the bars) has been cleared.
+    // The kit has cleared the level (the timer line and the bars).
     tapAllowed = false;
     isRed = false;
     for (int i = 0; i < kMaxBars; ++i) {
@@ -149,8 +149,6 @@ bool BlinkPyramidLevel::levelTouchBegan(const Touch&) {
 // --- difficulty -----------------------------------------------------------------------------
 
 void BlinkPyramidLevel::changeDiff() {
-    if (!currentRound())
-        return;
     barCount = perRound(diffIncrease);
     greyTime = perRound(stepIncrease);
     redTime = perRound(velocityIncrease);

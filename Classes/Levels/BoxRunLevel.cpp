@@ -91,7 +91,7 @@ void BoxRunLevel::restartTurn() {
 }
 
 void BoxRunLevel::prepareFlight(void (BoxRunLevel::*then)()) {
-    // The pause group has been cleared: no old start is pending.
+    // The kit has cleared the level: no old start is pending.
     // A round restarted from the pause menu may have been flying: the
     // countdown takes no drop.
     tapAllowed = false;
@@ -230,8 +230,6 @@ void BoxRunLevel::endScaleWrongBlock() {
 // --- difficulty -----------------------------------------------------------------------------
 
 void BoxRunLevel::changeDiff() {
-    if (!currentRound())
-        return;
     platformScaleX = perRound(scaleIncrease);
     flightTime = perRound(velocityIncrease);
     heightDivisor = perRound(heightIncrease);

@@ -70,8 +70,6 @@ BitmapLabel* DistanceLevel::gapLabel(const Sprite* box) const {
 // --- rounds ------------------------------------------------------------------------------
 
 void DistanceLevel::changeDiff() {
-    if (!currentRound())
-        return;
     roundBoxCount = perRound(diffIncrease);
     fallTime = perRound(velocityIncrease);
     distanceLimit = timeRating[roundIndex()][0];

@@ -208,7 +208,5 @@ void FindNumLevel::blockPressed(TouchableSprite* block) {
 // --- the level frame's call-backs ---------------------------------------------------------
 
 void FindNumLevel::changeDiff() {
-    if (!currentRound())
-        return;
     blockCount = perRound(diffIncrease);
 }

@@ -90,8 +90,6 @@ Sprite* LineRunLevel::makeBand(float rotation, Vec2 at, Color3 glowColour) {
 // --- rounds ------------------------------------------------------------------------------
 
 void LineRunLevel::changeDiff() {
-    if (!currentRound())
-        return;
     bandScale = perRound(scaleIncrease);
 }
 

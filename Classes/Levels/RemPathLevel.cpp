@@ -284,8 +284,8 @@ void RemPathLevel::resetBlock(int i, uint8_t opacity) {
 
 void RemPathLevel::relocateBlocks() {
     const int n = blockCount;
-    // The pause group (the layer, the cells and their dots, the start and
-    // end boxes and the hint) has been cleared before this.
+    // The kit has cleared the level (the layer, the cells and their dots,
+    // the start and end boxes and the hint) before this.
     for (int i = 1; i <= n - 2; ++i)
         resetBlock(i, 255);
 
@@ -536,8 +536,6 @@ void RemPathLevel::restartTurn() {
 }
 
 void RemPathLevel::changeDiff() {
-    if (!currentRound())
-        return;
     blockCount = perRound(diffIncrease);
     for (int i = blockCount; i < kMaxBlocks - 1; ++i)
         resetBlock(i, 255);

@@ -126,8 +126,6 @@ void RemPosLevel::restartTurn() {
 }
 
 void RemPosLevel::changeDiff() {
-    if (!currentRound())
-        return;
     blockCount = perRound(diffIncrease);
     blocks.retireFrom(blockCount, kShownRed);
 }

@@ -72,7 +72,7 @@ void RemSeqLevel::locateBlocks() {
 }
 
 void RemSeqLevel::relocateBlocks() {
-    // The pause group was cleared (a pending hide or answer phase dropped);
+    // The kit has cleared the level (a pending hide or answer phase dropped);
     // the cells stay.
     resetBlocks();
 }
@@ -142,8 +142,6 @@ void RemSeqLevel::restartTurn() {
 }
 
 void RemSeqLevel::changeDiff() {
-    if (!currentRound())
-        return;
     blockCount = perRound(diffIncrease);
     blocks.retireFrom(blockCount, kRed);
     for (int i = blockCount; i < kMaxBlocks; ++i) {

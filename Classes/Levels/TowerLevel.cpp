@@ -49,8 +49,6 @@ void TowerLevel::initSceneGraphic() {
 // --- rounds ------------------------------------------------------------------------------
 
 void TowerLevel::changeDiff() {
-    if (!currentRound())
-        return;
     rowStartWidth = perRound(stepIncrease);
     sweepTime = perRound(velocityIncrease);
     minimumScore = timeRating[roundIndex()][0];
