@@ -6,9 +6,9 @@
 // the result into stars and awards, saves the attempt after every round and
 // sells skips for cheats.
 //
-// A level creates it in its initialisation, adds it as a child at z-order 5
-// and talks to it through the static reports, which act on the one shared
-// instance (there is none outside a level scene):
+// The level kit (Levels/LevelLayer.h) creates it for a level, adds it at
+// z-order 5 with the level's five call-backs, and resumes a saved attempt
+// with openLastSave once the level is built:
 //
 //   auto menu = DropMenu::create("Repeat the order red boxes appeared.",
 //                                [this] { newTurn(); }, [this] { restartTurn(); },
@@ -16,12 +16,20 @@
 //                                [this] { changeDiff(); });
 //   addChild(menu, 5);
 //   DropMenu::openLastSave();
-//   ...
+//
+// The level talks to it through the static reports, which act on the one
+// shared instance (there is none outside a level scene):
+//
 //   DropMenu::go(0, true);          // the round runs once the go animation ends
 //   DropMenu::mistake(1.5);         // or roundComplete(1.0)
 //
-// Every call into the level arrives on a later frame, as an instant call-back
-// action run by the overlay.
+// The round is in one phase at a time: waiting, announcing (the round word
+// and the go), running, paused (the panel down over it) or over. Reports
+// count while it runs; the first one made while it is announced or paused
+// waits for it to run, and any other is dropped. The frame keeps running
+// while the level's layer is paused; its go, countdown and clock stand still
+// with the level. Every call into the level arrives on a later frame, as an
+// instant call-back action run by the overlay.
 #include <functional>
 #include <string>
 
