@@ -4,6 +4,7 @@
 #include "Menus/HistoryMenu.h"
 #include "Menus/LevelMenu.h"
 #include "Menus/StatsMenu.h"
+#include "Menus/WorkoutMenu.h"
 #include "Social/FriendList.h"
 #include "engine/SceneManager.h"
 
@@ -18,5 +19,6 @@ bool BackKey::press() {
                 ranking->backKeyPressed();
                 return true;
             }
-    return LevelMenu::backKeyPressed() || StatsMenu::backKeyPressed() || HistoryMenu::backKeyPressed();
+    return LevelMenu::backKeyPressed() || StatsMenu::backKeyPressed() || HistoryMenu::backKeyPressed() ||
+           WorkoutMenu::backKeyPressed();
 }

@@ -642,6 +642,14 @@ void LevelMenu::goToNextLevel() {
     menu->runAction(CallBack::create([menu, index] { menu->callLevelEntry(index); }));
 }
 
+void LevelMenu::openLevelNumber(int level) {
+    LevelMenu* menu = sharedInstance();
+    if (!menu || level < 1 || level > kLevelCount)
+        return;
+    menu->m_curLevel = level - 1;
+    menu->runAction(CallBack::create([menu, level] { menu->callLevelEntry(level - 1); }));
+}
+
 void LevelMenu::setCurScreen() {
     if (LevelMenu* menu = sharedInstance())
         menu->m_curScreen = menu->m_curLevel > 9 ? kScreenLevels : 0;

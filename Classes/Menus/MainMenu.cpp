@@ -5,12 +5,14 @@
 #include "GameApplication.h"
 #include "General/LabelTTF.h"
 #include "General/TouchableSprite.h"
+#include "History/Workout.h"
 #include "HostCalls.h"
 #include "Menus/LevelMenu.h"
 #include "Menus/MenuAnimation.h"
 #include "Menus/MenuWindow.h"
 #include "Menus/MusicFades.h"
 #include "Menus/StatsMenu.h"
+#include "Menus/WorkoutMenu.h"
 #include "Settings.h"
 #include "TouchPriority.h"
 #include "engine/Actions.h"
@@ -82,10 +84,11 @@ constexpr int kLogoBlock = 2;
 
 // Label stem (lit frames "%s0.png" / "%s1.png"), or a single frame.
 constexpr const char* kButtonStems[MainMenu::kButtonCount] = {"t_question", "korvel_logo", "t_play",
-                                                              "t_stats", nullptr};
+                                                              "t_stats",    nullptr,       "t_workout"};
 constexpr const char* kFacebookCube = "1x1_facebook_s.png";
-constexpr const char* kShadowFrames[MainMenu::kButtonCount] = {
-    "1x1_grey_s-1.png", "1x1_grey_s-1.png", "1x3w_grey_s.png", "1x3w_grey_s.png", "1x1_grey_s-1.png"};
+constexpr const char* kShadowFrames[MainMenu::kButtonCount] = {"1x1_grey_s-1.png", "1x1_grey_s-1.png",
+                                                               "1x3w_grey_s.png",  "1x3w_grey_s.png",
+                                                               "1x1_grey_s-1.png", "1x2w_grey_s-2.png"};
 
 constexpr const char* kWarningText =
     "ZINTARA IS EASY TO PLAY BUT HARD TO MASTER.\nYOU NEED TO HAVE GOOD REACTION, MEMORY AND\n"
@@ -239,6 +242,9 @@ void MainMenu::initSceneGraphic() {
     m_buttons[3]->setIsButton(true);
     m_buttons[3]->setEndedAction(this, &MainMenu::statsPressed, block(buttonPointIndex[3]));
     m_buttons[4]->setIsButton(true);
+    m_buttons[kWorkoutButton]->setIsButton(true);
+    m_buttons[kWorkoutButton]->setEndedAction(this, &MainMenu::workoutPressed,
+                                              block(buttonPointIndex[kWorkoutButton]));
 
     auto marker = eng::Sprite::createWithFrameName("white_marker.png");
     marker->setRotation(270);
@@ -295,6 +301,8 @@ void MainMenu::initSceneGraphic() {
     }
     // 5.
     buildInfoWindow();
+    // Today's workout is fixed now, before this run unlocks anything.
+    Workout::today();
     // 6. The about window is built on first use.
     m_aboutWindow = nullptr;
     m_aboutOpen = false;
@@ -601,6 +609,14 @@ void MainMenu::statsPressed(eng::Ref* sender) {
     closeInfoWindowIfOpen();
     animateBlocksOut(sender);
     runAction(later(0.8, [] { StatsMenu::animateBlocksIn(); }));
+}
+
+void MainMenu::workoutPressed(eng::Ref* sender) {
+    playEffect(kTapSound);
+    eng::log("MainMenu: workout pressed.");
+    closeInfoWindowIfOpen();
+    animateBlocksOut(sender);
+    runAction(later(0.8, [] { WorkoutMenu::animateBlocksIn(); }));
 }
 
 void MainMenu::changeSkin(eng::Ref*) {

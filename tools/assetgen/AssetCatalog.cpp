@@ -127,6 +127,7 @@ std::vector<Asset> build() {
         [](Canvas& c) { art::facebookBlock(c, true, false); }, "the Facebook cube");
     label(mm, "t_play", 370, "PLAY", 64);
     label(mm, "t_stats", 370, "STATS", 64);
+    label(mm, "t_workout", 242, "WORKOUT", 64);
     label(mm, "t_question", 114, "?", 84);
     label(mm, "korvel_logo", 114, "Z", 84);
     frame(
@@ -210,6 +211,11 @@ std::vector<Asset> build() {
     label("", "t_menu", 242, "MENU", 60);
     label("", "t_next", 242, "NEXT", 60);
     label("", "t_back", 242, "BACK", 60);
+
+    // --- workout screen -------------------------------------------------------------
+    image(
+        "workout_tick.png", 40, 40, [](Canvas& c) { art::shape(c, art::Shape::Tick, 30); },
+        "a workout level finished today, white for tinting");
 
     // --- statistics screen ----------------------------------------------------------
     image("box_2x1_s.png", shadowed(2), shadowed(1), whiteShadowed, "block, white for tinting");
