@@ -10,10 +10,10 @@ std::function<int64_t()> g_clock;
 
 int dayNumber(int year, unsigned month, unsigned day) {
     using namespace std::chrono;
-    return static_cast<int>(sys_days(year_month_day(std::chrono::year(year), std::chrono::month(month),
-                                                    std::chrono::day(day)))
-                                .time_since_epoch()
-                                .count());
+    return static_cast<int>(
+        sys_days(year_month_day(std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)))
+            .time_since_epoch()
+            .count());
 }
 
 std::chrono::year_month_day civil(int day) {
@@ -24,7 +24,8 @@ std::chrono::year_month_day civil(int day) {
 int64_t Calendar::now() {
     if (g_clock)
         return g_clock();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 

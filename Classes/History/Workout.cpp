@@ -95,7 +95,8 @@ int Workout::Day::firstToPlay() const {
 }
 
 int Workout::Day::doneCount() const {
-    return static_cast<int>(std::count_if(levels.begin(), levels.end(), [](const Level& l) { return l.done; }));
+    return static_cast<int>(
+        std::count_if(levels.begin(), levels.end(), [](const Level& l) { return l.done; }));
 }
 
 std::vector<int> Workout::choose(int day, const std::vector<eng::Attempt>& attempts, int unlockedLevels,
@@ -104,7 +105,9 @@ std::vector<int> Workout::choose(int day, const std::vector<eng::Attempt>& attem
     const auto played = playedBefore(day, attempts);
     const std::vector<int> yesterday = levelsOfDay(workouts, Calendar::text(day - 1));
     const std::vector<int> dayBefore = levelsOfDay(workouts, Calendar::text(day - 2));
-    auto in = [](const std::vector<int>& v, int level) { return std::find(v.begin(), v.end(), level) != v.end(); };
+    auto in = [](const std::vector<int>& v, int level) {
+        return std::find(v.begin(), v.end(), level) != v.end();
+    };
 
     struct Candidate {
         int level;
@@ -117,7 +120,10 @@ std::vector<int> Workout::choose(int day, const std::vector<eng::Attempt>& attem
         const Played& p = played[static_cast<size_t>(level)];
         const int idle = p.played() ? std::min(day - p.lastDay, kRecencyCap) : kRecencyCap;
         const double short5 = p.played() ? 5 - p.recentStars() : 5;
-        candidates.push_back({level, in(yesterday, level) ? 2 : in(dayBefore, level) ? 1 : 0,
+        candidates.push_back({level,
+                              in(yesterday, level)   ? 2
+                              : in(dayBefore, level) ? 1
+                                                     : 0,
                               idle + kStarWeight * short5 + dayShuffle(day, level)});
     }
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
@@ -135,7 +141,8 @@ std::vector<int> Workout::choose(int day, const std::vector<eng::Attempt>& attem
     // Two families at least: the last choice gives way to the first level
     // of another family.
     const LevelFamily first = levelFamily(chosen.front());
-    const bool oneFamily = std::all_of(chosen.begin(), chosen.end(), [&](int l) { return levelFamily(l) == first; });
+    const bool oneFamily =
+        std::all_of(chosen.begin(), chosen.end(), [&](int l) { return levelFamily(l) == first; });
     if (oneFamily && chosen.size() > 1) {
         for (size_t i = count; i < candidates.size(); ++i)
             if (levelFamily(candidates[i].level) != first) {
@@ -181,12 +188,14 @@ Workout::Day Workout::of(eng::AttemptLog& log, int day, int unlockedLevels, bool
         if (keep) {
             log.planWorkout(text, levels);
             rows = log.workouts();
-            eng::log("Workout: %s, levels %s", text.c_str(), [&] {
-                std::string list;
-                for (int l : levels)
-                    list += (list.empty() ? "" : ", ") + std::to_string(l);
-                return list;
-            }().c_str());
+            eng::log("Workout: %s, levels %s", text.c_str(),
+                     [&] {
+                         std::string list;
+                         for (int l : levels)
+                             list += (list.empty() ? "" : ", ") + std::to_string(l);
+                         return list;
+                     }()
+                         .c_str());
         }
         // Not kept (or the log lost it): today as it would be.
         if (levelsOfDay(rows, text).empty())
@@ -200,7 +209,8 @@ Workout::Day Workout::of(eng::AttemptLog& log, int day, int unlockedLevels, bool
     for (const eng::WorkoutRow& r : rows)
         if (r.day == text) {
             const int level = std::clamp(r.level, 1, kLevelCount);
-            out.levels.push_back({level, r.finishedAt != 0, reasonFor(played[static_cast<size_t>(level)], day)});
+            out.levels.push_back(
+                {level, r.finishedAt != 0, reasonFor(played[static_cast<size_t>(level)], day)});
         }
     out.doneDays = doneDays(rows);
     out.streak = streak(out.doneDays, day);
@@ -233,7 +243,7 @@ bool Workout::isPlaying(int level) {
 std::string Workout::report(const Day& day) {
     std::string out = eng::format("%s streak %d\n", Calendar::text(day.day).c_str(), day.streak);
     for (const Level& l : day.levels)
-        out += eng::format("level %d %s (%s) %s\n", l.level, levelName(l.level), familyName(levelFamily(l.level)),
-                           l.done ? "done" : "to play");
+        out += eng::format("level %d %s (%s) %s\n", l.level, levelName(l.level),
+                           familyName(levelFamily(l.level)), l.done ? "done" : "to play");
     return out;
 }

@@ -33,6 +33,7 @@ constexpr Color3 kDarkGrey{90, 90, 90};
 // The wall's grid: cells of 128 units with a small gap between blocks.
 constexpr float kCell = 128, kGap = 4;
 constexpr float kMarkSize = 52;
+constexpr float kNameSize = 28;
 constexpr float kCellSize = 56, kCellPitch = 64;
 constexpr const char* kDisplayFont = "imagine_font.ttf";
 constexpr const char* kBodyFont = "avant_garde_book.ttf";
@@ -92,8 +93,10 @@ bool WorkoutMenu::init() {
     return true;
 }
 
-eng::ColorLayer* WorkoutMenu::block(int col, int row, int cols, int rows, int g, std::vector<eng::Node*>& group) {
-    auto b = eng::ColorLayer::create(eng::Color4(255, 255, 255, 255), cols * kCell - kGap, rows * kCell - kGap);
+eng::ColorLayer* WorkoutMenu::block(int col, int row, int cols, int rows, int g,
+                                    std::vector<eng::Node*>& group) {
+    auto b =
+        eng::ColorLayer::create(eng::Color4(255, 255, 255, 255), cols * kCell - kGap, rows * kCell - kGap);
     b->setColor(g < 0 ? kRed : grey(g));
     b->setPosition(m_left + col * kCell + kGap / 2, m_top - (row + rows) * kCell + kGap / 2);
     b->setCascadeOpacity(true);
@@ -158,7 +161,8 @@ void WorkoutMenu::buildDayScreen() {
     m_date = text(header, "", kDisplayFont, 22, kRed, {26, h * 0.28f});
 
     eng::ColorLayer* why = block(4, 0, 2, 1, 196, g);
-    text(why, "CHOSEN FROM", kDisplayFont, 20, kInk, {why->getContentSize().width / 2, h * 0.62f}, {0.5f, 0.5f});
+    text(why, "CHOSEN FROM", kDisplayFont, 20, kInk, {why->getContentSize().width / 2, h * 0.62f},
+         {0.5f, 0.5f});
     text(why, "YOUR OWN RESULTS", kDisplayFont, 20, kInk, {why->getContentSize().width / 2, h * 0.36f},
          {0.5f, 0.5f});
 
@@ -168,11 +172,11 @@ void WorkoutMenu::buildDayScreen() {
         r.block = block(0, 1 + i, 4, 1, rowGreys[i], g);
         const float w = r.block->getContentSize().width;
         r.number = text(r.block, "", kDisplayFont, 60, kRed, {62, h / 2}, {0.5f, 0.5f});
-        r.name = text(r.block, "", kDisplayFont, 28, kInk, {122, h * 0.70f});
+        r.name = text(r.block, "", kDisplayFont, kNameSize, kInk, {122, h * 0.70f});
         r.family = text(r.block, "", kDisplayFont, 18, kRed, {122, h * 0.42f});
         r.reason = text(r.block, "", kBodyFont, 15, kDarkGrey, {122, h * 0.20f});
-        r.hint = text(r.block, "MORE LEVELS JOIN AS YOU OPEN THEM", kDisplayFont, 20, grey(150), {w / 2, h / 2},
-                      {0.5f, 0.5f});
+        r.hint = text(r.block, "MORE LEVELS JOIN AS YOU OPEN THEM", kDisplayFont, 20, grey(150),
+                      {w / 2, h / 2}, {0.5f, 0.5f});
         auto box = eng::ColorLayer::create(eng::Color4(255, 255, 255, 255), kMarkSize, kMarkSize);
         box->setPosition(w - 26 - kMarkSize, (h - kMarkSize) / 2);
         box->setCascadeOpacity(true);
@@ -195,8 +199,8 @@ void WorkoutMenu::buildDayScreen() {
     const float x0 = (cs.width - 7 * kCellPitch + (kCellPitch - kCellSize)) / 2;
     const float weekdayY = cs.height - 62;
     for (int c = 0; c < 7; ++c)
-        text(calendar, kWeekdays[c], kBodyFont, 14, kDarkGrey, {x0 + c * kCellPitch + kCellSize / 2, weekdayY},
-             {0.5f, 0.5f});
+        text(calendar, kWeekdays[c], kBodyFont, 14, kDarkGrey,
+             {x0 + c * kCellPitch + kCellSize / 2, weekdayY}, {0.5f, 0.5f});
     for (int week = 0; week < kWeeks; ++week)
         for (int c = 0; c < 7; ++c) {
             Cell& cell = m_cells[week * 7 + c];
@@ -205,13 +209,14 @@ void WorkoutMenu::buildDayScreen() {
             frame->setCascadeOpacity(true);
             cell.frame = frame.get();
             calendar->addChild(frame);
-            auto face = eng::ColorLayer::create(eng::Color4(255, 255, 255, 255), kCellSize - 6, kCellSize - 6);
+            auto face =
+                eng::ColorLayer::create(eng::Color4(255, 255, 255, 255), kCellSize - 6, kCellSize - 6);
             face->setPosition(3, 3);
             face->setCascadeOpacity(true);
             cell.face = face.get();
             frame->addChild(face);
-            cell.date = text(face.get(), "", kBodyFont, 17, kDarkGrey, {(kCellSize - 6) / 2, (kCellSize - 6) / 2},
-                             {0.5f, 0.5f});
+            cell.date = text(face.get(), "", kBodyFont, 17, kDarkGrey,
+                             {(kCellSize - 6) / 2, (kCellSize - 6) / 2}, {0.5f, 0.5f});
         }
 
     m_playBlock = block(0, 4, 3, 1, -1, g);
@@ -263,9 +268,14 @@ void WorkoutMenu::refresh() {
             continue;
         const Workout::Level& l = m_day.levels[static_cast<size_t>(i)];
         r.number->setText(eng::format("%d", l.level));
+        // The longest names get a smaller size, clear of the mark.
+        r.name->setFontSize(kNameSize);
         r.name->setText(upper(levelName(l.level)));
+        const float room = r.markBox->getPosition().x - 14 - r.name->getPosition().x;
+        for (float size = kNameSize - 2; r.name->getContentSize().width > room && size >= 18; size -= 2)
+            r.name->setFontSize(size);
         r.family->setText(upper(familyName(levelFamily(l.level))));
-        r.reason->setText(l.reason);
+        r.reason->setText(l.done ? "FINISHED TODAY" : l.reason);
         r.markBox->setColor(l.done ? kRed : grey(236));
         r.mark->setVisible(l.done);
     }
@@ -388,7 +398,8 @@ void WorkoutMenu::animateBlocksOut(eng::Node* pressed) {
     stopAllActions();
     for (eng::Node* n : elements()) {
         n->stopAllActions();
-        if (n == pressed || (pressed == m_back && n == m_backBlock) || (pressed == m_play && n == m_playBlock))
+        if (n == pressed || (pressed == m_back && n == m_backBlock) ||
+            (pressed == m_play && n == m_playBlock))
             MenuAnimation::holdAndFadeOut(n, 0.6, 0.5);
         else
             MenuAnimation::flickerOut(n);

@@ -83,10 +83,10 @@ class WorkoutMenu : public eng::Layer {
     void buildDayScreen();
     void buildDoneScreen();
     eng::ColorLayer* block(int col, int row, int cols, int rows, int grey, std::vector<eng::Node*>& group);
-    eng::TextLabel* text(eng::Node* parent, const std::string& s, const char* font, float size, eng::Color3 colour,
-                         eng::Vec2 at, eng::Vec2 anchor = {0, 0.5f});
-    TouchableSprite* button(const std::string& stem, bool frame, eng::Node* on, void (WorkoutMenu::*fn)(eng::Ref*),
-                            std::vector<eng::Node*>& group);
+    eng::TextLabel* text(eng::Node* parent, const std::string& s, const char* font, float size,
+                         eng::Color3 colour, eng::Vec2 at, eng::Vec2 anchor = {0, 0.5f});
+    TouchableSprite* button(const std::string& stem, bool frame, eng::Node* on,
+                            void (WorkoutMenu::*fn)(eng::Ref*), std::vector<eng::Node*>& group);
     void refresh();
     void blocksIn(bool done);
     void placeBack(bool done);
