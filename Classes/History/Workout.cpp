@@ -10,6 +10,7 @@
 #include "History/Calendar.h"
 #include "History/LevelFamily.h"
 #include "HostCalls.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 
 namespace {
@@ -218,7 +219,9 @@ Workout::Day Workout::of(eng::AttemptLog& log, int day, int unlockedLevels, bool
 }
 
 Workout::Day Workout::today() {
-    return of(eng::AttemptLog::shared(), Calendar::today(), HostCalls::getLevelsCount(), true);
+    // Read only: the level menu owns the count and writes it back itself.
+    const int unlocked = eng::KeyValueStore::shared().getInt(HostCalls::kLevelsCount, 1);
+    return of(eng::AttemptLog::shared(), Calendar::today(), unlocked, true);
 }
 
 void Workout::levelFinished(int level, int64_t finishedAt) {

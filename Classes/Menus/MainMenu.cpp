@@ -108,6 +108,22 @@ RefPtr<eng::Action> later(double seconds, std::function<void()> fn) {
     return Sequence::create({Delay::create(seconds), CallBack::create(std::move(fn))});
 }
 
+// The WORKOUT label came after the wall's other buttons. Its flicker has
+// fixed steps, drawn from no random number, so the wall's own flicker (and
+// every run replayed with a seed) goes on as it did before it.
+void steadyFlickerIn(eng::Node* label, double delay) {
+    label->setOpacity(0);
+    label->runAction(Sequence::create({Delay::create(delay + 0.25), FadeTo::create(0.07, 170),
+                                       FadeTo::create(0.1, 50), FadeTo::create(0.07, 255)}));
+}
+
+void steadyFlickerOutCopy(eng::Node* copy, eng::Node* label) {
+    copy->setOpacity(255);
+    copy->runAction(Sequence::create(
+        {Delay::create(0.45), FadeTo::create(0.1, 50), FadeTo::create(0.07, 170), FadeTo::create(0.07, 0)}));
+    label->runAction(Sequence::create({Delay::create(0.42), FadeTo::create(0.07, 0)}));
+}
+
 std::vector<std::string> frameNames(int first, int last) {
     std::vector<std::string> names;
     for (int i = first; i <= last; ++i)
@@ -468,7 +484,10 @@ void MainMenu::blocksIn() {
                 continue;
             eng::Sprite* shade = m_shadows[b];
             shade->runAction(later(settle, [shade] { shade->setOpacity(255); }));
-            MenuAnimation::flickerIn(m_buttons[b], settle + MenuAnimation::random01() * 0.5);
+            if (b == kWorkoutButton)
+                steadyFlickerIn(m_buttons[b], settle);
+            else
+                MenuAnimation::flickerIn(m_buttons[b], settle + MenuAnimation::random01() * 0.5);
         }
     }
 
@@ -562,7 +581,10 @@ void MainMenu::animateBlocksOut(eng::Ref* sender) {
             MenuAnimation::holdAndFadeOut(m_shadows[b], 0.7, 0.4);
             MenuAnimation::holdAndFadeOut(m_buttons[b], 0.7, 0.4);
         } else {
-            MenuAnimation::flickerOutCopy(m_shadows[b], m_buttons[b]);
+            if (b == kWorkoutButton)
+                steadyFlickerOutCopy(m_shadows[b], m_buttons[b]);
+            else
+                MenuAnimation::flickerOutCopy(m_shadows[b], m_buttons[b]);
             under->runAction(FadeTo::create(0.2, 0));
         }
     }

@@ -117,9 +117,7 @@ TEST_F(LevelMenuTest, ARewardWindowOverTheLevelsTakesTheTapsOnIt) {
         if (!window.contains(test::GameDriver::screenCentre(number)))
             continue;
         ++under;
-        // Its flicker may still be settling; the window stays up meanwhile.
-        ASSERT_TRUE(game->runUntil([&] { return pressable(number); }, 1)) << "level " << l;
-        ASSERT_TRUE(reward->isVisible());
+        ASSERT_TRUE(pressable(number)) << "level " << l;
         game->tapNode(number);
         game->frames(3);
         EXPECT_FALSE(game->logged(eng::format("LevelMenu: level %d pressed.", l)));

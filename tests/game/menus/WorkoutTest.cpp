@@ -45,7 +45,8 @@ struct Clock {
 };
 
 eng::Attempt played(int level, int day, int stars) {
-    return eng::Attempt{.level = level, .finishedAt = Calendar::moment(day, 12, 0), .kind = "mistakes", .stars = stars};
+    return eng::Attempt{
+        .level = level, .finishedAt = Calendar::moment(day, 12, 0), .kind = "mistakes", .stars = stars};
 }
 
 std::vector<eng::WorkoutRow> workoutOn(int day, std::vector<int> levels, bool done = false) {
@@ -160,12 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {5, 6, 11}},
         // Three open levels: yesterday's three again, there is no other.
-        ChoiceCase{"YesterdaysThreeAreAllThereIs", 3, {}, workoutOn(kDay - 1, {1, 2, 3}, true), {1, 2, 3}, {}}),
+        ChoiceCase{
+            "YesterdaysThreeAreAllThereIs", 3, {}, workoutOn(kDay - 1, {1, 2, 3}, true), {1, 2, 3}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WorkoutChoice, OneFamilyBehindGivesItTwoPlacesAndAnotherFamilyTheThird) {
-    const auto attempts = plus(wellPlayed(20, {1, 11, 14, 20}), {played(1, kDay - 5, 0), played(11, kDay - 5, 0),
-                                                                 played(14, kDay - 5, 0), played(20, kDay - 5, 0)});
+    const auto attempts =
+        plus(wellPlayed(20, {1, 11, 14, 20}), {played(1, kDay - 5, 0), played(11, kDay - 5, 0),
+                                               played(14, kDay - 5, 0), played(20, kDay - 5, 0)});
     const std::vector<int> chosen = Workout::choose(kDay, attempts, 20, {});
     const auto memory = std::count_if(chosen.begin(), chosen.end(),
                                       [](int l) { return levelFamily(l) == LevelFamily::Memory; });
@@ -316,7 +319,8 @@ class WorkoutGameTest : public MenuTest {
     void playAttempt() {
         ASSERT_TRUE(test::startFromPanel(*game));
         for (int round = 1; round <= 3; ++round) {
-            ASSERT_TRUE(game->runUntil([&] { return WorkoutStandIn::rounds >= round; }, 8)) << "round " << round;
+            ASSERT_TRUE(game->runUntil([&] { return WorkoutStandIn::rounds >= round; }, 8))
+                << "round " << round;
             DropMenu::go(0, false);
             game->frames(2);
             DropMenu::roundComplete(0);
@@ -360,8 +364,8 @@ TEST_F(WorkoutGameTest, PlayedFromTheMainMenuThroughNextToItsDoneScreen) {
     // Play: the first level; Next leads on to the workout's next, even after level 20.
     press(workout()->playButton());
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(game->runUntil(
-            [&] { return DropMenu::sharedInstance() && WorkoutStandIn::opened == i + 1; }, 4))
+        ASSERT_TRUE(
+            game->runUntil([&] { return DropMenu::sharedInstance() && WorkoutStandIn::opened == i + 1; }, 4))
             << "level " << levels[i] << " did not open";
         EXPECT_EQ(LevelMenu::getLevelNumber(), levels[i]);
         playAttempt();
@@ -371,7 +375,8 @@ TEST_F(WorkoutGameTest, PlayedFromTheMainMenuThroughNextToItsDoneScreen) {
     }
 
     // After the third: the done screen, with the streak.
-    ASSERT_TRUE(game->runUntil([&] { return workout()->isShowingDone() && pressable(workout()->backButton()); }, 6));
+    ASSERT_TRUE(
+        game->runUntil([&] { return workout()->isShowingDone() && pressable(workout()->backButton()); }, 6));
     EXPECT_EQ(WorkoutStandIn::opened, 3);
     EXPECT_EQ(workout()->doneStreakText(), "1 DAY IN A ROW");
     EXPECT_TRUE(game->findText("WORKOUT DONE!"));
@@ -454,9 +459,9 @@ TEST_F(WorkoutGameTest, TheStreakAcrossMidnightAndAMissingDayAndARestart) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir.path() / "player.sqlite").c_str(), &db), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db,
-                                 "SELECT count(*) FROM workout WHERE day = '2027-01-05' AND finished_at IS NOT NULL",
-                                 -1, &st, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(
+                  db, "SELECT count(*) FROM workout WHERE day = '2027-01-05' AND finished_at IS NOT NULL", -1,
+                  &st, nullptr),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(st, 0), 2);
