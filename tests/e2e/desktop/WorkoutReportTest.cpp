@@ -60,7 +60,8 @@ TEST(WorkoutReport, TodaysLevelsAndTheStreakReadBack) {
     }
     auto report = runProgram("--workout --today 2027-01-04 --data-dir " + dir.str());
     ASSERT_EQ(report.status, 0) << report.output;
-    EXPECT_NE(report.output.find("level 2 Watch thimbles (attention) done"), std::string::npos) << report.output;
+    EXPECT_NE(report.output.find("level 2 Watch thimbles (attention) done"), std::string::npos)
+        << report.output;
     const std::string items = readBack(dir, report.output);
     EXPECT_NE(items.find("2027-01-04 1\n"), std::string::npos) << items;
     EXPECT_NE(items.find("1 memory to play\n"), std::string::npos) << items;
@@ -81,7 +82,8 @@ TEST(WorkoutReport, TodayIsTheGamesDayToo) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(dir.file("player.sqlite").c_str(), &db), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT day, level, finished_at FROM workout", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT day, level, finished_at FROM workout", -1, &st, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "2027-03-01");
     EXPECT_EQ(sqlite3_column_int(st, 1), 1);
