@@ -3,6 +3,7 @@
 #include "LevelFlow/DropMenu.h"
 #include "Menus/HistoryMenu.h"
 #include "Menus/LevelMenu.h"
+#include "Menus/SettingsMenu.h"
 #include "Menus/StatsMenu.h"
 #include "Menus/WorkoutMenu.h"
 #include "Social/FriendList.h"
@@ -20,5 +21,5 @@ bool BackKey::press() {
                 return true;
             }
     return LevelMenu::backKeyPressed() || StatsMenu::backKeyPressed() || HistoryMenu::backKeyPressed() ||
-           WorkoutMenu::backKeyPressed();
+           WorkoutMenu::backKeyPressed() || SettingsMenu::backKeyPressed();
 }

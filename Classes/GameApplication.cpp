@@ -64,6 +64,7 @@ eng::Size GameApplication::designResolutionFor(int widthPx, int heightPx) {
 bool GameApplication::launch() {
     // Before anything reads the record: a hand-edited one may hold anything.
     HostCalls::limitRecordValues();
+    HostCalls::applySoundSwitches();
     eng::srand48(static_cast<long>(std::time(nullptr)));
 
     auto& service = social::SocialService::shared();
@@ -84,17 +85,27 @@ bool GameApplication::launch() {
     willFBAction = kFBActionNone;
     // A new player starts with one cheat; a stored count, even 0, is left alone.
     if (!HostCalls::cheatsSavedInDefault())
-        HostCalls::addCheats(1);
+        HostCalls::addCheats(HostCalls::kFirstCheats);
     return true;
 }
 
 void GameApplication::applicationDidEnterBackground() {
+    enterBackground();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    enterForeground();
+}
+
+void GameApplication::enterBackground() {
     eng::SceneManager::instance().stopAnimation();
     eng::Audio::device().pauseMusic();
     eng::Audio::device().pauseAllEffects();
 }
 
-void GameApplication::applicationWillEnterForeground() {
+void GameApplication::enterForeground() {
+    if (DropMenu* frame = DropMenu::sharedInstance())
+        frame->pauseOnReturn();
     eng::SceneManager::instance().startAnimation();
     eng::Audio::device().resumeMusic();
     eng::Audio::device().resumeAllEffects();

@@ -1,11 +1,15 @@
 #include "HostCalls.h"
 
 #include "LevelFlow/Awards.h"
+#include "engine/AttemptLog.h"
+#include "engine/Audio.h"
 #include "engine/Host.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 
 #include <iterator>
+#include <limits>
+#include <vector>
 
 namespace {
 eng::KeyValueStore& store() {
@@ -54,11 +58,11 @@ void HostCalls::limitRecordValues() {
     for (int kind : awardsList)
         ++kindLevels[kind];
     constexpr int kMostResult = 999999;
-    eng::KeyValueStore::setLimits({
+    // levelsCount only from above: getLevelsCount turns a negative one into 1.
+    store().setLimits({
         {kCheats, -9999, 9999},
-        {kLevelsCount, 1, static_cast<int>(std::size(awardsList))},
+        {kLevelsCount, std::numeric_limits<int>::min(), static_cast<int>(std::size(awardsList))},
         {kLevelStars, 0, 5},
-        {kLevelCurRound, 1, 3},
         {kLevelFinishResult, 0, kMostResult},
         {kLevelMistakeCount, 0, kMostResult},
         {kAwardEye, 0, kindLevels[1]},
@@ -210,6 +214,58 @@ bool HostCalls::isWarningPresent() {
 }
 void HostCalls::setWarningPresent() {
     writeBool(kWarningPresent, true);
+}
+
+bool HostCalls::effectsOn() {
+    return store().getBool(kEffectsOn, true);
+}
+void HostCalls::setEffectsOn(bool on) {
+    writeBool(kEffectsOn, on);
+    eng::Audio::setEffectsOn(on);
+}
+bool HostCalls::musicOn() {
+    return store().getBool(kMusicOn, true);
+}
+void HostCalls::setMusicOn(bool on) {
+    writeBool(kMusicOn, on);
+    eng::Audio::setMusicOn(on);
+}
+bool HostCalls::colourSafe() {
+    return store().getBool(kColourSafe, false);
+}
+void HostCalls::setColourSafe(bool on) {
+    writeBool(kColourSafe, on);
+}
+void HostCalls::applySoundSwitches() {
+    eng::Audio::setEffectsOn(effectsOn());
+    eng::Audio::setMusicOn(musicOn());
+}
+
+bool HostCalls::resetProgress(std::string& keptAt, std::string& error) {
+    // What is not progress goes into the new record as it was.
+    std::vector<std::pair<const char*, bool>> flags;
+    for (const char* key : {kEffectsOn, kMusicOn, kColourSafe, kBlackSkin, kWarningPresent, kLinkShared})
+        if (store().has(key))
+            flags.emplace_back(key, store().getBool(key, false));
+    const bool invited = store().has(kInvitedFriends);
+    const int invitedCount = store().getInt(kInvitedFriends, 0);
+    const std::string invitedNames = store().getString(kInvitedNames, "");
+    if (!store().startOver(keptAt, error)) {
+        eng::log("Reset progress: %s; nothing changed", error.c_str());
+        return false;
+    }
+    eng::AttemptLog::shared().forgetAll();
+    for (auto [key, value] : flags)
+        store().setBool(key, value);
+    if (invited)
+        store().setInt(kInvitedFriends, invitedCount);
+    if (!invitedNames.empty())
+        store().setString(kInvitedNames, invitedNames);
+    store().setInt(kCheats, kFirstCheats);
+    store().flush();
+    eng::log("Reset progress: a new start%s%s", keptAt.empty() ? "" : "; the old record is in ",
+             keptAt.c_str());
+    return true;
 }
 
 void HostCalls::OpenURL(const std::string& link) {

@@ -21,6 +21,10 @@ class HostCalls {
     static constexpr const char* kBlackSkin = "blackSkin";
     static constexpr const char* kStatsBadge = "statsBadge";
     static constexpr const char* kWarningPresent = "warningPresent";
+    // The settings screen's switches.
+    static constexpr const char* kEffectsOn = "effectsOn";
+    static constexpr const char* kMusicOn = "musicOn";
+    static constexpr const char* kColourSafe = "colourSafe";
     // Per level, with the 1-based level number for %d.
     static constexpr const char* kLevelStars = "levels%d-stars-count";
     static constexpr const char* kLevelSavePresent = "levels%d-savePresent";
@@ -35,8 +39,10 @@ class HostCalls {
     // Award marks: one character per level, 'I' earned, 'l' not.
     static constexpr size_t kAwardStateLength = 200;
 
-    // Tells the store what each key can hold, so a hand-edited record reads
-    // back within it (with a log line). Called at launch, before any read.
+    // Tells the record's store what each key can hold, so a hand-edited
+    // record reads back within it (with a log line). Called at launch, before
+    // any read. A saved round is not limited: one outside 1..3 is no save,
+    // which the level frame decides when it opens the save.
     static void limitRecordValues();
 
     // --- plain values ----------------------------------------------------------
@@ -84,6 +90,28 @@ class HostCalls {
     static void setStatsBadgePresent(bool flag);
     static bool isWarningPresent();
     static void setWarningPresent();
+
+    // --- settings -------------------------------------------------------------------
+    // Sounds and music: on unless switched off. Setting one also switches the sound.
+    static bool effectsOn();
+    static void setEffectsOn(bool on);
+    static bool musicOn();
+    static void setMusicOn(bool on);
+    // The colour-safe pair in the levels that ask two colours apart: off unless switched on.
+    static bool colourSafe();
+    static void setColourSafe(bool on);
+    // Hands the stored switches to the sound (at launch, after a reset).
+    static void applySoundSwitches();
+
+    // A new player: stars, awards, unlocked levels, saved attempts, the
+    // attempt history and cheats go (the cheats back to the first start's
+    // one); the settings, the skin, the first-run notice and the Facebook
+    // rewards already earned stay. The old record is kept beside the new
+    // one; `keptAt` says where (empty without a record file). False, with
+    // nothing changed, when no copy could be kept.
+    static bool resetProgress(std::string& keptAt, std::string& error);
+    // The cheats a new player starts with.
+    static constexpr int kFirstCheats = 1;
 
     // --- host ---------------------------------------------------------------------
     static void OpenURL(const std::string& link);

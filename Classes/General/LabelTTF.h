@@ -28,6 +28,8 @@ class LabelTTF : public eng::Node {
     void setFontSize(float size);
     float getFontSize() const { return fontSize; }
     float getLineSpacing() const { return lineSpacing; }
+    // Takes effect with the next setString.
+    void setLineSpacing(float spacing) { lineSpacing = spacing; }
     const std::string& getFontName() const { return fontName; }
     // Applied to the present lines only; lines made later keep the default.
     void setHorizontalAlignment(eng::TextAlign align);

@@ -1,5 +1,7 @@
 #include "History/LevelHistory.h"
 
+#include "LevelTable.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -21,7 +23,7 @@ void LevelHistory::recordFinished(const eng::Attempt& attempt) {
 LevelHistory::Trend LevelHistory::trend(const std::vector<int>& results, bool lowerIsBetter) {
     const int n = static_cast<int>(results.size());
     const int k = std::min(kTrendWindow, n / 2);
-    if (k < 1)
+    if (k < kTrendMinimum)
         return Trend::None;
     auto mean = [&](int from) {
         return std::accumulate(results.begin() + from, results.begin() + from + k, 0.0) / k;
@@ -66,16 +68,20 @@ std::vector<LevelHistory::Summary> LevelHistory::summarise(const std::vector<eng
                                                            const std::function<int(int)>& bestStars,
                                                            int unlockedLevels) {
     std::vector<Summary> out;
-    for (int level = 1; level <= 20; ++level) {
+    for (int level = 1; level <= kLevelCount; ++level) {
         Summary s;
         s.level = level;
         s.unlocked = level <= unlockedLevels;
         s.bestStars = bestStars ? std::clamp(bestStars(level), 0, 5) : 0;
-        std::vector<int> results;
+        std::vector<int> results, played;
+        std::vector<bool> skipped;
         for (const eng::Attempt& a : rows) {
             if (a.level != level)
                 continue;
             results.push_back(a.result);
+            skipped.push_back(a.skipped);
+            if (!a.skipped)
+                played.push_back(a.result);
             s.kind = a.kind;
             s.lowerIsBetter = a.lowerIsBetter;
             s.bestStars = std::max(s.bestStars, std::clamp(a.stars, 0, 5));
@@ -83,9 +89,10 @@ std::vector<LevelHistory::Summary> LevelHistory::summarise(const std::vector<eng
         s.attempts = static_cast<int>(results.size());
         const size_t from = results.size() > kChartLength ? results.size() - kChartLength : 0;
         s.lastResults.assign(results.begin() + static_cast<long>(from), results.end());
-        s.trend = trend(results.size() > 2 * kTrendWindow
-                            ? std::vector<int>(results.end() - 2 * kTrendWindow, results.end())
-                            : results,
+        s.lastSkipped.assign(skipped.begin() + static_cast<long>(from), skipped.end());
+        s.trend = trend(played.size() > 2 * kTrendWindow
+                            ? std::vector<int>(played.end() - 2 * kTrendWindow, played.end())
+                            : played,
                         s.lowerIsBetter);
         out.push_back(std::move(s));
     }
@@ -98,8 +105,9 @@ std::string LevelHistory::table(const std::vector<Summary>& levels) {
         std::string stars = std::string(static_cast<size_t>(s.bestStars), '*') +
                             std::string(static_cast<size_t>(5 - s.bestStars), '.');
         std::string last;
-        for (int r : s.lastResults)
-            last += (last.empty() ? "" : " ") + std::to_string(r);
+        for (size_t k = 0; k < s.lastResults.size(); ++k)
+            last += (last.empty() ? "" : " ") + std::to_string(s.lastResults[k]) +
+                    (k < s.lastSkipped.size() && s.lastSkipped[k] ? "(skipped)" : "");
         if (!s.unlocked && s.attempts == 0)
             last = "(locked)";
         else if (s.attempts == 0)

@@ -14,6 +14,8 @@ class LevelHistory {
   public:
     static constexpr int kChartLength = 10;
     static constexpr int kTrendWindow = 5;
+    // Fewer attempts than this on either side of the comparison say nothing yet.
+    static constexpr int kTrendMinimum = 3;
 
     enum class Trend { None, Better, Worse, Steady };
 
@@ -22,8 +24,9 @@ class LevelHistory {
         bool unlocked = false;
         int bestStars = 0;
         int attempts = 0;
-        // The last ten results, oldest first.
+        // The last ten results, oldest first, and which of them a cheat skipped.
         std::vector<int> lastResults;
+        std::vector<bool> lastSkipped;
         std::string kind;
         bool lowerIsBetter = true;
         Trend trend = Trend::None;
@@ -34,7 +37,8 @@ class LevelHistory {
     static void recordFinished(const eng::Attempt& attempt);
 
     // The mean of the last five results against the five before (fewer when
-    // fewer were played, at least one each); steady within 5 %.
+    // fewer were played, at least three each); steady within 5 %. The
+    // summary leaves skipped attempts out: their results were bought, not played.
     static Trend trend(const std::vector<int>& results, bool lowerIsBetter);
     static const char* trendWord(Trend t);
     // ↑ better, ↓ worse, → steady, blank without a trend.

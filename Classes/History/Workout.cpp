@@ -8,13 +8,12 @@
 #include <optional>
 
 #include "History/Calendar.h"
-#include "History/LevelFamily.h"
 #include "HostCalls.h"
+#include "LevelTable.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 
 namespace {
-constexpr int kLevelCount = 20;
 // A day unplayed weighs like this many stars short of five, up to two weeks.
 constexpr int kRecencyCap = 14;
 constexpr double kStarWeight = 3.0;
@@ -141,12 +140,12 @@ std::vector<int> Workout::choose(int day, const std::vector<eng::Attempt>& attem
         chosen.push_back(candidates[i].level);
     // Two families at least: the last choice gives way to the first level
     // of another family.
-    const LevelFamily first = levelFamily(chosen.front());
+    const LevelFamily first = levelRow(chosen.front()).family;
     const bool oneFamily =
-        std::all_of(chosen.begin(), chosen.end(), [&](int l) { return levelFamily(l) == first; });
+        std::all_of(chosen.begin(), chosen.end(), [&](int l) { return levelRow(l).family == first; });
     if (oneFamily && chosen.size() > 1) {
         for (size_t i = count; i < candidates.size(); ++i)
-            if (levelFamily(candidates[i].level) != first) {
+            if (levelRow(candidates[i].level).family != first) {
                 chosen.back() = candidates[i].level;
                 break;
             }
@@ -246,7 +245,7 @@ bool Workout::isPlaying(int level) {
 std::string Workout::report(const Day& day) {
     std::string out = eng::format("%s streak %d\n", Calendar::text(day.day).c_str(), day.streak);
     for (const Level& l : day.levels)
-        out += eng::format("level %d %s (%s) %s\n", l.level, levelName(l.level),
-                           familyName(levelFamily(l.level)), l.done ? "done" : "to play");
+        out += eng::format("level %d %s (%s) %s\n", l.level, levelRow(l.level).name,
+                           familyName(levelRow(l.level).family), l.done ? "done" : "to play");
     return out;
 }

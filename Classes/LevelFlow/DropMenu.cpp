@@ -67,6 +67,9 @@ bool DropMenu::init() {
     if (!Layer::init())
         return false;
     levelNumber = levelNumberFromMenu();
+    // The level pauses its whole layer under the panel; the frame, its
+    // child, goes on (its round nodes are paused by name).
+    setKeepsRunning(true);
     winSize = SceneManager::instance().windowSize();
     centre = Vec2(winSize.width / 2, winSize.height / 2);
     buildOverlay();
@@ -200,10 +203,7 @@ void DropMenu::startLevelIntro() {
 
 void DropMenu::onEnter() {
     Layer::onEnter();
-    schedule("playedTime", 0, [this](float dt) {
-        if (roundRunning && !paused)
-            playedSeconds += dt;
-    });
+    schedule("playedTime", 0, [this](float dt) { playClock.advance(dt); });
     Audio::device().stopMusic();
     startLevelMusic();
     for (const char* effect : kLevelEffects)

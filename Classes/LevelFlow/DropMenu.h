@@ -25,6 +25,7 @@
 #include <functional>
 #include <string>
 
+#include "LevelFlow/PlayClock.h"
 #include "engine/Scene.h"
 #include "engine/Types.h"
 
@@ -102,6 +103,10 @@ class DropMenu : public eng::Layer {
     // time when the skip offer has to close first.
     static constexpr float kPanelTime = 1.141f;
     static constexpr float kSkipCloseTime = 1.0f;
+    // How far the tab hangs below the panel's edge while the panel is down.
+    static constexpr float kTabDrop = 8;
+    // The skip offer's two buttons, in the panel's space.
+    static constexpr float kSkipRoundY = -72, kSkipLevelY = -147, kShortageY = -222;
 
     void startRound();
     void show();
@@ -121,6 +126,10 @@ class DropMenu : public eng::Layer {
     void skipPressed(eng::Ref* sender);
     void nextPressed(eng::Ref* sender);
     void trianglePressed(eng::Ref* sender);
+    // Back from the background: a round under way comes back paused with
+    // the panel down, as if the triangle had been tapped, so it does not run
+    // on before the player has found the game again.
+    void pauseOnReturn();
     // The phone's back key: pulls the panel down where the triangle would,
     // or presses Menu where the panel offers it. False when it did nothing.
     bool backKeyPressed();
@@ -220,6 +229,8 @@ class DropMenu : public eng::Layer {
     eng::Vec2 downPosition() const;
     void setRoundTitle();
     void placeTitle();
+    // A box of the level, not the level's background, is shown under `at`.
+    bool levelBoxUnder(eng::Vec2 at) const;
     void animatePanelDown();
     void animatePanelUp(float a);
     void setSlots(int left, int middle, int right);
@@ -232,13 +243,16 @@ class DropMenu : public eng::Layer {
     int starCount(int R) const;
     const char* captionFormat() const;
     void showResultValue(int value);
+    // The message (shrunk until it fits) and, with an award, the share line
+    // under it, in the band between the marker's value and the lower separator.
+    void layoutResultText(const std::string& text, float size, bool withShare);
     // Beside the share text, clear of the message's lines.
     void placeShareButton();
     void triangleRun();
     void triangleRunStep();
     void triangleEndRun();
     void triangleEndRun2();
-    std::string resultMessage(int stars, bool markerStopped, bool award, float& y, float& size) const;
+    std::string resultMessage(int stars, bool markerStopped, bool award, float& size) const;
 
     // What the overlay asks of the menus and the application.
     int levelNumberFromMenu() const;
@@ -282,8 +296,8 @@ class DropMenu : public eng::Layer {
     bool clockActive = false;
     bool roundStarted = false;
     bool roundRunning = false;
-    // Seconds the rounds of this attempt have run (not paused, not between rounds).
-    double playedSeconds = 0;
+    // Seconds this attempt has been played, for its history row.
+    PlayClock playClock;
     bool roundOver = false;
     bool restartRequested = false;
     bool mistakeCounted = false;
@@ -353,6 +367,7 @@ class DropMenu : public eng::Layer {
     eng::Sprite* m_marker = nullptr;
     eng::TextLabel* m_markerValue = nullptr;
     eng::Vec2 m_shareButtonPlace;
+    float m_shareTextY = 123;
     float blockX[5] = {};
     float blockWidth = 72;
     int farBound[5] = {};

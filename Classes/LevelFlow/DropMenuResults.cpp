@@ -11,6 +11,7 @@
 #include "HostCalls.h"
 #include "LevelFlow/Awards.h"
 #include "LevelFlow/DropMenu.h"
+#include "LevelTable.h"
 #include "TouchPriority.h"
 #include "engine/Actions.h"
 #include "engine/BitmapLabel.h"
@@ -27,6 +28,14 @@ constexpr Color3 kRed{255, 0, 0};
 constexpr float kFlip = 12 * 0.033f;
 constexpr float kMarkerY = 267;
 constexpr float kBlockY = 315;
+// Where the panel's lower separator rests, over the buttons.
+constexpr float kLowerSeparatorY = 87;
+// A message too tall for its band first closes its lines up to the tight
+// spacing (a line's box holds leading enough to keep the letters apart),
+// then shrinks down to the least size.
+constexpr float kMessageSpacing = 10;
+constexpr float kTightSpacing = -4;
+constexpr float kLeastMessageSize = 16;
 
 AnimatedSprite* makeFlip(Node* parent, const char* pattern, int loops, Vec2 at) {
     AnimatedSprite::FrameArray frames;
@@ -79,16 +88,17 @@ void DropMenu::buildResults() {
     group->addChild(caption);
     m_caption = caption.get();
 
-    int kind = awardsList[std::clamp(levelNumber, 1, 20) - 1];
-    auto medal = Sprite::create(awardFileNames[kind - 1]);
-    medal->setPosition(pc.x + 229, kBlockY);
-    group->addChild(medal);
-    m_medal = medal.get();
-
+    // The ribbon hangs from behind the medal.
     auto ribbon = Sprite::create("award_ribbon.png");
     ribbon->setPosition(pc.x + 249, 275);
     group->addChild(ribbon);
     m_ribbon = ribbon.get();
+
+    int kind = awardsList[static_cast<size_t>(std::clamp(levelNumber, 1, kLevelCount) - 1)];
+    auto medal = Sprite::create(awardFileNames[kind - 1]);
+    medal->setPosition(pc.x + 229, kBlockY);
+    group->addChild(medal);
+    m_medal = medal.get();
 
     auto button = TouchableSprite::createWithFile("facebook_logo.png", 0, 550, 0, true, true,
                                                   TouchPriority::kWindow, true);
@@ -150,7 +160,8 @@ void DropMenu::recordAttempt(int stars, bool award) {
     a.stars = stars;
     a.award = award;
     a.skipped = skipped;
-    a.secondsPlayed = static_cast<int>(playedSeconds + 0.5);
+    a.secondsPlayed = static_cast<int>(playClock.seconds() + 0.5);
+    playClock.stop();
     LevelHistory::recordFinished(a);
 }
 
@@ -200,41 +211,33 @@ void DropMenu::showResultValue(int value) {
     m_caption->setText(format(captionFormat(), value));
 }
 
-std::string DropMenu::resultMessage(int stars, bool markerStopped, bool award, float& y, float& size) const {
+std::string DropMenu::resultMessage(int stars, bool markerStopped, bool award, float& size) const {
     size = 26;
     if (stars == 1 || stars == 2) {
-        y = 188;
         return "Your result is poor.\nSure you can do it much better!";
     }
     if (stars == 3 || stars == 4) {
-        y = 173;
         return "Your result is normal.\nSure you can do it better!";
     }
     if (markerStopped || skipped || !award) {
-        y = 173;
         size = 35;
         return "Outstanding! Great result!";
     }
     switch (levelNumber) {
     case 2:
-        y = 218;
         return "Your attention level is very high!\nYou got award for it! Don\u2019t miss the chance\nto "
                "share your "
                "award!";
     case 6:
-        y = 218;
         return "Awesome! Only 10% of players\ncan reach such high result!\nYou earned award!";
     case 10:
-        y = 213;
         return "Your math skills are very high!\nNot so many people can count so fast as you!!!";
     case 15:
-        y = 218;
         return "Incredible! Only 1% of players\nhave completed this level\nwithout mistakes!";
     default:
         break;
     }
-    y = 213;
-    int kind = awardsList[std::clamp(levelNumber, 1, 20) - 1];
+    int kind = awardsList[static_cast<size_t>(std::clamp(levelNumber, 1, kLevelCount) - 1)];
     return format("Your skills are awesome!\nYou earned award for %s", awardTexts[kind - 1]);
 }
 
@@ -242,9 +245,9 @@ std::string DropMenu::resultMessage(int stars, bool markerStopped, bool award, f
 
 void DropMenu::levelComplete(float t0) {
     log("Level Complete.");
-    // Level 20 ends the ladder, but not a workout that goes on after it.
+    // The last level ends the ladder, but not a workout that goes on after it.
     setSlots(kMenuButton, kRestartButton,
-             levelNumber < 20 || Workout::isPlaying(levelNumber) ? kNextButton : -1);
+             levelNumber < kLevelCount || Workout::isPlaying(levelNumber) ? kNextButton : -1);
     m_glow->stopAllActions();
     m_glow->stopAnimation();
     m_triangle->setStatus(false);
@@ -293,7 +296,6 @@ void DropMenu::levelComplete(float t0) {
     m_caption->setOpacity(0);
     m_caption->runAction(delayed(T - 0.25f, FadeIn::create(0.25)));
     m_shareText->setOpacity(0);
-    m_shareText->setPosition(pc.x, 123);
     m_message->setOpacity(0);
 
     int stars = 0;
@@ -357,7 +359,8 @@ void DropMenu::levelComplete(float t0) {
                                              CallBack::create([this] { triangleEndRun(); })})));
         } else {
             award = true;
-            setAward(levelNumber, awardsList[std::clamp(levelNumber, 1, 20) - 1]);
+            setAward(levelNumber,
+                     awardsList[static_cast<size_t>(std::clamp(levelNumber, 1, kLevelCount) - 1)]);
             m_marker->runAction(
                 delayed(T, Sequence::create({CallBack::create([this] { triangleRun(); }),
                                              MoveTo::create(5 * d, Vec2(blockX[4] + w, kMarkerY)),
@@ -371,17 +374,55 @@ void DropMenu::levelComplete(float t0) {
     recordAttempt(stars, award);
 
     if (stars > 0) {
-        float y = 0, size = 26;
-        std::string text = resultMessage(stars, markerStopped, award, y, size);
-        m_message->setFontSize(size);
-        m_message->setString(text);
+        float size = 26;
+        const std::string text = resultMessage(stars, markerStopped, award, size);
+        layoutResultText(text, size, award);
         m_message->setOpacity(0);
-        m_message->setPosition(pc.x, y);
     }
     m_message->runAction(delayed(messageAt, FadeIn::create(0.25)));
+    m_shareText->setPosition(pc.x, m_shareTextY);
     placeShareButton();
 
     clearSave();
+}
+
+void DropMenu::layoutResultText(const std::string& text, float size, bool withShare) {
+    // The band runs from under the marker's value to over the lower separator.
+    const float top =
+        kMarkerY - m_marker->getContentSize().height / 2 - 15 - m_markerValue->getContentSize().height / 2;
+    const float bottom = kLowerSeparatorY + m_resultSeparator->getContentSize().height / 2 + 2;
+    const float shareHeight = withShare ? m_shareText->getContentSize().height : 0;
+    // The lines as they are stacked: the first one's top to the last one's bottom.
+    float first = 0, last = 0;
+    auto measure = [&] {
+        bool any = false;
+        for (auto& line : m_message->children()) {
+            const Rect r = line->boundingBox();
+            first = any ? first : r.maxY();
+            last = any ? std::min(last, r.minY()) : r.minY();
+            any = true;
+        }
+        if (!any)
+            first = last = 0;
+    };
+    float s = size, spacing = kMessageSpacing;
+    for (;;) {
+        m_message->setFontSize(s);
+        m_message->setLineSpacing(spacing * std::min(1.0f, s / 26));
+        m_message->setString(text);
+        measure();
+        if (first - last + shareHeight <= top - bottom || s <= kLeastMessageSize)
+            break;
+        if (spacing > kTightSpacing)
+            spacing = std::max(kTightSpacing, spacing - 2);
+        else
+            s -= 1;
+    }
+    // The message and the share line together, in the middle of the band.
+    const float height = first - last + shareHeight;
+    const float blockTop = (top + bottom + height) / 2;
+    m_message->setPosition(pc.x, blockTop - first);
+    m_shareTextY = blockTop - (first - last) - shareHeight / 2;
 }
 
 void DropMenu::placeShareButton() {
@@ -454,7 +495,7 @@ void DropMenu::triangleEndRun2() {
          ScaleTo::create(0.15, 1.0f), MoveTo::create(0.25, Vec2(pc.x + 249, 275))}));
 
     m_shareText->stopAllActions();
-    m_shareText->setPosition(pc.x, 123);
+    m_shareText->setPosition(pc.x, m_shareTextY);
     m_shareText->runAction(
         Sequence::create({Delay::create(0.8), FadeIn::create(0.25), Delay::create(0.3),
                           MoveBy::create(0.1, Vec2(-50, 0)), MoveBy::create(0.1, Vec2(50, 0))}));

@@ -64,6 +64,12 @@ void DropMenu::startRound() {
     if (m_roundWordHolder->getScale() != 0)
         return;
 
+    // Played time runs from the first round's start (or the first round of
+    // this visit, for a resumed save); a restart carries on.
+    if ((curRound == 1 && !restartRequested) || !playClock.started())
+        playClock.start();
+    else
+        playClock.resume();
     m_roundWordHolder->setPosition(centre);
     m_roundWordHolder->setScale(1);
     runAction(Sequence::create({Delay::create(d), soundAction("round_start.mp3")}));
@@ -119,7 +125,6 @@ void DropMenu::startRound() {
             m_resultGroup->setVisible(false);
             finishResult = 0;
             skipped = false;
-            playedSeconds = 0;
         }
         callLevel(playDelegate, t);
     }

@@ -20,7 +20,8 @@ void BlinkColorLevel::initSceneGraphic() {
     const float cy = screenCenter.y;
 
     addBackground("level_9_background.png");
-    addLevelFrame("Count an amount of red and green flashes.");
+    const AnswerColours colours = AnswerColours::current();
+    addLevelFrame(colours.named("Count an amount of red and green flashes."));
 
     auto line = Sprite::create("level_3_redstriples_h.png");
     line->setPosition(Vec2(cx, cy + 320 - 530 - 7));
@@ -31,9 +32,10 @@ void BlinkColorLevel::initSceneGraphic() {
     questions.create(
         this, screenCenter,
         {.redQuestion = "How many red squares have you seen?",
-         .greenQuestion = "How many green squares have you seen?",
+         .greenQuestion = colours.named("How many green squares have you seen?"),
          .timing = {.panel = 1.25, .sound = 1.25, .question = 1.25, .answer = 1.25, .keys = 0.75},
          .shadedGreenKeys = true,
+         .colours = colours,
          .mistake = [this](float delay) { reportMistake(delay); },
          .complete = [this](float delay) { reportComplete(delay); }});
 
@@ -44,11 +46,6 @@ void BlinkColorLevel::initSceneGraphic() {
     panelFrame = frame.get();
 
     roundFlashCount = diffIncrease[0];
-    pauseWith({redLine, panelFrame});
-    for (Node* n : questions.nodes())
-        pauseWith(n);
-
-    DropMenu::openLastSave();
 }
 
 // --- rounds ------------------------------------------------------------------------------
@@ -80,7 +77,8 @@ void BlinkColorLevel::locateBlock() {
         return;
     Sprite* square = questions.panel();
     Audio::device().playEffect("clik1.mp3", false);
-    square->setColor(flashIsGreen.isGreen(launchedCount) ? CountQuestions::kGreen : CountQuestions::kRed);
+    square->setColor(flashIsGreen.isGreen(launchedCount) ? questions.colours().second
+                                                         : questions.colours().first);
 
     const double lit = jitteredTime(perRound(velocityIncrease));
     square->setOpacity(255);

@@ -24,7 +24,8 @@ void CalcColorLevel::initSceneGraphic() {
     const float cy = screenCenter.y;
 
     addBackground();
-    addLevelFrame("Count all green and all red boxes\nand give the correct answer.");
+    const AnswerColours colours = AnswerColours::current();
+    addLevelFrame(colours.named("Count all green and all red boxes\nand give the correct answer."));
 
     auto line = Sprite::create("level_3_redstriples_h.png");
     line->setPosition(Vec2(cx, cy + 320 - 530 - 7));
@@ -34,9 +35,10 @@ void CalcColorLevel::initSceneGraphic() {
 
     questions.create(this, screenCenter,
                      {.redQuestion = "How many red boxes have you seen?",
-                      .greenQuestion = "How many green boxes have you seen?",
+                      .greenQuestion = colours.named("How many green boxes have you seen?"),
                       .timing = {.panel = 0.5, .sound = 1.0, .question = 1.0, .answer = 0.5, .keys = 0.5},
                       .shadedGreenKeys = false,
+                      .colours = colours,
                       .mistake = [this](float delay) { reportMistake(delay); },
                       .complete = [this](float delay) { reportComplete(delay); }});
     roundBoxCount = diffIncrease[0];
@@ -46,13 +48,7 @@ void CalcColorLevel::initSceneGraphic() {
         box->setVisible(false);
         addChild(box);
         boxes.add(box);
-        pauseWith(box.get());
     }
-    pauseWith(redLine);
-    for (Node* n : questions.nodes())
-        pauseWith(n);
-
-    DropMenu::openLastSave();
 }
 
 // --- rounds ------------------------------------------------------------------------------
@@ -106,7 +102,7 @@ void CalcColorLevel::locateBlock() {
     box->setOpacity(0);
     box->setVisible(true);
     Audio::device().playEffect("clik1.mp3", false);
-    box->setColor(boxIsGreen.isGreen(launchedCount) ? CountQuestions::kGreen : CountQuestions::kRed);
+    box->setColor(boxIsGreen.isGreen(launchedCount) ? questions.colours().second : questions.colours().first);
 
     // Just above the top edge, falling to just below the bottom one.
     const float y0 = winSize.height * 0.5f + screenCenter.y + kBoxHalf;

@@ -33,7 +33,7 @@ void CountQuestions::create(Node* layer, Vec2 screenCenter, Setup setup) {
     auto panel = Sprite::create(kPanelImage);
     panel->setPosition(Vec2(cx, cy + kPanelRise));
     panel->setOpacity(0);
-    panel->setColor(kRed);
+    panel->setColor(m_setup.colours.first);
     layer->addChild(panel);
     m_panel = panel.get();
 
@@ -81,7 +81,7 @@ void CountQuestions::hide() {
 
 void CountQuestions::ask(int red, int green) {
     const Timing& t = m_setup.timing;
-    m_panel->setColor(kRed);
+    m_panel->setColor(m_setup.colours.first);
     m_panel->runAction(fadeInAfter(t.panel));
     m_layer->runAction(Sequence::create({Delay::create(t.sound), PlayEffect::create("clik1.mp3")}));
     m_questionLabel->setText(m_setup.redQuestion);
@@ -102,7 +102,7 @@ Color3 CountQuestions::keyColour(int digits) const {
     const uint8_t shade = NumericKeypad::shade(digits);
     if (!greenAsked())
         return Color3(shade, 0, 0);
-    return m_setup.shadedGreenKeys ? Color3(0, shade, 0) : kGreen;
+    return m_setup.shadedGreenKeys ? m_setup.colours.secondShade(shade) : m_setup.colours.second;
 }
 
 void CountQuestions::numberPressed(TouchableSprite* key) {
@@ -143,15 +143,17 @@ void CountQuestions::rightAnswer() {
     Audio::device().playEffect("beep1.mp3", false);
     if (!greenAsked()) {
         redAnswer = -1;
-        m_panel->runAction(Sequence::create(
-            {TintTo::create(0.2, kWhite), TintTo::create(0, kRed), CallBack::create([this] { resultOk(); }),
-             Delay::create(1.0), FadeOut::create(kFade), CallBack::create([this] { setGreenBox(); })}));
+        m_panel->runAction(
+            Sequence::create({TintTo::create(0.2, kWhite), TintTo::create(0, m_setup.colours.first),
+                              CallBack::create([this] { resultOk(); }), Delay::create(1.0),
+                              FadeOut::create(kFade), CallBack::create([this] { setGreenBox(); })}));
     } else {
         greenAnswer = -1;
         if (m_setup.complete)
             m_setup.complete(1.5f);
-        m_panel->runAction(Sequence::create({TintTo::create(0.2, kWhite), TintTo::create(0, kGreen),
-                                             CallBack::create([this] { resultOk(); })}));
+        m_panel->runAction(
+            Sequence::create({TintTo::create(0.2, kWhite), TintTo::create(0, m_setup.colours.second),
+                              CallBack::create([this] { resultOk(); })}));
     }
     // It may still be fading in.
     m_questionLabel->stopAllActions();
@@ -177,7 +179,7 @@ void CountQuestions::wrongAnswer() {
 void CountQuestions::setGreenBox() {
     m_panel->runAction(
         Sequence::create({FadeIn::create(kFade), CallBack::create([this] { playGreenEffect(); })}));
-    m_panel->setColor(kGreen);
+    m_panel->setColor(m_setup.colours.second);
     m_answerLabel->setText("?");
     m_questionLabel->setText(m_setup.greenQuestion);
     m_questionLabel->runAction(FadeIn::create(kFade));

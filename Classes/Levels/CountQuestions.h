@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Levels/AnswerColours.h"
 #include "Levels/NumericKeypad.h"
 #include "engine/Types.h"
 
@@ -43,6 +44,8 @@ class CountQuestions {
         // While the green question waits the keys light up green: in the
         // shades the red ones use, or in one fixed green.
         bool shadedGreenKeys = false;
+        // The panel's and the keys' two colours (the questions name them).
+        AnswerColours colours = AnswerColours::standard();
         std::function<void(float delay)> mistake;
         std::function<void(float delay)> complete;
     };
@@ -60,6 +63,7 @@ class CountQuestions {
     // added to `layer` in that order.
     void create(eng::Node* layer, eng::Vec2 screenCenter, Setup setup);
 
+    const AnswerColours& colours() const { return m_setup.colours; }
     // The question panel (level 12 flashes it too).
     eng::Sprite* panel() const { return m_panel; }
     // Every node that runs actions, for the level's pause group.

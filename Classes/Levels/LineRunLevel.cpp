@@ -24,22 +24,24 @@ void LineRunLevel::initSceneGraphic() {
     const float h = winSize.height;
 
     addBackground();
-    addLevelFrame("Tap red and green buttons\nwhen line of the corresponding color\nreaches marked zone.");
+    colours = AnswerColours::current();
+    addLevelFrame(colours.named(
+        "Tap red and green buttons\nwhen line of the corresponding color\nreaches marked zone."));
 
     // The arrows point the way each bar runs.
-    redButton = makeButton(Vec2(100, h * 0.25f), kRed, 180);
-    greenButton = makeButton(Vec2(w - 100, h * 0.25f), kGreen, 90);
-    redBand = makeBand(-90, Vec2(w - 100 - 100 - 100, 568 - 200), kRed);
-    greenBand = makeBand(0, Vec2(568, h * 0.25f + screenCenter.y), kGreen);
+    redButton = makeButton(Vec2(100, h * 0.25f), colours.first, 180);
+    greenButton = makeButton(Vec2(w - 100, h * 0.25f), colours.second, 90);
+    redBand = makeBand(-90, Vec2(w - 100 - 100 - 100, 568 - 200), colours.first);
+    greenBand = makeBand(0, Vec2(568, h * 0.25f + screenCenter.y), colours.second);
 
     auto red = Sprite::create(kBarImage);
-    red->setColor(kRed);
+    red->setColor(colours.first);
     addChild(red);
     redBar = red.get();
 
     auto green = Sprite::create(kBarImage);
     green->setRotation(90);
-    green->setColor(kGreen);
+    green->setColor(colours.second);
     addChild(green);
     greenBar = green.get();
 
@@ -48,10 +50,8 @@ void LineRunLevel::initSceneGraphic() {
     redBand->setScaleY(bandScale);
     greenBand->setScaleY(bandScale);
 
-    pauseWith({redBar, greenBar});
     // Touches only leave the tap marker; the buttons take them as well.
     watchTouches(0.5f);
-    DropMenu::openLastSave();
 }
 
 TouchableSprite* LineRunLevel::makeButton(Vec2 at, Color3 colour, float arrowRotation) {
@@ -106,8 +106,8 @@ void LineRunLevel::newTurn() {
 
     redBar->stopAllActions();
     greenBar->stopAllActions();
-    redBar->setColor(kRed);
-    greenBar->setColor(kGreen);
+    redBar->setColor(colours.first);
+    greenBar->setColor(colours.second);
     redBar->setPosition(Vec2(-redBar->boundingBox().size.width / 2, screenCenter.y));
     greenBar->setPosition(Vec2(screenCenter.x, -greenBar->boundingBox().size.height / 2));
 

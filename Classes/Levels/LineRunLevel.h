@@ -7,6 +7,7 @@
 // The bands get thinner from round to round.
 //
 //   eng::SceneManager::instance().replaceScene(LineRunLevel::scene());
+#include "Levels/AnswerColours.h"
 #include "Levels/LevelLayer.h"
 
 namespace eng {
@@ -58,4 +59,6 @@ class LineRunLevel : public Level<LineRunLevel> {
     eng::Sprite* greenBand = nullptr;
     TouchableSprite* redButton = nullptr;
     TouchableSprite* greenButton = nullptr;
+    // The bars', bands' and buttons' red and green (or colour-safe pair).
+    AnswerColours colours = AnswerColours::standard();
 };

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "General/VVTouchableSprite.h"
+#include "HostCalls.h"
 #include "LevelFlow/DropMenu.h"
 #include "engine/Actions.h"
 #include "engine/Audio.h"
@@ -93,7 +94,6 @@ void PairLevel::initSceneGraphic() {
     hintLabel = hint.get();
 
     addLevelFrame("Find all pairs as soon as possible.");
-    pauseWith({hintLabel, cover});
 
     DropMenu::setTimeType(roundTimes, Vec2(screenCenter.x, winSize.height - 50), 40, Color3(0, 0, 0), false);
     wantTimeIsUp();
@@ -103,7 +103,6 @@ void PairLevel::initSceneGraphic() {
     static constexpr int totalRatings[5] = {120, 125, 130, 135, 140};
     DropMenu::setTotalRatings(totalRatings);
     useEffects({"beep1.mp3"});
-    DropMenu::openLastSave();
 }
 
 // --- dealing -------------------------------------------------------------------------------
@@ -149,6 +148,7 @@ void PairLevel::resetElementsState() {
 
         const float pitch = static_cast<float>(tileSizeOnLevel[round] * 1.1);
         const char* image = tileImages[round];
+        const bool colourSafe = HostCalls::colourSafe();
         for (int c = 0; c < columns; ++c)
             for (int r = 0; r < rows; ++r) {
                 const Vec2 at(screenCenter.x - pitch * static_cast<float>(columns - 1) / 2 +
@@ -166,7 +166,8 @@ void PairLevel::resetElementsState() {
                 const Tile& face = workMap[cellIndex(c, r)];
                 auto front = Sprite::create(image);
                 front->setPosition(at);
-                front->setColor(tileColors[face.color]);
+                front->setColor(colourSafe && face.color == kGreenFace ? kColourSafeGreenFace
+                                                                       : tileColors[face.color]);
                 // The shape fades with its tile when the pair leaves.
                 front->setCascadeOpacity(true);
                 auto shape = Sprite::create(tileNames[face.shape]);

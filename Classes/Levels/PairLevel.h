@@ -41,6 +41,10 @@ class PairLevel : public Level<PairLevel> {
                                                   "whitebox_82x82_s.png"};
     static constexpr eng::Color3 tileColors[7] = {{255, 0, 0},   {0, 198, 255}, {13, 184, 5}, {229, 115, 209},
                                                   {0, 162, 152}, {253, 149, 1}, {33, 74, 253}};
+    // With colour-safe colours the green face (2), which only its red twin
+    // told apart, is a deep purple that stays apart from every other face.
+    static constexpr int kGreenFace = 2;
+    static constexpr eng::Color3 kColourSafeGreenFace{85, 0, 119};
     static constexpr const char* tileNames[8] = {"circle_82x82.png", "cross_82x82.png",   "minus_82x82.png",
                                                  "plus_82x82.png",   "rhomb_82x82.png",   "square_82x82.png",
                                                  "tick_82x82.png",   "triangle_82x82.png"};

@@ -167,7 +167,9 @@ ThimblesLevel::Cell ThimblesLevel::getCellForPoint(Vec2 p) const {
 void ThimblesLevel::initSceneGraphic() {
     Sprite* background = addBackground(kBackground, false, 1);
     background->setTag(kBackgroundTag);
-    addLevelFrame("Watch the box\nthat blinks with green color.\nTap it after all boxes are shuffled.");
+    colours = AnswerColours::current();
+    addLevelFrame(
+        colours.named("Watch the box\nthat blinks with green color.\nTap it after all boxes are shuffled."));
 
     auto hint = TextLabel::create("", "imagine_font.ttf", 50);
     hint->setColor(kRed);
@@ -179,24 +181,24 @@ void ThimblesLevel::initSceneGraphic() {
     difficulty = 1;
     for (int n = 1; n <= kMaxBoxes; ++n) {
         auto b = VVTouchableSprite::createFromFile("whitebox_102x102_s.png", n, true, 0, 0);
-        b->setColor(kRed);
+        b->setColor(colours.first);
         b->setVisible(false);
         b->setBeganAction(this, &ThimblesLevel::squarePressBegan);
         b->setEndedAction(this, &ThimblesLevel::checkSquareTouched);
         addChild(b, 1, kBoxTagBase + n);
         boxes.push_back(b.get());
-        pauseWith(b.get());
     }
 
-    auto g = Sprite::create("greenbox_102x102_glow.png");
+    // The green glow is drawn green; the colour-safe one is a white glow tinted.
+    auto g = Sprite::create(colours.colourSafe ? "whitebox_102x102_glow.png" : "greenbox_102x102_glow.png");
+    if (colours.colourSafe)
+        g->setColor(colours.second);
     g->setVisible(false);
     addChild(g, 2, kGlowTag);
     glow = g.get();
 
-    pauseWith({background, hintLabel, glow});
     useEffects({"beep1.mp3"});
     watchTouches(1.0f, 3);
-    DropMenu::openLastSave();
 }
 
 void ThimblesLevel::onEnter() {
@@ -264,7 +266,7 @@ void ThimblesLevel::resetElementsState() {
     std::fill(std::begin(squareIsMoved), std::end(squareIsMoved), false);
     std::fill(std::begin(pressedInAnswer), std::end(pressedInAnswer), false);
     for (VVTouchableSprite* b : boxes) {
-        b->setColor(kRed);
+        b->setColor(colours.first);
         b->setVisible(false);
     }
     glow->setVisible(false);
@@ -273,7 +275,7 @@ void ThimblesLevel::resetElementsState() {
                                           : squaresPointOnLevel1;
     for (int n = 1; n <= boxCount; ++n) {
         box(n)->setPosition(getPositionForCell(start[n - 1]));
-        box(n)->setColor(kRed);
+        box(n)->setColor(colours.first);
         box(n)->setVisible(true);
     }
 }
@@ -288,7 +290,7 @@ void ThimblesLevel::newTurn() {
     paused = false;
     hintLabel->setOpacity(0);
     if (difficulty == 1)
-        showHint("FOLLOW GREEN BOX!", 0.5f);
+        showHint(colours.named("FOLLOW GREEN BOX!"), 0.5f);
 
     runAction(Sequence::create({Delay::create(1.0), CallBack::create([this] { showSquareBeforeTurn(); }),
                                 Delay::create(4.0), CallBack::create([this] { startSquaresMove(); })}));
@@ -306,7 +308,7 @@ void ThimblesLevel::restartTurn() {
     newTurn();
 }
 
-void ThimblesLevel::showHint(const char* text, float wait) {
+void ThimblesLevel::showHint(const std::string& text, float wait) {
     hintLabel->stopAllActions();
     hintLabel->setText(text);
     hintLabel->setOpacity(0);
@@ -434,7 +436,7 @@ void ThimblesLevel::startMonitoring() {
     DropMenu::go(0, true);
     answerOpen = true;
     if (difficulty == 1)
-        showHint("WHERE'S GREEN BOX NOW?", 0);
+        showHint(colours.named("WHERE'S GREEN BOX NOW?"), 0);
 }
 
 // --- the answer -------------------------------------------------------------------------------------------

@@ -5,8 +5,10 @@
 // flashed. The answer is judged by the box itself, not by where it stands.
 //
 //   eng::SceneManager::instance().replaceScene(ThimblesLevel::scene());
+#include <string>
 #include <vector>
 
+#include "Levels/AnswerColours.h"
 #include "Levels/LevelLayer.h"
 
 namespace eng {
@@ -105,7 +107,7 @@ class ThimblesLevel : public Level<ThimblesLevel> {
     void stopMonitoringPassed();
     void stopMonitoringFailed();
     void runPath(int i, const Path& path, float duration);
-    void showHint(const char* text, float wait);
+    void showHint(const std::string& text, float wait);
 
     eng::Vec2 getPositionForCell(Cell cell) const;
     Cell getCellForPoint(eng::Vec2 point) const;
@@ -113,6 +115,8 @@ class ThimblesLevel : public Level<ThimblesLevel> {
 
     eng::TextLabel* hintLabel = nullptr;
     eng::Sprite* glow = nullptr;
+    // The boxes' red and the blink's green (or the colour-safe pair).
+    AnswerColours colours = AnswerColours::standard();
     std::vector<VVTouchableSprite*> boxes;
     std::vector<int> squareActions = std::vector<int>(kProgramSlots, moveNone);
     std::vector<int> squareEvents = std::vector<int>(kProgramSlots, 0);

@@ -48,6 +48,29 @@ RefPtr<eng::TextLabel> label(const std::string& s, const char* font, float size,
     return l;
 }
 
+// A skipped attempt's bar is only its outline: the result was bought with a
+// cheat, not played. Tall enough that the hollow shows even for a zero.
+constexpr float kSkippedMinHeight = 9, kOutline = 2;
+
+RefPtr<eng::Node> hollowBar(float h, Color3 colour, float x) {
+    auto bar = eng::Node::create();
+    bar->setTag(HistoryMenu::kSkippedBarTag);
+    bar->setContentSize({kBarWidth, h});
+    bar->setCascadeOpacity(true);
+    bar->setPosition(x, 0);
+    const eng::Rect edges[4] = {{0, 0, kBarWidth, kOutline},
+                                {0, h - kOutline, kBarWidth, kOutline},
+                                {0, 0, kOutline, h},
+                                {kBarWidth - kOutline, 0, kOutline, h}};
+    for (const eng::Rect& e : edges) {
+        auto edge = eng::ColorLayer::create(eng::Color4(255, 255, 255, 255), e.size.width, e.size.height);
+        edge->setColor(colour);
+        edge->setPosition(e.origin);
+        bar->addChild(edge);
+    }
+    return bar;
+}
+
 const char* betterCaption(const LevelHistory::Summary& s) {
     if (s.kind == "mistakes")
         return "fewer is better";
@@ -89,7 +112,7 @@ void HistoryMenu::initSceneGraphic() {
     title->setOpacity(0);
     m_title = title.get();
     addChild(title);
-    auto caption = label("Your last ten results of every level and whether you are getting better",
+    auto caption = label("Your last ten results and whether you are getting better (hollow bar: skipped)",
                          "avant_garde_book.ttf", 20, kDarkGrey, {0.5f, 0.5f});
     caption->setPosition(cx, win.height - 92);
     caption->setOpacity(0);
@@ -196,12 +219,19 @@ void HistoryMenu::fillRow(Row& r, const LevelHistory::Summary& s) {
         const size_t n = s.lastResults.size();
         for (size_t k = 0; k < n; ++k) {
             const int v = s.lastResults[k];
+            const bool skipped = k < s.lastSkipped.size() && s.lastSkipped[k];
             const float h =
-                std::max(3.0f, kChartHeight * static_cast<float>(std::abs(v)) / static_cast<float>(top));
-            const bool latest = k + 1 == n;
+                std::max(skipped ? kSkippedMinHeight : 3.0f,
+                         kChartHeight * static_cast<float>(std::abs(v)) / static_cast<float>(top));
+            const Color3 colour = k + 1 == n ? kRed : kDarkGrey;
+            const float x = static_cast<float>(k) * (kBarWidth + kBarGap);
+            if (skipped) {
+                r.chart->addChild(hollowBar(h, colour, x));
+                continue;
+            }
             auto bar = eng::ColorLayer::create(eng::Color4(255, 255, 255, 255), kBarWidth, h);
-            bar->setColor(latest ? kRed : kDarkGrey);
-            bar->setPosition(static_cast<float>(k) * (kBarWidth + kBarGap), 0);
+            bar->setColor(colour);
+            bar->setPosition(x, 0);
             r.chart->addChild(bar);
         }
     }

@@ -31,18 +31,6 @@ using eng::Vec2;
 
 LevelMenu* LevelMenu::m_sharedInstance = nullptr;
 
-const Vec2 LevelMenu::levelPositions[kLevelCount] = {
-    {-320, 64},   {-128, 64},   {64, 192},  {64, 0},     {256, 128},   {384, 256},  {384, 0},
-    {-384, -128}, {-192, -128}, {64, -256}, {-192, 128}, {0, 256},     {128, 192},  {320, 192},
-    {-320, -64},  {0, 0},       {256, 0},   {384, -64},  {-128, -192}, {128, -256},
-};
-const int LevelMenu::numberBlockColor[kLevelCount] = {186, 173, 161, 209, 189, 212, 209, 171, 207, 196,
-                                                      173, 135, 148, 199, 209, 176, 209, 178, 186, 201};
-const Vec2 LevelMenu::starsDelta[kLevelCount] = {
-    {1, -2}, {2, -1}, {0, -2}, {2, -2}, {-1, -66}, {1, -1}, {1, -3}, {1, -1}, {2, -1}, {5, 1},
-    {0, -2}, {0, -2}, {0, -2}, {0, -1}, {0, -2},   {0, -2}, {0, -2}, {0, -2}, {0, -2}, {0, -2},
-};
-
 const LevelMenu::LevelEntry LevelMenu::levelCallback[kLevelCount] = {
     &LevelMenu::rememberPath,     &LevelMenu::watchThimbles,     &LevelMenu::removeSameBoxes,
     &LevelMenu::colorBlocksCount, &LevelMenu::boxRunning,        &LevelMenu::findNumber,
@@ -63,7 +51,7 @@ constexpr int kOnWindowPriority = kWindowPriority - 1;
 constexpr const char* kTapSound = "menu_tap.mp3";
 constexpr eng::Color3 kRed{255, 0, 0};
 constexpr int kPulseTag = 40;
-constexpr int kPointsIndex = 28; // in the display list, after the 20 blocks and 8 pieces
+constexpr int kPointsIndex = LevelMenu::kLevelCount + 8; // in the display list, after the blocks and 8 pieces
 constexpr int kFirstMarkIndex = 31;
 
 enum class Shown { Both, Beginner, Pro };
@@ -138,6 +126,9 @@ bool LevelMenu::init() {
 TouchableSprite* LevelMenu::levelBlock(int level) const {
     return dynamic_cast<TouchableSprite*>(m_elements.at(static_cast<size_t>(level - 1)));
 }
+eng::Node* LevelMenu::lockMark(int level) const {
+    return levelBlock(level)->getChildByTag(kLockTag);
+}
 TouchableSprite* LevelMenu::numberButton(int level) const {
     return dynamic_cast<TouchableSprite*>(m_numberButtons.at(static_cast<size_t>(level - 1)));
 }
@@ -173,20 +164,25 @@ void LevelMenu::initSceneGraphic() {
 
 void LevelMenu::buildLevels() {
     for (int n = 1; n <= kLevelCount; ++n) {
-        const Vec2 at = Vec2(m_cx, m_cy) + levelPositions[n - 1];
+        const Vec2 at = Vec2(m_cx, m_cy) + levelPosition(n);
         auto block = TouchableSprite::createWithFile(eng::format("%d_box_grey.png", n), 0, 0, 0, true, true,
                                                      kBlockPriority, true);
         block->setPosition(at);
         block->setOpacity(0);
-        block->setColor(grey(numberBlockColor[n - 1]));
+        block->setColor(grey(numberBlockColor(n)));
         const eng::Size bs = block->getContentSize();
         for (int j = 0; j < 5; ++j) {
             auto dot = eng::Sprite::create("white_dot.png");
-            dot->setPosition(bs.width / 2 - 24 + starsDelta[n - 1].x + 12.0f * static_cast<float>(j),
-                             bs.height / 2 - 38 + starsDelta[n - 1].y);
+            dot->setPosition(bs.width / 2 - 24 + starsDelta(n).x + 12.0f * static_cast<float>(j),
+                             bs.height / 2 - 38 + starsDelta(n).y);
             dot->setOpacity(0);
             block->addChild(dot, 20, kFirstDotTag + j);
         }
+        // Where the award mark of a played level sits.
+        auto lock = eng::Sprite::create("level_lock.png");
+        lock->setPosition(bs.width - 20, bs.height - 22);
+        lock->setOpacity(0);
+        block->addChild(lock, 20, kLockTag);
         m_elements.add(block);
         addChild(block);
 
@@ -413,7 +409,12 @@ void LevelMenu::blocksIn() {
             const int level = index + 1;
             const int stars = m_stars[index];
             element->stopActionByTag(kPulseTag);
-            element->setColor(grey(numberBlockColor[index]));
+            element->setColor(grey(numberBlockColor(index + 1)));
+            eng::Node* lock = element->getChildByTag(kLockTag);
+            lock->stopAllActions();
+            lock->setOpacity(0);
+            lock->setVisible(index >= m_levelsCount);
+            lock->runAction(Sequence::create({Delay::create(settle), FadeTo::create(0.1, 255)}));
             if (index < m_levelsCount) {
                 if (HostCalls::awardSavedForLevel(level))
                     awardMark(level)->setVisible(true);
@@ -428,10 +429,10 @@ void LevelMenu::blocksIn() {
                     }
                 } else if (level == m_levelsCount) {
                     // The newest level calls for attention.
-                    pulse(element, numberBlockColor[index]);
+                    pulse(element, numberBlockColor(index + 1));
                 }
             } else if (index == kScreenLevels && m_levelsCount == kScreenLevels && stars == 0) {
-                pulse(element, numberBlockColor[index]);
+                pulse(element, numberBlockColor(index + 1));
             }
             MenuAnimation::flickerIn(m_numberButtons.at(static_cast<size_t>(index)),
                                      settle + MenuAnimation::random01() * 0.5);
@@ -480,6 +481,8 @@ void LevelMenu::animateBlocksOut(eng::Ref* sender) {
         m_numberButtons.at(static_cast<size_t>(index))
             ->runAction(Sequence::create(
                 {Delay::create(s.wait + s.fades[0] + s.fades[1]), FadeTo::create(s.fades[2], 0)}));
+        element->getChildByTag(kLockTag)->runAction(
+            Sequence::create({Delay::create(s.wait - 0.4), FadeTo::create(0.1, 0)}));
         if (m_stars[index] > 0) {
             for (int i = 4; i >= 0; --i)
                 element->getChildByTag(kFirstDotTag + i)
@@ -533,6 +536,7 @@ void LevelMenu::openLevel(eng::Ref* sender) {
         showCongratulation();
     if (index >= m_levelsCount) {
         playEffect("error.mp3");
+        shakeLocked(index);
         return;
     }
     playEffect(kTapSound);
@@ -541,6 +545,23 @@ void LevelMenu::openLevel(eng::Ref* sender) {
         main->centreGlow()->runAction(FadeTo::create(1.0, 0));
     animateBlocksOut(nullptr);
     button->runAction(later(1.2, [this, index] { callLevelEntry(index); }));
+}
+
+void LevelMenu::shakeLocked(int index) {
+    // A short shake of the block and its number, so the padlock is seen;
+    // each starts from its place, however often it is tapped.
+    const Vec2 home = Vec2(m_cx, m_cy) + levelPosition(index + 1);
+    for (eng::Node* n :
+         {m_elements.at(static_cast<size_t>(index)), m_numberButtons.at(static_cast<size_t>(index))}) {
+        n->stopActionByTag(kShakeTag);
+        n->setPosition(home);
+        auto shake = Sequence::create(
+            {eng::MoveTo::create(0.05, home + Vec2(-7, 0)), eng::MoveTo::create(0.07, home + Vec2(6, 0)),
+             eng::MoveTo::create(0.06, home + Vec2(-4, 0)), eng::MoveTo::create(0.05, home + Vec2(2, 0)),
+             eng::MoveTo::create(0.04, home)});
+        shake->setTag(kShakeTag);
+        n->runAction(shake);
+    }
 }
 
 void LevelMenu::nextPressed(eng::Ref* sender) {

@@ -11,6 +11,7 @@
 #include "Menus/MenuAnimation.h"
 #include "Menus/MenuWindow.h"
 #include "Menus/MusicFades.h"
+#include "Menus/SettingsMenu.h"
 #include "Menus/StatsMenu.h"
 #include "Menus/WorkoutMenu.h"
 #include "Settings.h"
@@ -83,12 +84,17 @@ constexpr int kSkinBlock = 1;
 constexpr int kLogoBlock = 2;
 
 // Label stem (lit frames "%s0.png" / "%s1.png"), or a single frame.
-constexpr const char* kButtonStems[MainMenu::kButtonCount] = {"t_question", "korvel_logo", "t_play",
-                                                              "t_stats",    nullptr,       "t_workout"};
+constexpr const char* kButtonStems[MainMenu::kButtonCount] = {
+    "t_question", "korvel_logo", "t_play", "t_stats", nullptr, "t_settings", "t_workout"};
+// The wall's first five buttons flicker on their own. Buttons added since
+// draw no random numbers, so a seeded run (--seed, the tests) draws the same
+// numbers for everything after the menu: the gear shows and goes with its
+// block, the WORKOUT label flickers with fixed steps.
+constexpr int kFlickeringButtons = 5;
 constexpr const char* kFacebookCube = "1x1_facebook_s.png";
-constexpr const char* kShadowFrames[MainMenu::kButtonCount] = {"1x1_grey_s-1.png", "1x1_grey_s-1.png",
-                                                               "1x3w_grey_s.png",  "1x3w_grey_s.png",
-                                                               "1x1_grey_s-1.png", "1x2w_grey_s-2.png"};
+constexpr const char* kShadowFrames[MainMenu::kButtonCount] = {
+    "1x1_grey_s-1.png", "1x1_grey_s-1.png", "1x3w_grey_s.png",  "1x3w_grey_s.png",
+    "1x1_grey_s-1.png", "1x1_grey_s-1.png", "1x2w_grey_s-2.png"};
 
 constexpr const char* kWarningText =
     "ZINTARA IS EASY TO PLAY BUT HARD TO MASTER.\nYOU NEED TO HAVE GOOD REACTION, MEMORY AND\n"
@@ -258,6 +264,9 @@ void MainMenu::initSceneGraphic() {
     m_buttons[3]->setIsButton(true);
     m_buttons[3]->setEndedAction(this, &MainMenu::statsPressed, block(buttonPointIndex[3]));
     m_buttons[4]->setIsButton(true);
+    m_buttons[kSettingsButton]->setIsButton(true);
+    m_buttons[kSettingsButton]->setEndedAction(this, &MainMenu::settingsPressed,
+                                               block(buttonPointIndex[kSettingsButton]));
     m_buttons[kWorkoutButton]->setIsButton(true);
     m_buttons[kWorkoutButton]->setEndedAction(this, &MainMenu::workoutPressed,
                                               block(buttonPointIndex[kWorkoutButton]));
@@ -278,6 +287,15 @@ void MainMenu::initSceneGraphic() {
         addChild(l);
     }
     m_shareLabel = share.get();
+
+    // New players take the "?" for help: each press names the skin it turns
+    // on, on the empty block beside it.
+    auto skinName = eng::TextLabel::create("", "imagine_font.ttf", 30);
+    skinName->setColor({255, 0, 0});
+    skinName->setPosition(m_cx - 193, m_cy - 128);
+    skinName->setOpacity(0);
+    m_skinName = skinName.get();
+    addChild(skinName);
     m_inviteLabel = invite.get();
 
     // 1. Share the store link once; after its reward the same buttons invite friends.
@@ -484,10 +502,16 @@ void MainMenu::blocksIn() {
                 continue;
             eng::Sprite* shade = m_shadows[b];
             shade->runAction(later(settle, [shade] { shade->setOpacity(255); }));
-            if (b == kWorkoutButton)
-                steadyFlickerIn(m_buttons[b], settle);
-            else
+            if (b < kFlickeringButtons) {
                 MenuAnimation::flickerIn(m_buttons[b], settle + MenuAnimation::random01() * 0.5);
+            } else if (b == kWorkoutButton) {
+                steadyFlickerIn(m_buttons[b], settle);
+            } else {
+                TouchableSprite* label = m_buttons[b];
+                label->stopAllActions();
+                label->setOpacity(0);
+                label->runAction(later(settle, [label] { label->setOpacity(255); }));
+            }
         }
     }
 
@@ -580,12 +604,16 @@ void MainMenu::animateBlocksOut(eng::Ref* sender) {
         if (under == sender) {
             MenuAnimation::holdAndFadeOut(m_shadows[b], 0.7, 0.4);
             MenuAnimation::holdAndFadeOut(m_buttons[b], 0.7, 0.4);
-        } else {
-            if (b == kWorkoutButton)
-                steadyFlickerOutCopy(m_shadows[b], m_buttons[b]);
-            else
-                MenuAnimation::flickerOutCopy(m_shadows[b], m_buttons[b]);
+        } else if (b < kFlickeringButtons) {
+            MenuAnimation::flickerOutCopy(m_shadows[b], m_buttons[b]);
             under->runAction(FadeTo::create(0.2, 0));
+        } else if (b == kWorkoutButton) {
+            steadyFlickerOutCopy(m_shadows[b], m_buttons[b]);
+            under->runAction(FadeTo::create(0.2, 0));
+        } else {
+            for (eng::Node* n :
+                 {under, static_cast<eng::Node*>(m_shadows[b]), static_cast<eng::Node*>(m_buttons[b])})
+                n->runAction(FadeTo::create(0.2, 0));
         }
     }
     // 4.
@@ -641,6 +669,14 @@ void MainMenu::workoutPressed(eng::Ref* sender) {
     runAction(later(0.8, [] { WorkoutMenu::animateBlocksIn(); }));
 }
 
+void MainMenu::settingsPressed(eng::Ref* sender) {
+    playEffect(kTapSound);
+    eng::log("MainMenu: settings pressed.");
+    closeInfoWindowIfOpen();
+    animateBlocksOut(sender);
+    runAction(later(0.8, [] { SettingsMenu::animateBlocksIn(); }));
+}
+
 void MainMenu::changeSkin(eng::Ref*) {
     playEffect(kTapSound);
     eng::ColorLayer* bg = m_background;
@@ -656,6 +692,10 @@ void MainMenu::changeSkin(eng::Ref*) {
         HostCalls::setBlackSkin(false);
         eng::log("MainMenu: white skin.");
     }
+    m_skinName->stopAllActions();
+    m_skinName->setText(HostCalls::isBlackSkin() ? "DARK SKIN" : "WHITE SKIN");
+    m_skinName->setOpacity(255);
+    m_skinName->runAction(Sequence::create({eng::Delay::create(1.0), eng::FadeOut::create(0.25)}));
 }
 
 void MainMenu::logoPressed(eng::Ref*) {

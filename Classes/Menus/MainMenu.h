@@ -17,15 +17,17 @@
 namespace eng {
 class ColorLayer;
 class Sprite;
+class TextLabel;
 } // namespace eng
 
 class MainMenu : public eng::Layer, public eng::TouchDelegate {
   public:
     static constexpr int kBlockCount = 18;
-    static constexpr int kButtonCount = 6;
-    // The block each button sits on.
-    static constexpr int buttonPointIndex[kButtonCount] = {1, 2, 10, 8, 17, 9};
-    static constexpr int kWorkoutButton = 5;
+    static constexpr int kButtonCount = 7;
+    // The block each button sits on: the settings gear, then WORKOUT last.
+    static constexpr int buttonPointIndex[kButtonCount] = {1, 2, 10, 8, 17, 3, 9};
+    static constexpr int kSettingsButton = 5;
+    static constexpr int kWorkoutButton = 6;
     // Positions in the blocks list past the 18 wall blocks.
     enum Element { kBadge = 18, kTopBar, kBottomBar, kWhiteMarker, kShareLabel, kInviteLabel, kElementCount };
     static constexpr int kInfoWindowTag = 201;
@@ -79,6 +81,7 @@ class MainMenu : public eng::Layer, public eng::TouchDelegate {
     // --- buttons ------------------------------------------------------------------
     void playPressed(eng::Ref* sender);
     void statsPressed(eng::Ref* sender);
+    void settingsPressed(eng::Ref* sender);
     void workoutPressed(eng::Ref* sender);
     void changeSkin(eng::Ref* sender);
     void logoPressed(eng::Ref* sender);
@@ -132,6 +135,8 @@ class MainMenu : public eng::Layer, public eng::TouchDelegate {
     bool aboutWindowIsOpen() const { return m_aboutOpen; }
     TouchableSprite* warningWindow() const { return m_warningWindow; }
     TouchableSprite* infoWindow() const { return m_infoWindow; }
+    // The name of the skin the switch has just turned on, shown for a second.
+    eng::TextLabel* skinName() const { return m_skinName; }
 
   private:
     void initSceneGraphic();
@@ -150,6 +155,7 @@ class MainMenu : public eng::Layer, public eng::TouchDelegate {
     eng::Size m_win;
     float m_cx = 0, m_cy = 0;
     eng::ColorLayer* m_background = nullptr;
+    eng::TextLabel* m_skinName = nullptr;
     // The 18 wall blocks, the badge, two edge bars, the marker, the share
     // and the invite label.
     eng::ObjectArray<eng::Node> m_blocks;

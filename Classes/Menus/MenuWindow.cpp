@@ -1,6 +1,7 @@
 #include "Menus/MenuWindow.h"
 
 #include "General/LabelTTF.h"
+#include "engine/Log.h"
 #include "engine/TextLabel.h"
 
 namespace {
@@ -30,18 +31,23 @@ eng::RefPtr<TouchableSprite> MenuWindow::create(eng::Vec2 at, int priority, cons
 }
 
 TouchableSprite* MenuWindow::addOkButton(TouchableSprite* window, float y, int priority) {
-    const eng::Size ws = window->getContentSize();
+    return addButton(window, "t_small_ok", kRed, {window->getContentSize().width / 2, y}, priority);
+}
+
+TouchableSprite* MenuWindow::addButton(TouchableSprite* window, const char* stem, eng::Color3 plateColour,
+                                       eng::Vec2 at, int priority) {
     auto plate = eng::Sprite::create("small_button.png");
-    plate->setColor(kRed);
-    plate->setPosition(ws.width / 2, y);
+    plate->setColor(plateColour);
+    plate->setPosition(at);
     plate->setOpacity(0);
     window->addChild(plate);
 
-    auto ok = TouchableSprite::createWithFile("t_small_ok0.png", 0, 0, 0, true, true, priority, true);
-    ok->setLitFileTexture("t_small_ok1.png");
-    ok->setIsButton(true);
-    ok->setPosition(ws.width / 2, y);
-    ok->setOpacity(0);
-    window->addChild(ok);
-    return ok.get();
+    auto label =
+        TouchableSprite::createWithFile(eng::format("%s0.png", stem), 0, 0, 0, true, true, priority, true);
+    label->setLitFileTexture(eng::format("%s1.png", stem));
+    label->setIsButton(true);
+    label->setPosition(at);
+    label->setOpacity(0);
+    window->addChild(label);
+    return label.get();
 }

@@ -28,4 +28,8 @@ class MenuWindow {
     // The plate and the OK label centred at height y on the window; the label
     // takes touches at `priority` and is returned for its call-back.
     static TouchableSprite* addOkButton(TouchableSprite* window, float y, int priority);
+    // Any of the small labels ("t_small_ok", "t_small_reset", ...) on a plate
+    // of `plate` colour centred at (x, y) on the window.
+    static TouchableSprite* addButton(TouchableSprite* window, const char* stem, eng::Color3 plate,
+                                      eng::Vec2 at, int priority);
 };

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "History/Calendar.h"
-#include "History/LevelFamily.h"
 #include "HostCalls.h"
+#include "LevelTable.h"
 #include "Menus/LevelMenu.h"
 #include "Menus/MainMenu.h"
 #include "Menus/MenuAnimation.h"
@@ -270,11 +270,11 @@ void WorkoutMenu::refresh() {
         r.number->setText(eng::format("%d", l.level));
         // The longest names get a smaller size, clear of the mark.
         r.name->setFontSize(kNameSize);
-        r.name->setText(upper(levelName(l.level)));
+        r.name->setText(upper(levelRow(l.level).name));
         const float room = r.markBox->getPosition().x - 14 - r.name->getPosition().x;
         for (float size = kNameSize - 2; r.name->getContentSize().width > room && size >= 18; size -= 2)
             r.name->setFontSize(size);
-        r.family->setText(upper(familyName(levelFamily(l.level))));
+        r.family->setText(upper(familyName(levelRow(l.level).family)));
         r.reason->setText(l.done ? "FINISHED TODAY" : l.reason);
         r.markBox->setColor(l.done ? kRed : grey(236));
         r.mark->setVisible(l.done);

@@ -139,9 +139,17 @@ void FriendList::initSceneGraphic() {
     addChild(table, 1);
     m_table = table.get();
 
+    auto note = eng::TextLabel::create(kNoFriendsText, "avant_garde_book.ttf", 20);
+    note->setColor(kBlack);
+    note->setPosition(m_cx, m_cy + kTableSize.height / 2 - FriendCell::kSize.height - 30);
+    note->setVisible(false);
+    addChild(note, 1);
+    m_noFriendsNote = note.get();
+
     auto separator = eng::Sprite::create("rank_separator.png");
     separator->setPosition(m_cx + 60, m_cy);
     addChild(separator, 1);
+    m_separator = separator.get();
 
     // The main menu's lighting, so the ranking sits in the same room.
     auto shade = eng::Sprite::create("edge_dodge.png");
@@ -263,7 +271,18 @@ void FriendList::fbSessionCallback(int code, const std::string& message) {
         network().fetchUserDetails(false);
     } else {
         eng::Host::messageBox("Login failed", "Facebook login");
+        showOwnRowAlone();
     }
+}
+
+void FriendList::showOwnRowAlone() {
+    // Any id marks the one row as the player's: there is nobody else in it.
+    m_userId = "me";
+    m_friends = std::vector<social::SocialFriend>{{m_userId, "ME", AwardScore::playerScore(), ""}};
+    m_table->reloadData();
+    m_noFriendsNote->setVisible(true);
+    // The column line would run through the note.
+    m_separator->setVisible(false);
 }
 
 void FriendList::fbUserDetailCallback(int, const std::string&, const social::SocialUser* user) {

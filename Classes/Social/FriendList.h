@@ -18,6 +18,7 @@
 namespace eng {
 class ColorLayer;
 class Sprite;
+class TextLabel;
 } // namespace eng
 class TouchableSprite;
 
@@ -83,10 +84,16 @@ class FriendList : public eng::Layer,
     eng::Sprite* loadingWindow() const { return m_loadingWindow; }
     eng::ColorLayer* background() const { return m_background; }
     TouchableSprite* button(int piece) const { return m_buttons[piece]; }
+    // The line under the player's own row when no friend could be reached.
+    eng::TextLabel* noFriendsNote() const { return m_noFriendsNote; }
+    static constexpr const char* kNoFriendsText =
+        "No friends are connected. Add a profile: social/profile.json in your data folder";
 
   private:
     void initSceneGraphic();
     void buildLoadingWindow();
+    // Without a login: the player alone, and how to bring friends in.
+    void showOwnRowAlone();
     // The decoded photo file, kept for the rows that show it again; null when
     // there is none or it cannot be read.
     eng::RefPtr<eng::Texture> photoTexture(const std::string& path);
@@ -104,5 +111,7 @@ class FriendList : public eng::Layer,
     eng::ColorLayer* m_background = nullptr;
     eng::TableView* m_table = nullptr;
     eng::Sprite* m_loadingWindow = nullptr;
+    eng::TextLabel* m_noFriendsNote = nullptr;
+    eng::Sprite* m_separator = nullptr;
     TouchableSprite* m_buttons[kPieceCount] = {};
 };

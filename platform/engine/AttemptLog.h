@@ -47,6 +47,9 @@ class AttemptLog {
     virtual void append(const Attempt& attempt) = 0;
     // Oldest first.
     virtual std::vector<Attempt> all() = 0;
+    // A new player (the record has kept its copy first): no attempts and no
+    // workouts.
+    virtual void forgetAll() = 0;
 
     // Every workout row, by day, each day's levels in their order.
     virtual std::vector<WorkoutRow> workouts() = 0;
@@ -65,6 +68,10 @@ class MemoryAttemptLog : public AttemptLog {
   public:
     void append(const Attempt& attempt) override { m_rows.push_back(attempt); }
     std::vector<Attempt> all() override { return m_rows; }
+    void forgetAll() override {
+        m_rows.clear();
+        m_workouts.clear();
+    }
     std::vector<WorkoutRow> workouts() override;
     void planWorkout(const std::string& day, const std::vector<int>& levels) override;
     void finishWorkoutLevel(const std::string& day, int level, int64_t finishedAt) override;

@@ -1,6 +1,7 @@
 #pragma once
 // Background music and sound effects. The platform supplies the device; until
-// one is set a silent device answers.
+// one is set a silent device answers. Every sound of the game goes through
+// device(), which is where the player's switches hold back music or effects.
 #include <string>
 
 namespace eng {
@@ -23,8 +24,12 @@ class AudioDevice {
     // Returns an id for stopping, pausing or resuming this one playback.
     virtual unsigned playEffect(const std::string& file, bool loop) = 0;
     virtual void stopEffect(unsigned id) = 0;
+    // One effect held by the game (a level under its pause panel).
     virtual void pauseEffect(unsigned id) = 0;
     virtual void resumeEffect(unsigned id) = 0;
+    // All effects held while the game is in the background. The two pauses
+    // are kept apart: resuming all leaves an effect the game paused on its
+    // own paused until the game resumes it.
     virtual void pauseAllEffects() = 0;
     virtual void resumeAllEffects() = 0;
     virtual void stopAllEffects() = 0;
@@ -35,9 +40,20 @@ class AudioDevice {
 
 class Audio {
   public:
+    // The platform's device behind the two switches.
     static AudioDevice& device();
     // nullptr restores the silent device. Not owned.
     static void setDevice(AudioDevice* device);
+
+    // Off: nothing of that kind reaches the device, and what plays stops at
+    // once. Music switched back on resumes the looping music last asked for
+    // (the menu loop), if it has not been stopped since.
+    static void setMusicOn(bool on);
+    static void setEffectsOn(bool on);
+    static bool musicOn();
+    static bool effectsOn();
+    // Both on and no music asked for, as in a new process (tests).
+    static void resetSwitches();
 };
 
 } // namespace eng

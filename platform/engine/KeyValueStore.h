@@ -27,22 +27,28 @@ class KeyValueStore {
     virtual void setString(const std::string& key, const std::string& value) = 0;
     virtual bool has(const std::string& key) = 0;
     virtual void flush() = 0;
+    // A new player: a copy of the whole record file is kept beside it first
+    // ("player.sqlite.reset-2027-01-04", its path in `keptAt`; empty for a
+    // store without a file), then every key is forgotten. False, with
+    // nothing forgotten and the reason in `error`, when no copy can be made.
+    virtual bool startOver(std::string& keptAt, std::string& error) = 0;
 
     // The store the game uses; set by the host at start-up (an in-memory one
     // until then).
     static KeyValueStore& shared();
     static void setShared(KeyValueStore* store);
 
-    // For every store of the process: a stored integer outside its key's
-    // limit reads as the nearest end, with one log line per key and store
-    // (a player may have edited the record by hand). Defaults are not limited.
-    static void setLimits(std::vector<Limit> limits);
+    // For this store: a stored integer outside its key's limit reads as the
+    // nearest end, with one log line per key (a player may have edited the
+    // record by hand). Defaults are not limited. A new store has no limits.
+    void setLimits(std::vector<Limit> limits);
 
   protected:
     // For the stores: what a stored integer reads as.
     int withinLimits(const std::string& key, int stored);
 
   private:
+    std::vector<Limit> m_limits;
     std::set<std::string> m_reportedLimits;
 };
 

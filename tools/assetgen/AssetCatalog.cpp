@@ -130,6 +130,11 @@ std::vector<Asset> build() {
     label(mm, "t_workout", 242, "WORKOUT", 64);
     label(mm, "t_question", 114, "?", 84);
     label(mm, "korvel_logo", 114, "Z", 84);
+    for (int lit = 0; lit < 2; ++lit)
+        frame(
+            mm, lit ? "t_settings1.png" : "t_settings0.png", 114, 114,
+            [lit](Canvas& c) { art::gearLabel(c, lit != 0); },
+            lit ? "the settings gear, lit" : "the settings gear");
     frame(
         mm, "white_marker.png", 28, 18, [](Canvas& c) { art::triangle(c, style::white, true); },
         "small pointer");
@@ -178,6 +183,8 @@ std::vector<Asset> build() {
     image("small_window.png", 520, 280, art::window, "small window: cheats reward");
     image("small_button.png", 220, 64, white, "window button, white for tinting");
     label("", "t_small_ok", 204, "OK", 40, 56);
+    label("", "t_small_reset", 204, "RESET", 40, 56);
+    label("", "t_small_cancel", 204, "CANCEL", 40, 56);
     image(
         "share_button_big.png", 300, 70, [](Canvas& c) { art::button(c, "SHARE", style::red, false); },
         "SHARE");
@@ -260,12 +267,20 @@ std::vector<Asset> build() {
             w + " medal of the ranking");
     }
     image("rank_no_award.png", 44, 44, art::noAward, "no medal");
+    image("level_lock.png", 30, 36, art::padlock, "lock mark of a locked level");
 
     // --- friends ranking ------------------------------------------------------------
     image("rank_box_grey.png", span(4), span(1), white, "block, white for tinting");
+    // The block reaches past the centre glow's edge (118 units in from the
+    // screen's side), where the wall is darker: the title stays on the lit part.
     image(
         "zagolovok_rank_grey.png", span(4), span(1),
-        [](Canvas& c) { art::plainText(c, "FRIENDS RANKING", 40, style::white, span(1) / 2.0); },
+        [](Canvas& c) {
+            const double lit = 128, x = (lit + c.width()) / 2.0 - 2, y = span(1) / 2.0;
+            // A soft shadow keeps the white letters clear where the glow lightens the block.
+            art::plainTextAt(c, "FRIENDS RANKING", 38, grey(0, 0.35), x + 2, y + 2, c.width() - lit - 24);
+            art::plainTextAt(c, "FRIENDS RANKING", 38, style::white, x, y, c.width() - lit - 24);
+        },
         "FRIENDS RANKING title");
     image("box_1x3w_s.png", shadowed(3), shadowed(1), whiteShadowed, "block, white for tinting");
     // Also a frame of the main menu's sheet; the ranking makes its button from the file.
@@ -372,8 +387,12 @@ std::vector<Asset> build() {
         "cross_white.png", 56, 56, [](Canvas& c) { art::cross(c, style::white, 12); },
         "cross over a wrong box");
     image(
-        "greenbox_102x102_glow.png", 150, 150, [](Canvas& c) { art::glowBox(c, style::green, 94); },
-        "the green box, glowing");
+        "greenbox_102x102_glow.png", 150, 150,
+        [](Canvas& c) { art::glowBox(c, style::green, rgb(60, 230, 60), 94); }, "the green box, glowing");
+    image(
+        "whitebox_102x102_glow.png", 150, 150,
+        [](Canvas& c) { art::glowBox(c, style::white, grey(200), 94); },
+        "a glowing box to tint (the colour-safe blink)");
     const std::pair<const char*, art::Shape> tiles[] = {
         {"circle_82x82.png", art::Shape::Circle}, {"cross_82x82.png", art::Shape::Cross},
         {"minus_82x82.png", art::Shape::Minus},   {"plus_82x82.png", art::Shape::Plus},
@@ -447,6 +466,18 @@ std::vector<Asset> build() {
     image(
         "push_text_1.png", 200, 60, [](Canvas& c) { art::plainText(c, "PUSH", 46, style::red, 30); },
         "PUSH, lit");
+
+    // --- the web page's icons (Resources/web) -------------------------------------------
+    auto icon = [&](const char* name, int size, bool fullBleed, const char* note) {
+        image(
+            name, size, size, [fullBleed](Canvas& c) { art::appIcon(c, fullBleed); }, note);
+        v.back().folder = "web";
+    };
+    icon("favicon.png", 32, false, "the page's favicon");
+    icon("apple-touch-icon.png", 180, true, "home-screen icon of an iPhone or iPad");
+    icon("icon-192.png", 192, false, "installed app's icon");
+    icon("icon-512.png", 512, false, "installed app's icon, large");
+    icon("icon-maskable-512.png", 512, true, "installed app's icon a launcher may cut to its shape");
 
     // --- fonts and particles ----------------------------------------------------------
     for (const FontSource* f : {&Fonts::displaySource(), &Fonts::bookSource()}) {

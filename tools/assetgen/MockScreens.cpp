@@ -120,6 +120,8 @@ void mainMenu(Screen& s) {
     s.put("t_question0.png", cx - 384, cy - 128);
     s.put("t_play0.png", cx, cy);
     s.put("t_stats0.png", cx - 256, cy + 256);
+    s.put("t_settings0.png", cx, cy - 128);
+    s.put("t_workout0.png", cx + 192, cy - 128);
     s.put("1x1_facebook_s.png", cx + 384, cy - 256);
     s.put("badge.png", cx - 63, cy + 189);
     Put marker;
@@ -168,6 +170,11 @@ void levelMenu(Screen& s, bool pro) {
         if (stars[i] == 5) {
             const auto [w, h] = s.size(box);
             s.put(marks[kinds[i] - 1], x + w / 2.0 - 20, y + h / 2.0 - 20);
+        }
+        // Past the newest open level (the first without stars) every level is locked.
+        if (i > 0 && stars[i] == 0 && stars[i - 1] == 0) {
+            const auto [w, h] = s.size(box);
+            s.put("level_lock.png", x + w / 2.0 - 20, y + h / 2.0 - 22);
         }
     }
     s.put("extras_box_red.png", cx + 128, cy - 128, tint(style::red));

@@ -20,6 +20,11 @@ class MemoryStore : public KeyValueStore {
     void setString(const std::string& key, const std::string& value) override;
     bool has(const std::string& key) override;
     void flush() override {}
+    bool startOver(std::string& keptAt, std::string&) override {
+        keptAt.clear();
+        clear();
+        return true;
+    }
 
     // Forgets every key (a new player).
     void clear() { m_values.clear(); }

@@ -261,6 +261,16 @@ void SqliteAttemptLog::finishWorkoutLevel(const std::string& day, int level, int
     }
 }
 
+void SqliteAttemptLog::forgetAll() {
+    m_unsaved.forgetAll();
+    if (m_db && m_hasTable &&
+        sqlite3_exec(m_db, "DELETE FROM attempts", nullptr, nullptr, nullptr) != SQLITE_OK)
+        eng::log("Attempt history: could not clear it (%s)", sqlite3_errmsg(m_db));
+    if (m_db && m_hasWorkouts &&
+        sqlite3_exec(m_db, "DELETE FROM workout", nullptr, nullptr, nullptr) != SQLITE_OK)
+        eng::log("Workout: could not clear it (%s)", sqlite3_errmsg(m_db));
+}
+
 int SqliteAttemptLog::recordInt(const std::string& key, int defaultValue) {
     sqlite3_stmt* st = nullptr;
     StoredValue value;

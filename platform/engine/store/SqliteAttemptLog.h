@@ -25,6 +25,7 @@ class SqliteAttemptLog : public AttemptLog {
 
     void append(const Attempt& attempt) override;
     std::vector<Attempt> all() override;
+    void forgetAll() override;
     std::vector<WorkoutRow> workouts() override;
     void planWorkout(const std::string& day, const std::vector<int>& levels) override;
     void finishWorkoutLevel(const std::string& day, int level, int64_t finishedAt) override;

@@ -134,6 +134,55 @@ void SqliteStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const {
     sqlite3_finalize(stmt);
 }
 
+bool SqliteStore::startOver(std::string& keptAt, std::string& error) {
+    keptAt.clear();
+    if (m_readOnly) {
+        error = "the record is read-only";
+        return false;
+    }
+    if (m_path.empty()) {
+        // Nothing on disk to keep: this session's values simply go.
+        if (m_db)
+            run(m_db.get(), "DELETE FROM record");
+        m_pending.clear();
+        m_known.clear();
+        return true;
+    }
+    // Held-back values belong in the copy too.
+    writePending(kWriteWaitMs);
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char date[16];
+    std::strftime(date, sizeof date, "%Y-%m-%d", &utc);
+    std::string copy = m_path + ".reset-" + date;
+    for (int n = 2; pathExists(copy); ++n)
+        copy = format("%s.reset-%s-%d", m_path.c_str(), date, n);
+
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(m_db.get(), "VACUUM INTO ?1", -1, &raw, nullptr);
+    std::unique_ptr<sqlite3_stmt, StmtFinalizer> vacuum(raw);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(raw, 1, copy.data(), static_cast<int>(copy.size()), SQLITE_STATIC);
+        rc = sqlite3_step(raw);
+    }
+    if (rc != SQLITE_DONE) {
+        error = format("could not copy it to \"%s\" (%s)", copy.c_str(), sqlite3_errmsg(m_db.get()));
+        return false;
+    }
+    rc = run(m_db.get(), "DELETE FROM record");
+    if (rc != SQLITE_OK) {
+        error = format("could not clear it (%s)", sqlite3_errmsg(m_db.get()));
+        return false;
+    }
+    m_pending.clear();
+    m_known.clear();
+    m_holding = false;
+    keptAt = copy;
+    log("Player record \"%s\": started over; the old record is kept in \"%s\"", m_path.c_str(), copy.c_str());
+    return true;
+}
+
 std::string SqliteStore::defaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     // A relative XDG_DATA_HOME is invalid and must be ignored.

@@ -51,6 +51,9 @@ class SqliteStore : public KeyValueStore {
     // Each write is committed at once (synchronous=FULL); values held back
     // by a lock are tried again here, without waiting.
     void flush() override;
+    // The copy is made with VACUUM INTO, so it is whole and consistent (the
+    // attempts table included) even while the journal holds recent writes.
+    bool startOver(std::string& keptAt, std::string& error) override;
 
     // The record file; empty when the record is kept in memory only.
     const std::string& path() const { return m_path; }

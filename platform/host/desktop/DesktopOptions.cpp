@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/store/SqliteStore.h"
+
 #include <charconv>
 #include <ostream>
 
@@ -16,6 +18,20 @@ namespace desktop {
 namespace {
 
 constexpr int kMaxSide = 16384;
+
+constexpr const char* kHelpFooter =
+    "Settings: the gear on the main menu. Sounds and Music on or off, colour-safe\n"
+    "colours (red and blue where levels 2, 3, 4, 12 and 15 show red and green), and\n"
+    "Reset progress (the old record is kept beside the new one as\n"
+    "player.sqlite.reset-DATE; put it back as player.sqlite to undo).\n"
+    "\n"
+    "Keys: Esc is the phone's back key (in the main menu it closes the game),\n"
+    "F11 toggles full screen. The mouse is your finger.\n"
+    "\n"
+    "Script commands (--script FILE or -), one a line, # starts a comment;\n"
+    "X Y in design units from the bottom left:\n"
+    "  wait SECONDS   tap X Y   down X Y   move X Y   up X Y   screenshot FILE.png\n"
+    "  background   foreground   back   quit   log   size\n";
 
 bool parseSize(const std::string& text, int& w, int& h) {
     size_t x = text.find('x');
@@ -79,6 +95,10 @@ DesktopOptions::Parsed DesktopOptions::parse(int argc, const char* const* argv, 
             },
             ""));
     app.set_version_flag("--version", std::string("zintara ") + ZINTARA_VERSION);
+    app.footer(std::string(kHelpFooter) +
+               "\nThe player's record: player.sqlite in the data folder, by default\n"
+               "$XDG_DATA_HOME/zintara, else ~/.local/share/zintara (here: " +
+               eng::SqliteStore::defaultDataDir() + ").");
 
     try {
         app.parse(argc, argv);

@@ -33,6 +33,10 @@ namespace desktop {
 namespace {
 
 constexpr double kMaxFrameTime = 0.1;
+// Where the settings are and what the two keys do, for a player who has not found them.
+constexpr const char* kWindowTitle =
+    "Zintara \u2014 settings: the gear on the main menu \u00b7 Esc: back \u00b7 "
+    "F11: full screen";
 constexpr int kMouseTouch = 0;
 
 std::string resourcesBesideProgram() {
@@ -146,7 +150,7 @@ bool DesktopProgram::openWindow() {
         return false;
     }
     m_sdlVideo = true;
-    m_window = SDL_CreateWindow("Zintara", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_options.width,
+    m_window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_options.width,
                                 m_options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
         eng::log("Cannot open the window: %s", SDL_GetError());
@@ -429,14 +433,15 @@ void DesktopProgram::toggleFullScreen() {
 
 // --- script commands -----------------------------------------------------------
 
-void DesktopProgram::touchDown(eng::Vec2 p) {
-    eng::SceneManager::instance().queueTouchBegan(kMouseTouch, p);
+// Script finger N is touch N; finger 0 is the mouse's.
+void DesktopProgram::touchDown(int finger, eng::Vec2 p) {
+    eng::SceneManager::instance().queueTouchBegan(kMouseTouch + finger, p);
 }
-void DesktopProgram::touchMove(eng::Vec2 p) {
-    eng::SceneManager::instance().queueTouchMoved(kMouseTouch, p);
+void DesktopProgram::touchMove(int finger, eng::Vec2 p) {
+    eng::SceneManager::instance().queueTouchMoved(kMouseTouch + finger, p);
 }
-void DesktopProgram::touchUp(eng::Vec2 p) {
-    eng::SceneManager::instance().queueTouchEnded(kMouseTouch, p);
+void DesktopProgram::touchUp(int finger, eng::Vec2 p) {
+    eng::SceneManager::instance().queueTouchEnded(kMouseTouch + finger, p);
 }
 
 bool DesktopProgram::screenshot(const std::string& file) {

@@ -30,6 +30,11 @@ class NotifyingStore : public eng::KeyValueStore {
     void setString(const std::string& key, const std::string& value) override;
     bool has(const std::string& key) override { return m_inner.has(key); }
     void flush() override;
+    bool startOver(std::string& keptAt, std::string& error) override {
+        const bool done = m_inner.startOver(keptAt, error);
+        m_changed();
+        return done;
+    }
 
   private:
     eng::KeyValueStore& m_inner;
@@ -55,6 +60,10 @@ class NotifyingAttemptLog : public eng::AttemptLog {
     }
     void finishWorkoutLevel(const std::string& day, int level, int64_t finishedAt) override {
         m_inner.finishWorkoutLevel(day, level, finishedAt);
+        m_changed();
+    }
+    void forgetAll() override {
+        m_inner.forgetAll();
         m_changed();
     }
 

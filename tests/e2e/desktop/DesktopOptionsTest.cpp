@@ -80,6 +80,28 @@ TEST(DesktopOptions, HelpAndVersionEndWithoutError) {
     for (const char* opt : {"--data-dir", "--resources", "--seed", "--size", "--headless", "--script",
                             "--log", "--verbose", "--version"})
         EXPECT_NE(out.find(opt), std::string::npos) << opt;
+    // Beyond the options: where the settings are, the keys, every script command, the data folder.
+    for (const char* told : {"Settings: the gear on the main menu",
+                             "Sounds and Music",
+                             "colour-safe",
+                             "Reset progress",
+                             "player.sqlite.reset-DATE",
+                             "Esc",
+                             "F11",
+                             "wait SECONDS",
+                             "tap X Y",
+                             "down X Y",
+                             "move X Y",
+                             "up X Y",
+                             "screenshot FILE.png",
+                             "background",
+                             "foreground",
+                             "back",
+                             "quit",
+                             "log",
+                             "size",
+                             "~/.local/share/zintara"})
+        EXPECT_NE(out.find(told), std::string::npos) << told << " in\n" << out;
 
     auto version = parse({"--version"}, &out);
     ASSERT_TRUE(version.exitStatus);

@@ -9,6 +9,7 @@
 
 #include "ProgramRun.h"
 #include "engine/resources/Image.h"
+#include "engine/store/SqliteStore.h"
 
 namespace {
 
@@ -93,6 +94,25 @@ TEST(DesktopRun, HeadlessVerboseLogsEverySoundAndEscStepsBackToTheEnd) {
     EXPECT_NE(log.find("Menu button pressed."), std::string::npos) << log;
     // The last back closed the game before the screenshot.
     EXPECT_FALSE(std::filesystem::exists(dir.file("never.png")));
+}
+
+// Sounds and Music switched off in the settings: the same walk logs no sound at all.
+TEST(DesktopRun, HeadlessVerboseLogsNoSoundWithSoundsAndMusicOff) {
+    desktoptest::ScratchDir dir;
+    {
+        auto record = eng::SqliteStore::open(dir.file("data"));
+        record->setBool("effectsOn", false);
+        record->setBool("musicOn", false);
+    }
+    std::string text(kBackScript);
+    text.replace(text.find("%s"), 2, dir.file("never.png"));
+    auto run = desktoptest::runProgram("--headless --verbose --script " + dir.write("back.txt", text) + " " +
+                                       commonArgs(dir));
+    const std::string log = readText(dir.file("log.txt"));
+    EXPECT_EQ(run.status, 0) << run.output << log;
+    EXPECT_NE(log.find("Menu button pressed."), std::string::npos) << "the same walk\n" << log;
+    EXPECT_EQ(log.find("Sound:"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Music:"), std::string::npos) << log;
 }
 
 // A frame of 1200 x 400 shows the 1136 x 640 design area at 710 x 400 with

@@ -265,3 +265,36 @@ TEST_F(SqliteStoreTest, TwoCopiesWritingAtOnceLoseNothing) {
 }
 
 } // namespace
+
+// Reset progress: a whole copy first (from a folder whose name would break
+// quoted SQL), then a record with no keys; the same day twice keeps both.
+TEST(SqliteStoreStartOver, KeepsAWholeCopyThenForgetsEveryKey) {
+    test::TempDir dir{"store"};
+    const fs::path folder = dir.path() / "it's here";
+    auto store = eng::SqliteStore::open(folder.string());
+    store->setInt("cheatsState", 7);
+    store->setString("awardState", "Il");
+    // Another table of the same file, as the attempt history keeps.
+    query(folder / "player.sqlite", "CREATE TABLE attempts (level INTEGER)");
+    query(folder / "player.sqlite", "INSERT INTO attempts VALUES (3)");
+
+    std::string kept, error;
+    ASSERT_TRUE(store->startOver(kept, error)) << error;
+    ASSERT_EQ(fs::path(kept).parent_path(), folder);
+    EXPECT_TRUE(fs::path(kept).filename().string().starts_with("player.sqlite.reset-20")) << kept;
+    EXPECT_EQ(query(kept, "SELECT key, value FROM record ORDER BY key"),
+              (Rows{{"awardState", "Il"}, {"cheatsState", "7"}}));
+    EXPECT_EQ(query(kept, "SELECT level FROM attempts"), Rows{{"3"}});
+
+    EXPECT_FALSE(store->has("cheatsState"));
+    EXPECT_EQ(store->getInt("cheatsState", -1), -1);
+    EXPECT_EQ(query(folder / "player.sqlite", "SELECT count(*) FROM record"), Rows{{"0"}});
+    store->setInt("cheatsState", 1);
+    EXPECT_EQ(eng::SqliteStore::open(folder.string())->getInt("cheatsState", -1), 1);
+
+    std::string second;
+    ASSERT_TRUE(store->startOver(second, error)) << error;
+    EXPECT_EQ(second, kept + "-2");
+    EXPECT_EQ(query(kept, "SELECT value FROM record WHERE key = 'cheatsState'"), Rows{{"7"}});
+    EXPECT_EQ(query(second, "SELECT value FROM record WHERE key = 'cheatsState'"), Rows{{"1"}});
+}

@@ -26,10 +26,10 @@ void keepsDays(eng::AttemptLog& log) {
     log.finishWorkoutLevel("2027-01-04", 8, 3000);
     std::vector<WorkoutRow> rows = log.workouts();
     std::erase_if(rows, [](const WorkoutRow& r) { return r.day != "2027-01-02" && r.day != "2027-01-04"; });
-    EXPECT_EQ(rows, (std::vector<WorkoutRow>{{"2027-01-02", 9, 0},
-                                                       {"2027-01-04", 3, 0},
-                                                       {"2027-01-04", 1, 1000},
-                                                       {"2027-01-04", 2, 0}}));
+    EXPECT_EQ(
+        rows,
+        (std::vector<WorkoutRow>{
+            {"2027-01-02", 9, 0}, {"2027-01-04", 3, 0}, {"2027-01-04", 1, 1000}, {"2027-01-04", 2, 0}}));
 }
 
 TEST(WorkoutTable, InMemory) {
@@ -54,8 +54,9 @@ TEST(WorkoutTable, InTheRecordFileAndReadBackByTheNextRun) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM workout WHERE finished_at IS NULL", -1, &st, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM workout WHERE finished_at IS NULL", -1, &st, nullptr),
+        SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(st, 0), 3);
     sqlite3_finalize(st);
@@ -83,8 +84,9 @@ TEST(WorkoutTable, AFileThatCannotBeWrittenKeepsTheDaysForTheSession) {
     EXPECT_EQ(rows[0], (WorkoutRow{"2027-01-02", 9, 0}));
     EXPECT_EQ(rows[1], (WorkoutRow{"2027-01-03", 4, 0}));
     EXPECT_EQ(rows[2], (WorkoutRow{"2027-01-03", 5, 700}));
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("could not be written") != std::string::npos; }),
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& l) { return l.find("could not be written") != std::string::npos; }),
               1);
 }
 

@@ -3,6 +3,8 @@
 #include "CatchSquareFixture.h"
 #include "Levels/CatchSquareLevel.h"
 #include "RecoveredResult.h"
+#include "engine/AttemptLog.h"
+#include "support/bots/FrameMoves.h"
 
 namespace catchsquare {
 namespace {
@@ -31,6 +33,39 @@ TEST_F(CatchSquareTest, ATapAtTheWallInRoundTwoIsOneMistakeAndRestartRecovers) {
     EXPECT_EQ(bot.roundsWon(), 3);
     EXPECT_EQ(game.audio().effectCount("error.mp3"), 1);
     levels::expectRecoveredResult(game, 7, 1);
+}
+
+} // namespace
+} // namespace catchsquare
+
+namespace catchsquare {
+namespace {
+
+// The attempt's seconds played run from round 1's start to the result screen:
+// the round words, the countdowns and the waits for the square count, a
+// stay under the pause menu does not.
+TEST_F(CatchSquareTest, SecondsPlayedAreTheWholeAttemptWithoutItsPause) {
+    open();
+    ASSERT_TRUE(bot.start());
+    const double started = game.now();
+    ASSERT_TRUE(bot.playRound());
+    // A long look at the pause menu in round 2.
+    ASSERT_TRUE(test::waitForRoundWord(game));
+    const double pausedAt = game.now();
+    ASSERT_TRUE(test::pullPanelDown(game));
+    game.advance(30);
+    ASSERT_TRUE(test::pressPanelButton(game, DropMenu::kPlayButton));
+    // The round carries on once the panel has risen.
+    const double paused = game.now() + DropMenu::kPanelTime - pausedAt;
+    ASSERT_TRUE(bot.playRound());
+    ASSERT_TRUE(bot.playRound());
+    ASSERT_TRUE(game.runUntil([&] { return game.logged("Level Complete."); }, 10));
+    const double played = game.now() - started - paused;
+    game.advance(8);
+    const auto attempts = eng::AttemptLog::shared().all();
+    ASSERT_EQ(attempts.size(), 1u);
+    EXPECT_GT(played, 20) << "three rounds with their words and countdowns";
+    EXPECT_NEAR(attempts[0].secondsPlayed, played, 1.5);
 }
 
 } // namespace

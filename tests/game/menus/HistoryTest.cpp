@@ -38,15 +38,48 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TrendCase{"NothingPlayed", {}, true, Trend::None},
         TrendCase{"OneAttemptHasNoTrend", {3}, true, Trend::None},
-        TrendCase{"FewerMistakesIsBetter", {3, 1}, true, Trend::Better},
-        TrendCase{"MoreMistakesIsWorse", {0, 2}, true, Trend::Worse},
-        TrendCase{"AHigherScoreIsBetter", {10, 12, 15, 19}, false, Trend::Better},
+        // Two plays, 0 then 1 mistakes, once read "WORSE".
+        TrendCase{"TwoAttemptsSayNothing", {0, 1}, true, Trend::None},
+        TrendCase{"FiveAttemptsSayNothing", {0, 0, 1, 1, 1}, true, Trend::None},
+        TrendCase{"FewerMistakesIsBetter", {3, 3, 3, 1, 1, 1}, true, Trend::Better},
+        TrendCase{"MoreMistakesIsWorse", {0, 0, 0, 2, 2, 2}, true, Trend::Worse},
+        TrendCase{"AHigherScoreIsBetter", {10, 12, 15, 19, 20, 25}, false, Trend::Better},
+        TrendCase{"SevenAttemptsCompareThreeAndThree", {9, 0, 0, 0, 0, 0, 0}, true, Trend::Steady},
         TrendCase{"WithinFivePercentIsSteady",
                   {100, 100, 100, 100, 100, 103, 102, 101, 100, 99},
                   true,
                   Trend::Steady},
         TrendCase{"OnlyTheLastTenCount", {0, 0, 0, 9, 9, 9, 9, 9, 5, 5, 5, 5, 5}, true, Trend::Better}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Skipped attempts show as skipped and stay out of the trend: their results
+// were credited for a cheat, not played.
+TEST(LevelHistorySummary, SkippedAttemptsAreMarkedAndLeftOutOfTheTrend) {
+    std::vector<eng::Attempt> rows(6, eng::Attempt{.level = 4, .result = 3, .kind = "mistakes", .stars = 3});
+    for (int i = 0; i < 3; ++i)
+        rows.push_back(
+            eng::Attempt{.level = 4, .result = 0, .kind = "mistakes", .stars = 5, .skipped = true});
+    auto levels = LevelHistory::summarise(
+        rows, [](int) { return 0; }, 4);
+    const LevelHistory::Summary& s = levels[3];
+    EXPECT_EQ(s.attempts, 9);
+    ASSERT_EQ(s.lastSkipped.size(), s.lastResults.size());
+    EXPECT_EQ(std::count(s.lastSkipped.begin(), s.lastSkipped.end(), true), 3);
+    EXPECT_TRUE(s.lastSkipped.back());
+    EXPECT_EQ(s.trend, Trend::Steady) << "three skips to 0 mistakes are no progress";
+    const std::string table = LevelHistory::table(levels);
+    const std::string line = table.substr(table.find("\n    4  "), 90);
+    EXPECT_NE(line.find("3 3 3 3 3 3 0(skipped) 0(skipped) 0(skipped)"), std::string::npos) << table;
+
+    // Too few played attempts beside the skips: no trend at all.
+    rows.erase(rows.begin(), rows.begin() + 2);
+    levels = LevelHistory::summarise(
+        rows, [](int) { return 0; }, 4);
+    EXPECT_EQ(levels[3].trend, Trend::None);
+    EXPECT_NE(LevelHistory::table(levels).find("    4  *****         7           mistakes"),
+              std::string::npos)
+        << LevelHistory::table(levels);
+}
 
 TEST(LevelHistorySummary, ALevelNeverPlayedIsLockedOrEmptyNotAZero) {
     std::vector<eng::Attempt> rows(12, eng::Attempt{.level = 2, .result = 4, .kind = "mistakes", .stars = 3});
@@ -117,9 +150,9 @@ TEST_F(HistoryTest, WonFailedAndSkippedAttemptsAreThreeRowsOnTheHistoryScreen) {
         EXPECT_EQ(a.kind, "mistakes");
         EXPECT_TRUE(a.lowerIsBetter);
         EXPECT_GT(a.finishedAt, 1700000000);
-        // Three short rounds: a few seconds each, pauses not counted.
-        EXPECT_GT(a.secondsPlayed, 1);
-        EXPECT_LT(a.secondsPlayed, 30);
+        // Three short rounds with their words and countdowns.
+        EXPECT_GT(a.secondsPlayed, 10);
+        EXPECT_LT(a.secondsPlayed, 60);
     }
     EXPECT_EQ(rows[0].result, 0);
     EXPECT_EQ(rows[0].stars, 5);
@@ -148,8 +181,10 @@ TEST_F(HistoryTest, WonFailedAndSkippedAttemptsAreThreeRowsOnTheHistoryScreen) {
     EXPECT_EQ(history->statusText(5), "3 PLAYS");
     EXPECT_EQ(history->bars(5).size(), 3u);
     EXPECT_EQ(history->litDots(5), 5);
-    // The last attempt against the one before.
-    EXPECT_EQ(history->trendText(5), rows[2].result < 1 ? "BETTER" : rows[2].result > 1 ? "WORSE" : "STEADY");
+    // Three attempts, one of them skipped: too few for a trend. The skipped one's bar is hollow.
+    EXPECT_EQ(history->trendText(5), "");
+    EXPECT_NE(history->bars(5)[2]->getTag(), history->bars(5)[1]->getTag());
+    EXPECT_EQ(history->bars(5)[2]->getTag(), HistoryMenu::kSkippedBarTag);
     EXPECT_EQ(history->statusText(6), "NOT PLAYED YET");
     EXPECT_EQ(history->statusText(7), "LOCKED");
     EXPECT_TRUE(history->bars(7).empty());

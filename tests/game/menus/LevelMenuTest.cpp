@@ -34,6 +34,43 @@ TEST_F(LevelMenuTest, NewPlayerCanOnlyPlayTheFirstLevel) {
     EXPECT_EQ(game->scene(), MainMenu::scene());
 }
 
+// Locked levels carry a padlock, and a tap on one shakes its block and
+// number briefly: nothing opens, no box comes up, the block comes to rest
+// where it was.
+TEST_F(LevelMenuTest, ALockedLevelShowsItsLockAndShakesWhenTapped) {
+    startReturning([](eng::KeyValueStore& r) { r.setInt("levelsCount", 3); });
+    openLevelMenu();
+    game->advance(1.5);
+    for (int level = 1; level <= 10; ++level)
+        EXPECT_EQ(test::GameDriver::isShown(levels()->lockMark(level)), level > 3) << "level " << level;
+
+    TouchableSprite* block = levels()->levelBlock(5);
+    TouchableSprite* number = levels()->numberButton(5);
+    const eng::Vec2 home = block->getPosition();
+    for (int tap = 0; tap < 2; ++tap) {
+        press(number);
+        float furthest = 0;
+        for (int f = 0; f < 18; ++f) {
+            game->frames(1);
+            furthest = std::max(furthest, std::abs(block->getPosition().x - home.x));
+            EXPECT_EQ(number->getPosition(), block->getPosition()) << "the number moves with its block";
+        }
+        EXPECT_GE(furthest, 5) << "a shake the eye catches";
+        EXPECT_LE(furthest, 10) << "a short one";
+        game->advance(0.5);
+        EXPECT_EQ(block->getPosition(), home) << "back at rest after tap " << tap;
+    }
+    EXPECT_TRUE(game->host().messageBoxes().empty());
+    EXPECT_TRUE(levels()->isShowing());
+    EXPECT_EQ(game->scene(), MainMenu::scene());
+
+    // An open level does not shake and has no lock.
+    const eng::Vec2 open = levels()->levelBlock(3)->getPosition();
+    press(levels()->numberButton(3));
+    game->frames(4);
+    EXPECT_EQ(levels()->levelBlock(3)->getPosition(), open);
+}
+
 struct Finish {
     const char* name;
     int countBefore;

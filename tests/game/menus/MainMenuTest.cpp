@@ -100,6 +100,30 @@ TEST_F(MainMenuTest, DarkSkinStaysThroughALevelAndARestart) {
     EXPECT_FALSE(game->record().getBool("blackSkin", true));
 }
 
+// The "?" is the skin switch, not help: each press names the skin it turns
+// on for a second, beside the button.
+TEST_F(MainMenuTest, TheSkinSwitchNamesTheSkinItTurnsOnForASecond) {
+    startReturning();
+    waitMainMenu();
+    const eng::Rect question = test::GameDriver::screenRect(main()->block(1));
+    for (const char* name : {"DARK SKIN", "WHITE SKIN", "DARK SKIN"}) {
+        SCOPED_TRACE(name);
+        press(main()->block(1));
+        game->advance(0.2);
+        eng::Node* label = game->findText(name);
+        ASSERT_TRUE(label);
+        EXPECT_TRUE(test::GameDriver::isShown(label));
+        EXPECT_EQ(label->getOpacity(), 255);
+        const eng::Rect r = test::GameDriver::screenRect(label);
+        EXPECT_LT(std::abs(r.midY() - question.midY()), 10) << "on the row of the switch";
+        EXPECT_GT(r.minX(), question.maxX()) << "beside it, clear of the \"?\"";
+        game->advance(0.6);
+        EXPECT_EQ(label->getOpacity(), 255) << "still readable";
+        game->advance(0.6);
+        EXPECT_FALSE(test::GameDriver::isShown(label)) << "gone after a second";
+    }
+}
+
 TEST_F(MainMenuTest, AboutWindowClosesOnlyOnceItsFourthCardHasTurned) {
     startReturning();
     waitMainMenu();

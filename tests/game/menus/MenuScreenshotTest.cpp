@@ -1,6 +1,7 @@
-// The three menu screens drawn offscreen, for a look and for a few pixels
-// that must come out right: the main menu in both skins, both level-menu
-// screens with stars and awards, and the statistics after the bar has grown.
+// The menu screens drawn offscreen, for a look and for a few pixels that
+// must come out right: the main menu in both skins, both level-menu screens
+// with stars and awards, the statistics after the bar has grown, the history
+// and the settings.
 // Written to <build>/screenshots/.
 #include "MenuStage.h"
 
@@ -66,7 +67,15 @@ TEST_F(MenuScreenshotTest, MainMenuInBothSkins) {
     const int white = gapUnderPlay();
 
     press(main()->block(1));
-    game->advance(1.5);
+    game->advance(0.5);
+    shoot("menus_main_skin_name.png");
+    // The switch names the skin it turned on in red, on the block beside it.
+    const eng::Rect name = test::GameDriver::screenRect(main()->skinName());
+    int red = 0;
+    for (float x = name.minX(); x < name.maxX(); x += 1)
+        red += reddish(at({x, name.midY()})) ? 1 : 0;
+    EXPECT_GT(red, 40) << "red ink across \"DARK SKIN\"";
+    game->advance(1.0);
     shoot("menus_main_dark.png");
     const int dark = gapUnderPlay();
     EXPECT_LT(dark, 40);
@@ -117,6 +126,14 @@ TEST_F(MenuScreenshotTest, LevelMenuScreensWithStarsAndAwards) {
     game->advance(1.5);
     shoot("menus_levels_pro.png");
     EXPECT_TRUE(test::GameDriver::isShown(game->findText("POINTS: 7/50")));
+    // Levels 14 to 20 are locked: a dark padlock in the corner of each block, none on 13.
+    auto darkAt = [&](int level) {
+        const eng::Vec2 c = centreOf(levels()->lockMark(level));
+        return (int(at(c + eng::Vec2(-9, -2)).g) + int(at(c + eng::Vec2(9, -2)).g)) / 2 < 120;
+    };
+    for (int level = 14; level <= 20; ++level)
+        EXPECT_TRUE(darkAt(level)) << "no lock drawn on level " << level;
+    EXPECT_FALSE(darkAt(13));
 }
 
 TEST_F(MenuScreenshotTest, StatisticsAfterTheBarHasGrown) {
@@ -147,23 +164,25 @@ TEST_F(MenuScreenshotTest, HistoryWithSeveralLevelsPlayed) {
             r.setInt(HostCalls::levelKey(HostCalls::kLevelStars, l), 1 + l % 5);
     });
     // Level 1 getting better, 3 steady, 5 worse, 9 a score going up.
+    // A negative result stands for that result skipped with a cheat.
     const std::vector<std::pair<int, std::vector<int>>> played = {{1, {6, 5, 5, 4, 3, 2, 2, 1, 0, 0, 1, 0}},
                                                                   {2, {2}},
-                                                                  {3, {40, 41, 40, 39, 40, 40}},
-                                                                  {4, {3, 1, 2}},
-                                                                  {5, {0, 0, 1, 2, 3}},
+                                                                  {3, {40, 41, 40, 39, 40, 40, -20}},
+                                                                  {4, {3, -1, 2}},
+                                                                  {5, {0, 0, 1, 2, 3, 3}},
                                                                   {8, {2, 1}},
-                                                                  {9, {60, 75, 80, 95, 110}}};
+                                                                  {9, {60, 75, 80, 95, 110, 120}}};
     for (const auto& [level, results] : played)
         for (int v : results)
             eng::AttemptLog::shared().append(eng::Attempt{.level = level,
                                                           .finishedAt = 1766000000,
-                                                          .result = v,
+                                                          .result = std::abs(v),
                                                           .kind = level == 3   ? "seconds"
                                                                   : level == 9 ? "score"
                                                                                : "mistakes",
                                                           .lowerIsBetter = level != 9,
-                                                          .stars = 3});
+                                                          .stars = 3,
+                                                          .skipped = v < 0});
     openStats();
     press(stats()->historyButton(), 6);
     ASSERT_TRUE(game->runUntil(
@@ -175,12 +194,52 @@ TEST_F(MenuScreenshotTest, HistoryWithSeveralLevelsPlayed) {
     shoot("menus_history.png");
     HistoryMenu* h = HistoryMenu::sharedInstance();
     EXPECT_EQ(h->trendText(1), "BETTER");
-    EXPECT_EQ(h->trendText(3), "STEADY");
+    EXPECT_EQ(h->trendText(3), "STEADY") << "the skipped last attempt is no better result";
     EXPECT_EQ(h->trendText(5), "WORSE");
     EXPECT_EQ(h->trendText(9), "BETTER");
+    EXPECT_EQ(h->trendText(4), "") << "three attempts are too few";
+    EXPECT_EQ(h->trendText(8), "");
     EXPECT_EQ(h->bars(1).size(), 10u);
     // The newest bar of a row is red.
     EXPECT_TRUE(reddish(at(centreOf(h->bars(1).back()))));
+    // A skipped attempt's bar is hollow: its middle shows the row, its edge the bar's colour.
+    for (int level : {3, 4}) {
+        SCOPED_TRACE(level);
+        const std::vector<eng::Node*> bars = h->bars(level);
+        const size_t skipped = level == 3 ? bars.size() - 1 : 1;
+        for (size_t k = 0; k < bars.size(); ++k)
+            EXPECT_EQ(bars[k]->getTag() == HistoryMenu::kSkippedBarTag, k == skipped) << k;
+        const eng::Rect r = test::GameDriver::screenRect(bars[skipped]);
+        const eng::Color3 middle = at({r.midX(), r.midY()}), edge = at({r.minX() + 1, r.midY()});
+        EXPECT_GT(middle.g, 180) << "the row shows through";
+        EXPECT_LT(edge.g, 120) << "the outline is drawn";
+        const eng::Rect played = test::GameDriver::screenRect(bars[skipped == 1 ? 0 : 0]);
+        EXPECT_LT(at({played.midX(), played.minY() + 2}).g, 120) << "a played bar is filled";
+    }
+}
+
+TEST_F(MenuScreenshotTest, SettingsWithTheirSwitchesAndTheResetConfirmation) {
+    startReturning([](eng::KeyValueStore& r) { r.setBool("musicOn", false); });
+    waitMainMenu();
+    game->advance(1.5);
+    // The gear shows on its grey block.
+    shoot("menus_main_gear.png");
+    const eng::Color3 gear = at(centreOf(main()->buttonLabel(MainMenu::kSettingsButton)) + eng::Vec2(0, 22));
+    EXPECT_LT(gear.r, 120) << "the gear's dark ink";
+    openSettings();
+    game->advance(1.5);
+    shoot("menus_settings.png");
+    // On is a red block, off a grey one.
+    EXPECT_TRUE(reddish(at(centreOf(settings()->switchBlock(SettingsMenu::kSounds)) + eng::Vec2(-40, -40))));
+    const eng::Color3 off = at(centreOf(settings()->switchBlock(SettingsMenu::kMusic)) + eng::Vec2(-40, -40));
+    EXPECT_FALSE(reddish(off));
+    EXPECT_GT(off.r, 150);
+
+    press(settings()->resetButton());
+    game->advance(1.0);
+    shoot("menus_settings_reset.png");
+    EXPECT_TRUE(reddish(at(centreOf(settings()->confirmButton()) + eng::Vec2(-90, 0))))
+        << "the red RESET plate";
 }
 
 } // namespace

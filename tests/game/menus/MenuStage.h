@@ -16,6 +16,7 @@
 #include "Menus/LevelMenu.h"
 #include "Menus/LevelScenes.h"
 #include "Menus/MainMenu.h"
+#include "Menus/SettingsMenu.h"
 #include "Menus/StatsMenu.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -99,6 +100,7 @@ class MenuTest : public ::testing::Test {
     MainMenu* main() const { return MainMenu::sharedInstance(); }
     LevelMenu* levels() const { return LevelMenu::sharedInstance(); }
     StatsMenu* stats() const { return StatsMenu::sharedInstance(); }
+    SettingsMenu* settings() const { return SettingsMenu::sharedInstance(); }
 
     static bool pressable(const TouchableSprite* b) {
         return b && b->isEnabled() && b->getOpacity() == 255 && TouchableSprite::ancestorsVisible(b) &&
@@ -126,6 +128,12 @@ class MenuTest : public ::testing::Test {
         waitMainMenu();
         press(main()->buttonLabel(3));
         ASSERT_TRUE(game->runUntil([&] { return stats() && pressable(stats()->menuButton()); }, 5));
+    }
+    // The gear on the main menu, until the settings' Back works.
+    void openSettings() {
+        waitMainMenu();
+        press(main()->buttonLabel(MainMenu::kSettingsButton));
+        ASSERT_TRUE(game->runUntil([&] { return settings() && pressable(settings()->backButton()); }, 5));
     }
     // A level's number button, then the level scene.
     void openLevel(int level) {

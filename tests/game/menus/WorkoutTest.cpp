@@ -8,9 +8,9 @@
 #include <set>
 
 #include "History/Calendar.h"
-#include "History/LevelFamily.h"
 #include "History/LevelHistory.h"
 #include "History/Workout.h"
+#include "LevelTable.h"
 #include "MenuStage.h"
 #include "Menus/WorkoutMenu.h"
 #include "engine/AttemptLog.h"
@@ -59,7 +59,7 @@ std::vector<eng::WorkoutRow> workoutOn(int day, std::vector<int> levels, bool do
 std::set<LevelFamily> families(const std::vector<int>& levels) {
     std::set<LevelFamily> out;
     for (int l : levels)
-        out.insert(levelFamily(l));
+        out.insert(levelRow(l).family);
     return out;
 }
 
@@ -70,9 +70,9 @@ TEST(LevelFamilies, EveryLevelBelongsToOneFamily) {
         {1, 11, 14, 20}, {2, 3, 6, 8, 19}, {4, 10, 12}, {5, 7, 9, 13, 15, 16, 17, 18}};
     for (int f = 0; f < 4; ++f)
         for (int level : expected[f])
-            EXPECT_EQ(levelFamily(level), static_cast<LevelFamily>(f)) << "level " << level;
-    EXPECT_STREQ(familyName(levelFamily(10)), "counting");
-    EXPECT_STREQ(levelName(14), "Remember positions");
+            EXPECT_EQ(levelRow(level).family, static_cast<LevelFamily>(f)) << "level " << level;
+    EXPECT_STREQ(familyName(levelRow(10).family), "counting");
+    EXPECT_STREQ(levelRow(14).name, "Remember positions");
 }
 
 // --- the choice ----------------------------------------------------------------------------
@@ -171,7 +171,7 @@ TEST(WorkoutChoice, OneFamilyBehindGivesItTwoPlacesAndAnotherFamilyTheThird) {
                                                played(14, kDay - 5, 0), played(20, kDay - 5, 0)});
     const std::vector<int> chosen = Workout::choose(kDay, attempts, 20, {});
     const auto memory = std::count_if(chosen.begin(), chosen.end(),
-                                      [](int l) { return levelFamily(l) == LevelFamily::Memory; });
+                                      [](int l) { return levelRow(l).family == LevelFamily::Memory; });
     EXPECT_EQ(memory, 2);
 }
 

@@ -2,13 +2,19 @@
 // the order, the rows, the photos one by one, and the failures on the way.
 #include "SocialStage.h"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 #include "General/TouchableSprite.h"
+#include "LevelFlow/Awards.h"
 #include "Menus/MainMenu.h"
 #include "Social/AwardScore.h"
 #include "Social/FriendCell.h"
 #include "Social/FriendList.h"
 #include "engine/ColorLayer.h"
 #include "engine/SceneManager.h"
+#include "engine/TextLabel.h"
 
 namespace socialtest {
 namespace {
@@ -228,7 +234,8 @@ TEST_P(RankingFailures, EndWithABoxAndLeaveTheScreenUsable) {
     EXPECT_EQ(boxes()[0].title, f.title);
     EXPECT_EQ(boxes()[0].text, f.text);
     EXPECT_TRUE(FriendList::isReady());
-    EXPECT_EQ(ranking->cellCount(*ranking->table()), 0);
+    // A failed login leaves the player's own row; the other failures no row.
+    EXPECT_EQ(ranking->cellCount(*ranking->table()), f.step == 0 ? 1 : 0);
     game.tapNode(ranking->button(FriendList::kBack));
     game.frames(2);
     EXPECT_EQ(game.scene(), MainMenu::scene());
@@ -342,6 +349,70 @@ TEST_F(FriendRanking, Screenshots) {
     }
     game.advance(5);
     EXPECT_TRUE(game.screenshot("/tmp/zintara-ranking.png"));
+}
+
+} // namespace
+} // namespace socialtest
+
+namespace socialtest {
+namespace {
+
+// Without a profile the login fails: after its box the player's own row
+// and one line on how to bring friends in, never an empty table.
+TEST_F(FriendRanking, AFailedLoginLeavesThePlayersOwnRowAndHowToAddFriends) {
+    HostCalls::addAward(awardMemory);
+    HostCalls::addAward(awardMemory);
+    HostCalls::addAward(awardReaction);
+    openRanking();
+    fb.answerSession(social::kSessionLoginFailed, "no profile");
+    game.advance(1.0);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "Login failed");
+    ASSERT_EQ(ranking->cellCount(*ranking->table()), 1);
+    FriendCell* own = row(0);
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(test::GameDriver::isShown(own));
+    EXPECT_TRUE(game.findText("ME"));
+    EXPECT_TRUE(game.findText("#1"));
+    EXPECT_TRUE(game.findText("x2")) << "the player's two star awards";
+    eng::TextLabel* note = ranking->noFriendsNote();
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(test::GameDriver::isShown(note));
+    EXPECT_NE(note->text().find("No friends are connected"), std::string::npos);
+    EXPECT_NE(note->text().find("social/profile.json"), std::string::npos);
+    EXPECT_EQ(note->text().find('\n'), std::string::npos) << "one line";
+    // Inside the table's frame, clear of the row.
+    const eng::Rect n = test::GameDriver::screenRect(note), r = test::GameDriver::screenRect(own);
+    const eng::Rect frame = test::GameDriver::screenRect(ranking->button(FriendList::kTableFrame));
+    EXPECT_GT(n.minX(), frame.minX());
+    EXPECT_LT(n.maxX(), frame.maxX());
+    EXPECT_TRUE(n.maxY() < r.minY() || n.minY() > r.maxY());
+    const std::filesystem::path dir = std::filesystem::path(ZINTARA_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "social_ranking_login_failed.png").string();
+    ASSERT_TRUE(game.screenshot(path));
+
+    // The title's white letters lie wholly on the lit part of their block, right
+    // of the centre glow's edge (a window-wide glow of 900 units).
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto shot = eng::Image::decode(bytes);
+    ASSERT_TRUE(shot.has_value());
+    const eng::Rect title = test::GameDriver::screenRect(ranking->button(FriendList::kHeader));
+    const float glowEdge = game.windowSize().width / 2 - 450;
+    float left = 1e9f;
+    int letters = 0;
+    for (int y = static_cast<int>(title.minY()) + 4; y < static_cast<int>(title.maxY()) - 4; ++y)
+        for (int x = std::max(0, static_cast<int>(title.minX())); x < static_cast<int>(title.maxX()); ++x) {
+            const unsigned char* p =
+                &shot->pixels[static_cast<size_t>(((shot->height - 1 - y) * shot->width + x) * 4)];
+            if (p[0] > 235 && p[1] > 235 && p[2] > 235) {
+                left = std::min(left, static_cast<float>(x));
+                ++letters;
+            }
+        }
+    EXPECT_GT(letters, 1500) << "the title is drawn";
+    EXPECT_GT(left, glowEdge + 4) << "the title starts on the darker edge";
 }
 
 } // namespace

@@ -23,11 +23,16 @@ void facebookBlock(Canvas& c, bool shadow, bool glyphOnly);
 // --- text labels and buttons -----------------------------------------------
 // A label printed on a red block: white text, or when lit a white plate with red text.
 void blockLabel(Canvas& c, std::string_view text, bool lit, double px);
+// A gear printed on a grey block (the settings): ink, or when lit a white plate with a red gear.
+void gearLabel(Canvas& c, bool lit);
 void twoLineLabel(Canvas& c, std::string_view top, std::string_view bottom, Rgba topColour,
                   Rgba bottomColour);
 // A flat button of its own colour; lit inverts it.
 void button(Canvas& c, std::string_view text, Rgba base, bool lit);
 void plainText(Canvas& c, std::string_view text, double px, Rgba colour, double y);
+// The same, centred at x and fitted into maxWidth.
+void plainTextAt(Canvas& c, std::string_view text, double px, Rgba colour, double x, double y,
+                 double maxWidth);
 // The level number of a level-menu block, standing above its row of star dots.
 void levelNumber(Canvas& c, int level, double dotsX, double dotsY, bool lit);
 void zoneCaption(Canvas& c, std::string_view text, double y); // t_memory & co.
@@ -36,6 +41,8 @@ void zoneCaption(Canvas& c, std::string_view text, double y); // t_memory & co.
 enum class Medal { Eye, Star, Lightning };
 void medal(Canvas& c, Medal kind, bool lit, bool ringed);
 void noAward(Canvas& c);
+// The padlock in the corner of a locked level's block.
+void padlock(Canvas& c);
 void ribbon(Canvas& c);
 void badge(Canvas& c);
 void triangle(Canvas& c, Rgba colour, bool pointsUp);
@@ -49,7 +56,8 @@ void tapMarker(Canvas& c);
 void explosionBit(Canvas& c);
 enum class Shape { Circle, Cross, Minus, Plus, Rhomb, Square, Tick, Triangle };
 void shape(Canvas& c, Shape s, double size);
-void glowBox(Canvas& c, Rgba colour, int body);
+// A box of `body` with a glow round it and a ring inside, in `ring`.
+void glowBox(Canvas& c, Rgba colour, Rgba ring, int body);
 void frameBox(Canvas& c, int border, Rgba colour);
 void strip(Canvas& c, bool shadow);
 void gradientBand(Canvas& c);
@@ -58,6 +66,7 @@ void wallGlow(Canvas& c);
 void separator(Canvas& c, bool vertical);
 void userIcon(Canvas& c);
 void promoIcon(Canvas& c, int index);
+void appIcon(Canvas& c, bool fullBleed); // the web page's icons
 void cardBack(Canvas& c);
 void instructionTap(Canvas& c);
 void clockFrame(Canvas& c);

@@ -47,6 +47,9 @@ void medal(Canvas& c, Medal kind, bool lit, bool ringed) {
     const double cx = c.width() / 2.0, cy = c.height() / 2.0, r = s * 0.47;
     const Rgba body = lit ? style::red : grey(178);
     c.circle(cx, cy, r, body);
+    // The big medals get a white rim, so the disc stays round over its ribbon.
+    if (ringed)
+        c.ring(cx, cy, r - 1, 2, style::white);
     if (ringed)
         c.ring(cx, cy, r * 0.84, std::max(1.5, s * 0.025), style::white.withAlpha(0.85));
     cairo_t* cr = c.cr();
@@ -72,14 +75,48 @@ void noAward(Canvas& c) {
     c.ring(c.width() / 2.0, c.height() / 2.0, s * 0.42, std::max(2.0, s * 0.07), grey(200));
 }
 
+void padlock(Canvas& c) {
+    // A dark shackle over a dark body with a light keyhole: it reads on every
+    // grey the level blocks are tinted.
+    const double w = c.width(), h = c.height();
+    const Rgba ink = grey(80);
+    cairo_t* cr = c.cr();
+    c.setColor(ink);
+    cairo_set_line_width(cr, w * 0.14);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, w / 2, h * 0.36, w * 0.24, M_PI, 2 * M_PI);
+    cairo_line_to(cr, w * 0.74, h * 0.50);
+    cairo_move_to(cr, w * 0.26, h * 0.36);
+    cairo_line_to(cr, w * 0.26, h * 0.50);
+    cairo_stroke(cr);
+    c.roundRect(w * 0.08, h * 0.46, w * 0.84, h * 0.50, w * 0.10, ink);
+    c.circle(w / 2, h * 0.66, w * 0.09, grey(225));
+    c.rect(w / 2 - w * 0.04, h * 0.66, w * 0.08, h * 0.17, grey(225));
+}
+
 void ribbon(Canvas& c) {
-    // Two tails that hang from under the medal's rim (the ribbon is drawn
-    // over the medal's lower right, so its top stays clear).
-    const double w = c.width(), h = c.height(), top = h * 0.42;
-    c.polygon({{w * 0.30, top}, {w * 0.52, top}, {w * 0.40, h}, {w * 0.27, h * 0.88}, {w * 0.12, h * 0.96}},
-              style::darkRed);
-    c.polygon({{w * 0.46, top}, {w * 0.70, top}, {w * 0.90, h * 0.96}, {w * 0.74, h * 0.88}, {w * 0.62, h}},
-              style::red);
+    // Two notched tails that hang from behind the medal (the result screen
+    // draws the ribbon under it, so their tops are hidden). A white edge keeps
+    // each tail apart from the medal's red and from the other tail.
+    const double w = c.width(), h = c.height(), top = h * 0.22, foot = h - 3;
+    cairo_t* cr = c.cr();
+    auto tail = [&](std::vector<std::pair<double, double>> pts, Rgba fill) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, pts[0].first, pts[0].second);
+        for (size_t i = 1; i < pts.size(); ++i)
+            cairo_line_to(cr, pts[i].first, pts[i].second);
+        cairo_close_path(cr);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        cairo_set_line_width(cr, 4);
+        c.setColor(style::white);
+        cairo_stroke_preserve(cr);
+        c.setColor(fill);
+        cairo_fill(cr);
+    };
+    tail({{w * 0.22, top}, {w * 0.50, top}, {w * 0.44, foot}, {w * 0.30, h * 0.80}, {w * 0.10, h * 0.92}},
+         style::darkRed);
+    tail({{w * 0.50, top}, {w * 0.78, top}, {w * 0.92, h * 0.92}, {w * 0.72, h * 0.80}, {w * 0.58, foot}},
+         style::red);
 }
 
 void badge(Canvas& c) {
@@ -224,12 +261,12 @@ void shape(Canvas& c, Shape s, double size) {
     }
 }
 
-void glowBox(Canvas& c, Rgba colour, int body) {
+void glowBox(Canvas& c, Rgba colour, Rgba ring, int body) {
     const double x = (c.width() - body) / 2.0, y = (c.height() - body) / 2.0;
     c.shadow([&](cairo_t* cr) { cairo_rectangle(cr, x - 4, y - 4, body + 8, body + 8); }, 6, 0.85, 0, 0,
              colour);
     c.rect(x, y, body, body, colour);
-    c.rect(x + 6, y + 6, body - 12, body - 12, rgb(60, 230, 60));
+    c.rect(x + 6, y + 6, body - 12, body - 12, ring);
     c.rect(x + 12, y + 12, body - 24, body - 24, colour);
 }
 
@@ -460,6 +497,35 @@ void pushWindow(Canvas& c, int top, int height) {
     // Little feet below the window point at the button.
     c.polygon({{w / 2.0 - 18, top + height}, {w / 2.0 + 18, top + height}, {w / 2.0, top + height + 18}},
               style::red);
+}
+
+// The page's icon: a red block bearing a white Z. Full bleed (the maskable
+// icon, the apple-touch-icon) it lies on the white wall among grey blocks and
+// keeps inside the middle circle a launcher may cut out; else it fills the
+// square on its own, with rounded corners.
+void appIcon(Canvas& c, bool fullBleed) {
+    const double s = c.width();
+    double block, corner;
+    if (fullBleed) {
+        c.fill(style::white);
+        const double g = s * 0.2, gap = s * 0.03;
+        const Rgba greys[] = {grey(214), grey(196), grey(226), grey(205)};
+        for (int i = 0; i < 4; ++i) {
+            const double x = (i % 2) ? s - g + gap : -gap, y = (i / 2) ? s - g + gap : -gap;
+            c.rect(x, y, g, g, greys[i]);
+        }
+        block = s * 0.54;
+        corner = s * 0.05;
+    } else {
+        block = s * 0.92;
+        corner = s * 0.18;
+    }
+    const double at = (s - block) / 2;
+    if (fullBleed)
+        c.rectShadow(at, at, block, block, std::max(1, static_cast<int>(s / 64)), 0.35, 0, s / 128);
+    c.roundRect(at, at, block, block, corner, style::red);
+    const Font& f = Fonts::display();
+    c.text(f, block * 0.78, "Z", s / 2, s / 2, Align::Center, style::white);
 }
 
 } // namespace gen::art

@@ -1,7 +1,9 @@
 #include "Art.h"
 #include "Fonts.h"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace gen::art {
 
@@ -11,6 +13,34 @@ void blockLabel(Canvas& c, std::string_view text, bool lit, double px) {
     if (lit)
         c.rect(0, 0, c.width(), c.height(), style::white);
     c.text(f, px, text, c.width() / 2.0, c.height() / 2.0, Align::Center, lit ? style::red : style::white);
+}
+
+void gearLabel(Canvas& c, bool lit) {
+    const double cx = c.width() / 2.0, cy = c.height() / 2.0;
+    const double outer = c.height() * 0.34, inner = outer * 0.78, hole = outer * 0.36;
+    if (lit)
+        c.rect(0, 0, c.width(), c.height(), style::white);
+    // Eight teeth, each a trapezoid on the rim.
+    constexpr int kTeeth = 8;
+    std::vector<std::pair<double, double>> rim;
+    for (int i = 0; i < kTeeth; ++i) {
+        const double mid = 2 * M_PI * i / kTeeth, half = M_PI / kTeeth;
+        for (auto [a, r] : {std::pair{mid - half * 0.95, inner},
+                            {mid - half * 0.45, outer},
+                            {mid + half * 0.45, outer},
+                            {mid + half * 0.95, inner}})
+            rim.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    const Rgba colour = lit ? style::red : style::ink;
+    c.polygon(rim, colour);
+    c.circle(cx, cy, inner, colour);
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_set_operator(cr, lit ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_CLEAR);
+    c.setColor(style::white);
+    cairo_arc(cr, cx, cy, hole, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 void twoLineLabel(Canvas& c, std::string_view top, std::string_view bottom, Rgba topColour,
@@ -36,9 +66,14 @@ void button(Canvas& c, std::string_view text, Rgba base, bool lit) {
 }
 
 void plainText(Canvas& c, std::string_view text, double px, Rgba colour, double y) {
+    plainTextAt(c, text, px, colour, c.width() / 2.0, y, c.width() - 8);
+}
+
+void plainTextAt(Canvas& c, std::string_view text, double px, Rgba colour, double x, double y,
+                 double maxWidth) {
     const Font& f = Fonts::display();
-    px = Canvas::fitSize(f, px, text, c.width() - 8);
-    c.text(f, px, text, c.width() / 2.0, y, Align::Center, colour);
+    px = Canvas::fitSize(f, px, text, maxWidth);
+    c.text(f, px, text, x, y, Align::Center, colour);
 }
 
 void levelNumber(Canvas& c, int level, double dotsX, double dotsY, bool lit) {
