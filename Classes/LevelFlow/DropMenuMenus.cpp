@@ -27,9 +27,12 @@ void DropMenu::leaveToMenu() {
     if (HostCalls::isBlackSkin())
         MainMenu::setWhiteBackgroundVisible(false);
     eng::SceneManager::instance().replaceScene(MainMenu::scene());
-    LevelMenu::setCurScreen();
     MainMenu::playToLevelMusic();
     MusicFades::playLevelMusic();
+    // A level played from today's workout goes back to the workout screen.
+    if (WorkoutMenu::backFromLevel(levelNumber))
+        return;
+    LevelMenu::setCurScreen();
     LevelMenu::animateBlocksIn();
 }
 

@@ -5,6 +5,7 @@
 #include "GameApplication.h"
 #include "General/AnimatedSprite.h"
 #include "General/TouchableSprite.h"
+#include "History/Workout.h"
 #include "HostCalls.h"
 #include "LevelFlow/DropMenu.h"
 #include "Menus/LevelScenes.h"
@@ -540,6 +541,8 @@ void LevelMenu::openLevel(eng::Ref* sender) {
         return;
     }
     playEffect(kTapSound);
+    // Chosen on the ladder: its Next climbs the ladder, whatever was played before.
+    Workout::setPlaying(0);
     MusicFades::fadeOutMusic();
     if (MainMenu* main = MainMenu::sharedInstance())
         main->centreGlow()->runAction(FadeTo::create(1.0, 0));

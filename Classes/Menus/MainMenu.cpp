@@ -335,8 +335,10 @@ void MainMenu::initSceneGraphic() {
     }
     // 5.
     buildInfoWindow();
-    // Today's workout is fixed now, before this run unlocks anything.
+    // Today's workout is fixed now, before this run unlocks anything; no
+    // level of it is being played yet.
     Workout::today();
+    Workout::setPlaying(0);
     // 6. The about window is built on first use.
     m_aboutWindow = nullptr;
     m_aboutOpen = false;

@@ -461,3 +461,12 @@ bool WorkoutMenu::goToNextLevel(int level) {
     showDone();
     return true;
 }
+
+bool WorkoutMenu::backFromLevel(int level) {
+    if (!Workout::isPlaying(level))
+        return false;
+    eng::log("WorkoutMenu: back from level %d", level);
+    Workout::setPlaying(0);
+    animateBlocksIn();
+    return true;
+}

@@ -44,6 +44,9 @@ class WorkoutMenu : public eng::Layer {
     // back: the workout's next level, or the done screen after its last.
     // False when the level was not played from the workout.
     static bool goToNextLevel(int level);
+    // Menu in a level, once the main menu scene is back: this screen again
+    // when the level was played from the workout. False when it was not.
+    static bool backFromLevel(int level);
 
     // --- what the screen shows (tests read these) ---------------------------------------
     const Workout::Day& day() const { return m_day; }

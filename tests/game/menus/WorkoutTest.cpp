@@ -300,6 +300,7 @@ class WorkoutStandIn : public eng::Layer {
 class WorkoutGameTest : public MenuTest {
   protected:
     WorkoutGameTest() {
+        WorkoutStandIn::opened = 0;
         for (int l = 1; l <= 20; ++l)
             m_saved.emplace_back(l, LevelScenes::replace(l, &WorkoutStandIn::scene));
     }
@@ -396,6 +397,43 @@ TEST_F(WorkoutGameTest, PlayedFromTheMainMenuThroughNextToItsDoneScreen) {
     // The back key returns to the main menu.
     game->backKey();
     waitMainMenu();
+}
+
+TEST_F(WorkoutGameTest, MenuInAWorkoutLevelLeadsBackToItAndTheLadderKeepsItsOwnNext) {
+    startReturning([](eng::KeyValueStore& r) {
+        r.setInt("levelsCount", 20);
+        for (const auto& a : wellPlayed(20, {4, 9, 20}))
+            eng::AttemptLog::shared().append(a);
+    });
+    openWorkout();
+    std::vector<int> levels;
+    for (const auto& l : workout()->day().levels)
+        levels.push_back(l.level);
+    ASSERT_EQ(levels.size(), 3u);
+
+    // Menu at the first level's result: the workout screen, its first level marked.
+    press(workout()->playButton());
+    ASSERT_TRUE(game->runUntil([&] { return DropMenu::sharedInstance() && WorkoutStandIn::opened == 1; }, 4));
+    playAttempt();
+    ASSERT_TRUE(test::pressPanelButton(*game, DropMenu::kMenuButton));
+    ASSERT_TRUE(
+        game->runUntil([&] { return workout()->isShowing() && pressable(workout()->backButton()); }, 6));
+    EXPECT_FALSE(workout()->isShowingDone());
+    EXPECT_TRUE(workout()->markShown(0));
+    EXPECT_FALSE(workout()->markShown(1));
+    press(workout()->backButton());
+
+    // Another of them chosen on the ladder instead: it counts for the
+    // workout, and its Next climbs the ladder.
+    const int ladder = levels[1] < 20 ? levels[1] : levels[2];
+    openLevelMenu();
+    openLevel(ladder);
+    playAttempt();
+    EXPECT_EQ(Workout::today().doneCount(), 2);
+    ASSERT_TRUE(test::pressPanelButton(*game, DropMenu::kNextButton));
+    ASSERT_TRUE(game->runUntil([&] { return WorkoutStandIn::opened == 3; }, 6));
+    EXPECT_EQ(LevelMenu::getLevelNumber(), ladder + 1);
+    EXPECT_FALSE(workout()->isShowing());
 }
 
 TEST_F(WorkoutGameTest, LevelTwentyFromTheLadderStillEndsWithoutNext) {
