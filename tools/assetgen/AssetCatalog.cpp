@@ -79,10 +79,10 @@ std::vector<Asset> build() {
             std::string(text) + ", lit");
     };
     auto label = [&](const std::string& sheet, const std::string& stem, int w, const char* text, double px,
-                     int h = 114) {
+                     int h = 114, bool onGrey = false) {
         for (int lit = 0; lit < 2; ++lit) {
             std::string name = stem + (lit ? "1.png" : "0.png");
-            Draw d = [=](Canvas& c) { art::blockLabel(c, text, lit != 0, px); };
+            Draw d = [=](Canvas& c) { art::blockLabel(c, text, lit != 0, px, onGrey); };
             std::string note = std::string(text) + (lit ? ", lit" : "");
             if (sheet.empty())
                 image(name, w, h, d, note);
@@ -127,7 +127,8 @@ std::vector<Asset> build() {
         [](Canvas& c) { art::facebookBlock(c, true, false); }, "the Facebook cube");
     label(mm, "t_play", 370, "PLAY", 64);
     label(mm, "t_stats", 370, "STATS", 64);
-    label(mm, "t_workout", 242, "WORKOUT", 64);
+    // On a grey block beside the gear, in the gear's ink.
+    label(mm, "t_workout", 242, "WORKOUT", 64, 114, true);
     label(mm, "t_question", 114, "?", 84);
     label(mm, "korvel_logo", 114, "Z", 84);
     for (int lit = 0; lit < 2; ++lit)
