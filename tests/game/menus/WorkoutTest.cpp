@@ -329,6 +329,21 @@ class WorkoutGameTest : public MenuTest {
         ASSERT_TRUE(game->runUntil([&] { return test::resultShown(*game); }, 10));
         game->advance(8);
     }
+    // The ladder climbed, yesterday's levels all fine but 4, 9 and 20 never
+    // played: the workout screen open on those three, in its order.
+    std::vector<int> openClimbedLadder() {
+        startReturning([](eng::KeyValueStore& r) {
+            r.setInt("levelsCount", 20);
+            for (const auto& a : wellPlayed(20, {4, 9, 20}))
+                eng::AttemptLog::shared().append(a);
+        });
+        openWorkout();
+        std::vector<int> levels;
+        for (const auto& l : workout()->day().levels)
+            levels.push_back(l.level);
+        EXPECT_EQ(std::set<int>(levels.begin(), levels.end()), (std::set<int>{4, 9, 20}));
+        return levels;
+    }
     bool nextShown() const {
         DropMenu* m = DropMenu::sharedInstance();
         return m && GameDriver::isShown(m->button(DropMenu::kNextButton));
@@ -341,18 +356,8 @@ class WorkoutGameTest : public MenuTest {
 };
 
 TEST_F(WorkoutGameTest, PlayedFromTheMainMenuThroughNextToItsDoneScreen) {
-    // The ladder climbed; yesterday's levels all fine, but 4, 9 and 20 never played.
-    startReturning([](eng::KeyValueStore& r) {
-        r.setInt("levelsCount", 20);
-        for (const auto& a : wellPlayed(20, {4, 9, 20}))
-            eng::AttemptLog::shared().append(a);
-    });
-    openWorkout();
-    const Workout::Day day = workout()->day();
-    std::vector<int> levels;
-    for (const auto& l : day.levels)
-        levels.push_back(l.level);
-    ASSERT_EQ(std::set<int>(levels.begin(), levels.end()), (std::set<int>{4, 9, 20}));
+    const std::vector<int> levels = openClimbedLadder();
+    ASSERT_EQ(levels.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_NE(workout()->rowText(i).find(eng::format("%d ", levels[i])), std::string::npos);
         EXPECT_FALSE(workout()->markShown(i));
@@ -400,15 +405,7 @@ TEST_F(WorkoutGameTest, PlayedFromTheMainMenuThroughNextToItsDoneScreen) {
 }
 
 TEST_F(WorkoutGameTest, MenuInAWorkoutLevelLeadsBackToItAndTheLadderKeepsItsOwnNext) {
-    startReturning([](eng::KeyValueStore& r) {
-        r.setInt("levelsCount", 20);
-        for (const auto& a : wellPlayed(20, {4, 9, 20}))
-            eng::AttemptLog::shared().append(a);
-    });
-    openWorkout();
-    std::vector<int> levels;
-    for (const auto& l : workout()->day().levels)
-        levels.push_back(l.level);
+    const std::vector<int> levels = openClimbedLadder();
     ASSERT_EQ(levels.size(), 3u);
 
     // Menu at the first level's result: the workout screen, its first level marked.

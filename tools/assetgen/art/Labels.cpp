@@ -13,7 +13,9 @@ void blockLabel(Canvas& c, std::string_view text, bool lit, double px, bool onGr
     if (lit)
         c.rect(0, 0, c.width(), c.height(), style::white);
     c.text(f, px, text, c.width() / 2.0, c.height() / 2.0, Align::Center,
-           lit ? style::red : onGrey ? style::ink : style::white);
+           lit      ? style::red
+           : onGrey ? style::ink
+                    : style::white);
 }
 
 void gearLabel(Canvas& c, bool lit) {
