@@ -5,6 +5,7 @@
 #include "Menus/LevelMenu.h"
 #include "Menus/SettingsMenu.h"
 #include "Menus/StatsMenu.h"
+#include "Menus/WorkoutMenu.h"
 #include "Social/FriendList.h"
 #include "engine/SceneManager.h"
 
@@ -20,5 +21,5 @@ bool BackKey::press() {
                 return true;
             }
     return LevelMenu::backKeyPressed() || StatsMenu::backKeyPressed() || HistoryMenu::backKeyPressed() ||
-           SettingsMenu::backKeyPressed();
+           WorkoutMenu::backKeyPressed() || SettingsMenu::backKeyPressed();
 }

@@ -10,6 +10,21 @@
 
 enum class LevelFamily { Memory, Attention, Counting, Reaction };
 
+// "memory", "attention", "counting", "reaction".
+inline constexpr const char* familyName(LevelFamily family) {
+    switch (family) {
+    case LevelFamily::Memory:
+        return "memory";
+    case LevelFamily::Attention:
+        return "attention";
+    case LevelFamily::Counting:
+        return "counting";
+    case LevelFamily::Reaction:
+        break;
+    }
+    return "reaction";
+}
+
 struct LevelRow {
     // The level's class (as it names itself in the log: "Pause RemPathLevel").
     const char* className;

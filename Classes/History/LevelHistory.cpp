@@ -3,21 +3,21 @@
 #include "LevelTable.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <numeric>
 
+#include "History/Calendar.h"
+#include "History/Workout.h"
 #include "engine/Log.h"
 
 void LevelHistory::recordFinished(const eng::Attempt& attempt) {
     eng::Attempt a = attempt;
     if (a.finishedAt == 0)
-        a.finishedAt = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
+        a.finishedAt = Calendar::now();
     eng::AttemptLog::shared().append(a);
     eng::log("History: level %d finished, %s %d, %d stars%s%s", a.level, a.kind.c_str(), a.result, a.stars,
              a.award ? ", award" : "", a.skipped ? ", skipped" : "");
+    Workout::levelFinished(a.level, a.finishedAt);
 }
 
 LevelHistory::Trend LevelHistory::trend(const std::vector<int>& results, bool lowerIsBetter) {

@@ -32,7 +32,8 @@ class LevelHistory {
         Trend trend = Trend::None;
     };
 
-    // Appends a finished attempt to the shared log, stamped with the time now.
+    // Appends a finished attempt to the shared log, stamped with the time
+    // now, and counts it for today's workout.
     static void recordFinished(const eng::Attempt& attempt);
 
     // The mean of the last five results against the five before (fewer when

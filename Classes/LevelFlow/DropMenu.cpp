@@ -68,7 +68,7 @@ bool DropMenu::init() {
         return false;
     levelNumber = levelNumberFromMenu();
     // The level pauses its whole layer under the panel; the frame, its
-    // child, goes on (its round nodes are paused by name).
+    // child, goes on, and pauses its own round nodes with it.
     setKeepsRunning(true);
     winSize = SceneManager::instance().windowSize();
     centre = Vec2(winSize.width / 2, winSize.height / 2);
@@ -85,11 +85,16 @@ void DropMenu::buildOverlay() {
     addChild(SpriteBatch::create("go_big.png", 29), 0);
 
     // "go": five frames in, one held for seventeen frames, two frames out.
+    // Drawn where the go and the countdown were, under the clock.
+    auto roundNodes = Node::create();
+    addChild(roundNodes, 1);
+    m_roundNodes = roundNodes.get();
+
     AnimatedSprite::FrameArray goFrames = framesNamed(
         "go_%03d.png", {0, 1, 2, 3, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 16, 17});
     auto goSprite = AnimatedSprite::createWithFrames(goFrames, 0.033f);
     goSprite->setPosition(centre);
-    addChild(goSprite, 0);
+    m_roundNodes->addChild(goSprite, 0);
     m_goSprite = goSprite.get();
 
     AnimatedSprite::FrameArray countFrames;
@@ -97,7 +102,7 @@ void DropMenu::buildOverlay() {
         countFrames.add(RefPtr<Ref>(cache.frame(format("321go_%03d.png", i))));
     auto countdown = AnimatedSprite::createWithFrames(countFrames, 0.033f);
     countdown->setPosition(centre);
-    addChild(countdown, 0);
+    m_roundNodes->addChild(countdown, 0);
     m_countdownSprite = countdown.get();
 
     // The cover continues what the menu showed: after Next the menu is white on either skin.
@@ -176,7 +181,7 @@ void DropMenu::buildOverlay() {
     auto clockBackground = Sprite::create("timer_bgr.png");
     clockBackground->setOpacity(0);
     clockBackground->setVisible(false);
-    addChild(clockBackground, 1);
+    m_roundNodes->addChild(clockBackground, 1);
     m_clockBackground = clockBackground.get();
 
     buildCheatsWindow();
@@ -306,7 +311,7 @@ int DropMenu::getCurrentRound() {
 }
 
 bool DropMenu::isRoundRunning() {
-    return m_sharedInstance && m_sharedInstance->roundRunning && !m_sharedInstance->paused;
+    return m_sharedInstance && m_sharedInstance->phase == Phase::Running;
 }
 
 void DropMenu::setCurrentResult(int value) {

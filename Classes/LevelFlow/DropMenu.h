@@ -6,9 +6,9 @@
 // the result into stars and awards, saves the attempt after every round and
 // sells skips for cheats.
 //
-// A level creates it in its initialisation, adds it as a child at z-order 5
-// and talks to it through the static reports, which act on the one shared
-// instance (there is none outside a level scene):
+// The level kit (Levels/LevelLayer.h) creates it for a level, adds it at
+// z-order 5 with the level's five call-backs, and resumes a saved attempt
+// with openLastSave once the level is built:
 //
 //   auto menu = DropMenu::create("Repeat the order red boxes appeared.",
 //                                [this] { newTurn(); }, [this] { restartTurn(); },
@@ -16,12 +16,20 @@
 //                                [this] { changeDiff(); });
 //   addChild(menu, 5);
 //   DropMenu::openLastSave();
-//   ...
+//
+// The level talks to it through the static reports, which act on the one
+// shared instance (there is none outside a level scene):
+//
 //   DropMenu::go(0, true);          // the round runs once the go animation ends
 //   DropMenu::mistake(1.5);         // or roundComplete(1.0)
 //
-// Every call into the level arrives on a later frame, as an instant call-back
-// action run by the overlay.
+// The round is in one phase at a time: waiting, announcing (the round word
+// and the go), running, paused (the panel down over it) or over. Reports
+// count while it runs; the first one made while it is announced or paused
+// waits for it to run, and any other is dropped. The frame keeps running
+// while the level's layer is paused; its go, countdown and clock stand still
+// with the level. Every call into the level arrives on a later frame, as an
+// instant call-back action run by the overlay.
 #include <functional>
 #include <string>
 
@@ -188,7 +196,15 @@ class DropMenu : public eng::Layer {
 
   private:
     enum class ResultKind { Mistakes, Time, Score };
-    // A report of the level that arrived while its round was paused.
+    // Where the attempt stands; every question about the round asks this.
+    enum class Phase {
+        Waiting,    // no round under way: before the first, between rounds
+        Announcing, // the round word, then the level's go or countdown
+        Running,    // the level's reports count
+        Paused,     // the panel came down over a round under way
+        Over,       // failed, skipped, or the level finished
+    };
+    // A report of the level that arrived before its round ran.
     enum class HeldReport { None, Mistake, RoundFailed, RoundComplete };
 
     // Building.
@@ -210,8 +226,12 @@ class DropMenu : public eng::Layer {
     // Runs a level call-back on a later frame (after `delay`).
     void callLevel(const Delegate& delegate, float delay = 0);
     eng::Action* after(float delay, std::function<void()> fn);
-    // Keeps the report for the resume; true when it must not be handled now.
-    bool holdWhilePaused(HeldReport report, float delay);
+    // A report counts only while the round runs: one made while the round
+    // is announced or paused waits (the first of them), any other is
+    // dropped. True when it must not be handled now.
+    bool holdUnlessRunning(HeldReport report, float delay);
+    // The go has ended: the round runs and a report kept for it counts.
+    void startRunning();
     void deliverHeldReport();
     // The end of a pause: the round's timers and the level carry on.
     void resumeRound(const Delegate& resume);
@@ -219,8 +239,11 @@ class DropMenu : public eng::Layer {
     void blockTouchesFor(float delay);
     // The skip offer of a third failure, unless the panel goes up first.
     void offerSkipAfter(float delay);
-    void pauseRoundNodes();
-    void resumeRoundNodes();
+    // The one place the round number changes.
+    void setRound(int round);
+    // A round has started and has not ended (it may be paused), and no
+    // restart of it is on its way.
+    bool roundUnderWay() const;
     std::string clockText(int seconds) const;
 
     // Panel geometry and motion.
@@ -294,22 +317,18 @@ class DropMenu : public eng::Layer {
     bool timeResult = false;
     bool ratingsSet = false;
     bool clockActive = false;
-    bool roundStarted = false;
-    bool roundRunning = false;
+    Phase phase = Phase::Waiting;
+    // What the pause interrupted, for the resume.
+    Phase pausedFrom = Phase::Waiting;
     // Seconds this attempt has been played, for its history row.
     PlayClock playClock;
-    bool roundOver = false;
     bool restartRequested = false;
     bool mistakeCounted = false;
     bool levelDone = false;
     bool attemptRecorded = false;
     bool skipped = false;
     bool firstTriangleTap = true;
-    // The panel came down over a started round and the level has not been
-    // resumed yet.
-    bool paused = false;
     bool skipOfferOpen = false;
-    bool panelDropping = false;
     HeldReport heldReport = HeldReport::None;
     float heldDelay = 0;
 
@@ -326,6 +345,9 @@ class DropMenu : public eng::Layer {
     int slots[3] = {kMenuButton, -1, -1}; // left, middle, right (-1: empty)
 
     // --- overlay nodes ------------------------------------------------------------------
+    // The go, the countdown and the clock: they stand still while the
+    // panel is down over their round.
+    eng::Node* m_roundNodes = nullptr;
     AnimatedSprite* m_goSprite = nullptr;
     AnimatedSprite* m_countdownSprite = nullptr;
     eng::ColorLayer* m_cover = nullptr;

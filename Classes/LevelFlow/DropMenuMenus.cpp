@@ -7,6 +7,7 @@
 #include "Menus/LevelMenu.h"
 #include "Menus/MainMenu.h"
 #include "Menus/MusicFades.h"
+#include "Menus/WorkoutMenu.h"
 #include "engine/SceneManager.h"
 
 int DropMenu::levelNumberFromMenu() const {
@@ -26,9 +27,12 @@ void DropMenu::leaveToMenu() {
     if (HostCalls::isBlackSkin())
         MainMenu::setWhiteBackgroundVisible(false);
     eng::SceneManager::instance().replaceScene(MainMenu::scene());
-    LevelMenu::setCurScreen();
     MainMenu::playToLevelMusic();
     MusicFades::playLevelMusic();
+    // A level played from today's workout goes back to the workout screen.
+    if (WorkoutMenu::backFromLevel(levelNumber))
+        return;
+    LevelMenu::setCurScreen();
     LevelMenu::animateBlocksIn();
 }
 
@@ -36,7 +40,9 @@ void DropMenu::goToNextLevelScene() {
     // The cover was white, so the menu comes back on white whatever the skin.
     MainMenu::setWhiteBackgroundVisible(true);
     eng::SceneManager::instance().replaceScene(MainMenu::scene());
-    LevelMenu::goToNextLevel();
+    // A level played from today's workout leads on to the workout's next.
+    if (!WorkoutMenu::goToNextLevel(levelNumber))
+        LevelMenu::goToNextLevel();
 }
 
 void DropMenu::saveStarsAndUnlock(int stars) {

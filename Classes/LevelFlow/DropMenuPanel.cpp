@@ -26,6 +26,8 @@ constexpr int kMotionTag = 4701;
 // Tags of the overlay's own pending steps.
 constexpr int kSkipOfferTag = 4702;
 constexpr int kTouchBlockTag = 4703;
+// The panel's way down, while it lasts.
+constexpr int kPanelDownTag = 4704;
 
 void stopTagged(Node* node, int tag) {
     while (node->getActionByTag(tag))
@@ -119,7 +121,7 @@ bool DropMenu::isPanelDown() const {
 }
 
 bool DropMenu::isPanelComingDown() const {
-    return panelDropping && !isPanelDown();
+    return m_panel->getActionByTag(kPanelDownTag) != nullptr && !isPanelDown();
 }
 
 // Title and depth for the instruction screen and the pause menu.
@@ -175,18 +177,19 @@ void DropMenu::lockButtons() {
 void DropMenu::show() {
     playEffectAfterDelay("menu_down.mp3");
     stopTagged(this, kTouchBlockTag);
-    if (!roundOver) {
-        setSlots(kMenuButton, roundStarted ? kRestartButton : -1, kPlayButton);
+    if (phase != Phase::Over) {
+        setSlots(kMenuButton, roundUnderWay() ? kRestartButton : -1, kPlayButton);
         m_tapCatcher->setEndedAction([this](Ref*) { startRound(); }, nullptr);
         m_tapCatcher->setStatus(true);
     }
     slots[0] = kMenuButton;
     unlockButtons();
-    if (roundStarted && !paused) {
-        paused = true;
+    if (roundUnderWay() && phase != Phase::Paused) {
+        pausedFrom = phase;
+        phase = Phase::Paused;
         playClock.pause();
         callLevel(pauseDelegate);
-        pauseRoundNodes();
+        m_roundNodes->pause();
     }
     animatePanelDown();
 }
@@ -202,7 +205,7 @@ void DropMenu::hide() {
         a = kSkipCloseTime;
     }
     m_tapCatcher->setEndedAction({}, nullptr);
-    if (roundStarted && !restartRequested) {
+    if (roundUnderWay()) {
         // The level is still paused while the panel rises: the tap catcher
         // keeps its touches until the resume call has gone out.
         Delegate resume = resumeDelegate;
@@ -215,8 +218,9 @@ void DropMenu::hide() {
 }
 
 void DropMenu::resumeRound(const Delegate& resume) {
-    resumeRoundNodes();
-    paused = false;
+    m_roundNodes->resume();
+    if (phase == Phase::Paused)
+        phase = pausedFrom;
     playClock.resume();
     m_tapCatcher->setStatus(false);
     if (resume)
@@ -236,7 +240,6 @@ void DropMenu::offerSkipAfter(float delay) {
 }
 
 void DropMenu::animatePanelDown() {
-    panelDropping = true;
     for (Node* n :
          {static_cast<Node*>(m_panel), static_cast<Node*>(m_panelShade), static_cast<Node*>(m_separator),
           static_cast<Node*>(m_shade), static_cast<Node*>(m_levelBackground)})
@@ -244,8 +247,10 @@ void DropMenu::animatePanelDown() {
 
     Vec2 down = downPosition();
     m_panel->setOpacity(255);
-    m_panel->runAction(seq({MoveTo::create(0.165, bouncePosition()), MoveTo::create(0.165, parkedPosition()),
-                            MoveTo::create(0.25, down + Vec2(0, 87)), MoveTo::create(0.33, down)}));
+    m_panel
+        ->runAction(seq({MoveTo::create(0.165, bouncePosition()), MoveTo::create(0.165, parkedPosition()),
+                         MoveTo::create(0.25, down + Vec2(0, 87)), MoveTo::create(0.33, down)}))
+        ->setTag(kPanelDownTag);
 
     m_panelShade->runAction(
         seq({Delay::create(0.58),
@@ -286,7 +291,6 @@ void DropMenu::animatePanelDown() {
 }
 
 void DropMenu::animatePanelUp(float a) {
-    panelDropping = false;
     for (Node* n : {static_cast<Node*>(m_panel), static_cast<Node*>(m_panelShade),
                     static_cast<Node*>(m_separator), static_cast<Node*>(m_shade)})
         n->stopAllActions();
@@ -314,7 +318,7 @@ void DropMenu::animatePanelUp(float a) {
 
     m_shade->runAction(seq({Delay::create(a), FadeTo::create(0.5, 0)}));
     runMotion(m_tapCatcher, seq({Delay::create(a), FadeTo::create(0.5, 0)}));
-    if (roundStarted) {
+    if (roundUnderWay()) {
         m_levelBackground->stopAllActions();
         m_levelBackground->runAction(seq({Delay::create(a + 0.5), FadeTo::create(0.25, 0)}));
     }
@@ -332,7 +336,7 @@ void DropMenu::playPressed(Ref*) {
     log("Play button pressed.");
     playEffectAfterDelay("game_menu_tap.mp3");
     hide();
-    if (!roundStarted)
+    if (!roundUnderWay())
         after(0.5f, [this] { startRound(); });
 }
 
@@ -341,10 +345,10 @@ void DropMenu::restartPressed(Ref*) {
     playEffectAfterDelay("game_menu_tap.mp3");
     if (restartRequested)
         return;
-    // The round starts again: what it reported under the panel is void.
+    // The round starts again: what it reported under the panel is void, and
+    // it is no longer under way (a pause stays in the phase, so the restart
+    // knows the level is paused).
     heldReport = HeldReport::None;
-    roundStarted = false;
-    roundRunning = false;
     if (curRound >= 1 && curRound <= 3)
         secondsLeft = roundTimes[curRound - 1];
     restartRequested = true;
@@ -352,10 +356,9 @@ void DropMenu::restartPressed(Ref*) {
         // A fresh attempt from round 1.
         levelDone = false;
         attemptRecorded = false;
-        curRound = 1;
+        setRound(1);
         callLevel(difficultDelegate);
         skipped = false;
-        roundStarted = false;
         restartRequested = false;
         after(0, [this] { startRound(); });
         return;
@@ -372,10 +375,11 @@ void DropMenu::skipPressed(Ref*) {
 void DropMenu::nextPressed(Ref*) {
     log("Next button pressed.");
     playEffectAfterDelay("game_menu_tap.mp3");
-    curRound = std::min(curRound + 1, 4);
+    setRound(std::min(curRound + 1, 4));
     if (curRound <= 3) {
         callLevel(difficultDelegate);
-        roundStarted = false;
+        if (phase != Phase::Over)
+            phase = Phase::Waiting;
         restartRequested = false;
         startRound();
         return;
@@ -416,7 +420,7 @@ void DropMenu::trianglePressed(Ref*) {
 
 void DropMenu::pauseOnReturn() {
     // Only a round under way, where the triangle would pause it.
-    if (!roundStarted || roundOver || paused)
+    if (!roundUnderWay() || phase == Phase::Paused)
         return;
     if (isPanelParked() && m_triangle->isPressable())
         trianglePressed(m_triangle);

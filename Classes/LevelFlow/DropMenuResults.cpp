@@ -7,6 +7,7 @@
 #include "General/LabelTTF.h"
 #include "General/TouchableSprite.h"
 #include "History/LevelHistory.h"
+#include "History/Workout.h"
 #include "HostCalls.h"
 #include "LevelFlow/Awards.h"
 #include "LevelFlow/DropMenu.h"
@@ -249,15 +250,16 @@ std::string DropMenu::resultMessage(int stars, bool markerStopped, bool award, f
 
 void DropMenu::levelComplete(float t0) {
     log("Level Complete.");
-    setSlots(kMenuButton, kRestartButton, levelNumber < kLevelCount ? kNextButton : -1);
+    // The last level ends the ladder, but not a workout that goes on after it.
+    setSlots(kMenuButton, kRestartButton,
+             levelNumber < kLevelCount || Workout::isPlaying(levelNumber) ? kNextButton : -1);
     m_glow->stopAllActions();
     m_glow->stopAnimation();
     m_triangle->setStatus(false);
     m_tapCatcher->setEndedAction({}, nullptr);
     m_tapCatcher->setStatus(true);
     levelDone = true;
-    roundOver = true;
-    roundStarted = false;
+    phase = Phase::Over;
 
     m_title->setFontSize(60);
     m_title->setText("LEVEL COMPLETE!");

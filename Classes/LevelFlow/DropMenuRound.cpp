@@ -45,15 +45,16 @@ void DropMenu::startRound() {
     if (isPanelComingDown())
         return;
     log("startRound!");
-    if (roundStarted) {
+    if (roundUnderWay()) {
         // The panel is down over a paused round: carry on.
         hide();
         return;
     }
     if (curRound == 0)
-        curRound = 1;
+        setRound(1);
     firstTriangleTap = false;
-    roundOver = false;
+    if (phase == Phase::Over)
+        phase = Phase::Waiting;
 
     float d = 0;
     if (isPanelDown()) {
@@ -94,8 +95,8 @@ void DropMenu::startRound() {
     m_instructionLabel->runAction(Sequence::create({Delay::create(d), Show::create()}));
 
     // A level paused under the panel takes no touch before its restart call.
-    const bool levelWasPaused = paused;
-    paused = false;
+    const bool levelWasPaused = phase == Phase::Paused;
+    phase = Phase::Announcing;
     heldReport = HeldReport::None;
     if (restartRequested) {
         if (!mistakeCounted)
@@ -106,18 +107,14 @@ void DropMenu::startRound() {
         // would pass the replay when its clock runs out.
         currentResult = 0;
         callLevel(restartDelegate, t);
-        m_clockBackground->resume();
+        m_roundNodes->resume();
         // Cancels a pending start of the running state and the clock's blinking.
-        for (Node* n : {static_cast<Node*>(m_goSprite), static_cast<Node*>(m_countdownSprite)}) {
-            n->stopAllActions();
-            n->resume();
-        }
+        m_goSprite->stopAllActions();
+        m_countdownSprite->stopAllActions();
         m_goSprite->stopAnimation();
         m_countdownSprite->stopAnimation();
-        if (m_clockLabel) {
+        if (m_clockLabel)
             m_clockLabel->stopAllActions();
-            m_clockLabel->resume();
-        }
     } else {
         mistakeCount = 0;
         currentResult = 0;
@@ -136,7 +133,6 @@ void DropMenu::startRound() {
         blockTouchesFor(t);
     else
         m_tapCatcher->setStatus(false);
-    roundStarted = true;
     mistakeCounted = false;
 }
 
@@ -152,11 +148,10 @@ void DropMenu::onGo321(float delay) {
     float length = m_countdownSprite->getDuration();
     runAction(Sequence::create({Delay::create(delay), soundAction("321go.mp3")}));
     m_countdownSprite->stopAllActions();
-    m_countdownSprite->resume();
     m_countdownSprite->startAnimationAfterDelay(delay);
     // On the countdown sprite, so a restart cancels it.
     m_countdownSprite->runAction(
-        Sequence::create({Delay::create(delay + length), CallBack::create([this] { roundRunning = true; })}));
+        Sequence::create({Delay::create(delay + length), CallBack::create([this] { startRunning(); })}));
     if (clockActive)
         m_clockLabel->runAction(Sequence::create({Delay::create(delay + length), FadeTo::create(0.25, 255)}));
 }
@@ -170,14 +165,13 @@ float DropMenu::go(float delay, bool animated) {
 void DropMenu::onGo(float delay, bool animated) {
     float runAt = delay;
     m_goSprite->stopAllActions();
-    m_goSprite->resume();
     if (animated) {
         runAction(Sequence::create({Delay::create(delay), soundAction("go.mp3")}));
         m_goSprite->startAnimationAfterDelay(delay);
         runAt = delay + m_goSprite->getDuration();
     }
     m_goSprite->runAction(
-        Sequence::create({Delay::create(runAt), CallBack::create([this] { roundRunning = true; })}));
+        Sequence::create({Delay::create(runAt), CallBack::create([this] { startRunning(); })}));
     if (clockActive)
         m_clockLabel->runAction(
             Sequence::create({Delay::create(std::max(0.0f, runAt - 0.25f)), FadeTo::create(0.25, 255)}));
@@ -190,7 +184,7 @@ std::string DropMenu::clockText(int seconds) const {
 }
 
 void DropMenu::timeOneSec() {
-    if (!clockActive || !roundRunning)
+    if (!clockActive || phase != Phase::Running)
         return;
     secondsLeft -= 1;
     m_clockLabel->setText(clockText(secondsLeft));
@@ -232,9 +226,7 @@ void DropMenu::roundComplete(float delay) {
 
 // What a failed round does to the panel (the first steps of a mistake).
 void DropMenu::failRoundPanel() {
-    roundOver = true;
-    roundRunning = false;
-    roundStarted = false;
+    phase = Phase::Over;
     restartRequested = false;
     setSlots(kMenuButton, kRestartButton, kSkipButton);
 
@@ -250,20 +242,32 @@ void DropMenu::failRoundPanel() {
     m_cheatsLabel->setPosition(pc.x, 131);
 }
 
-// --- reports while paused -------------------------------------------------------------------------
+// --- reports before the round runs -----------------------------------------------------------------
 
-bool DropMenu::holdWhilePaused(HeldReport report, float delay) {
-    if (!paused)
+bool DropMenu::holdUnlessRunning(HeldReport report, float delay) {
+    if (phase == Phase::Running)
         return false;
     // Only the first report of a round can count; the rest would be ignored anyway.
-    if (roundRunning && heldReport == HeldReport::None) {
+    const bool waiting = phase == Phase::Announcing || (phase == Phase::Paused && !restartRequested);
+    if (waiting && heldReport == HeldReport::None) {
         heldReport = report;
         heldDelay = delay;
     }
     return true;
 }
 
+void DropMenu::startRunning() {
+    if (phase == Phase::Announcing) {
+        phase = Phase::Running;
+        deliverHeldReport();
+    } else if (phase == Phase::Paused && pausedFrom == Phase::Announcing) {
+        pausedFrom = Phase::Running;
+    }
+}
+
 void DropMenu::deliverHeldReport() {
+    if (phase != Phase::Running)
+        return;
     HeldReport report = heldReport;
     heldReport = HeldReport::None;
     switch (report) {
@@ -282,9 +286,7 @@ void DropMenu::deliverHeldReport() {
 }
 
 void DropMenu::onMistake(float delay) {
-    if (holdWhilePaused(HeldReport::Mistake, delay))
-        return;
-    if (!roundRunning || roundOver)
+    if (holdUnlessRunning(HeldReport::Mistake, delay))
         return;
     failRoundPanel();
 
@@ -310,11 +312,10 @@ void DropMenu::onMistake(float delay) {
 
 void DropMenu::onRoundFailed(float delay) {
     log("Round Failed!");
-    if (holdWhilePaused(HeldReport::RoundFailed, delay))
+    if (holdUnlessRunning(HeldReport::RoundFailed, delay))
         return;
-    if (!roundRunning)
-        return;
-    roundRunning = false;
+    // Until the level's next go.
+    phase = Phase::Announcing;
     m_levelBackground->runAction(Sequence::create({Delay::create(delay), FadeTo::create(0.25, 255)}));
     // Levels without ratings only end the round; they report failures as mistakes.
     if (!ratingsSet)
@@ -344,11 +345,9 @@ void DropMenu::onRoundFailed(float delay) {
 }
 
 void DropMenu::onRoundComplete(float delay) {
-    if (holdWhilePaused(HeldReport::RoundComplete, delay))
+    if (holdUnlessRunning(HeldReport::RoundComplete, delay))
         return;
-    if (!roundRunning)
-        return;
-    roundRunning = false;
+    phase = Phase::Waiting;
     m_resultWordHolder->setPosition(centre);
     runAction(Sequence::create({Delay::create(delay), soundAction("perfect.mp3")}));
 
@@ -362,13 +361,12 @@ void DropMenu::onRoundComplete(float delay) {
         finishResult += mistakeResult ? mistakeCount : currentResult;
     }
 
-    curRound += 1;
+    setRound(curRound + 1);
     setRoundTitle();
     callLevel(timeIsUpDelegate);
 
     if (curRound <= 3) {
         callLevel(difficultDelegate);
-        roundStarted = false;
         restartRequested = false;
         // Nothing to pause until the next round's word has passed.
         m_triangle->setStatus(false);
@@ -382,22 +380,15 @@ void DropMenu::onRoundComplete(float delay) {
     m_levelBackground->runAction(Sequence::create({Delay::create(delay), FadeTo::create(0.25, 255)}));
 }
 
-// --- pausing the round's own timers ----------------------------------------------------------------
+// --- the round's number and state ------------------------------------------------------------------
 
-void DropMenu::pauseRoundNodes() {
-    m_clockBackground->pause();
-    m_goSprite->pause();
-    m_countdownSprite->pause();
-    if (m_clockLabel)
-        m_clockLabel->pause();
+void DropMenu::setRound(int round) {
+    curRound = round;
 }
 
-void DropMenu::resumeRoundNodes() {
-    m_clockBackground->resume();
-    m_goSprite->resume();
-    m_countdownSprite->resume();
-    if (m_clockLabel)
-        m_clockLabel->resume();
+bool DropMenu::roundUnderWay() const {
+    return !restartRequested &&
+           (phase == Phase::Announcing || phase == Phase::Running || phase == Phase::Paused);
 }
 
 // --- the word animation -------------------------------------------------------------------------------

@@ -147,7 +147,7 @@ void DropMenu::openLastSave() {
     if (store.getBool(key(HostCalls::kLevelSavePresent, level), false)) {
         const int round = store.getInt(key(HostCalls::kLevelCurRound, level), 0);
         if (round >= 1 && round <= 3) {
-            m->curRound = round;
+            m->setRound(round);
             m->callLevel(m->difficultDelegate);
             m->finishResult = store.getInt(key(HostCalls::kLevelFinishResult, level), 0);
             m->mistakeCount = store.getInt(key(HostCalls::kLevelMistakeCount, level), 0);
@@ -285,7 +285,7 @@ void DropMenu::skipRound(Ref* button) {
             spendCheats(cost);
             rewriteCheatsLabel();
             levelDone = true;
-            roundOver = true;
+            phase = Phase::Over;
             if (cost >= 3)
                 skipLevelComplete();
             else
@@ -316,12 +316,12 @@ void DropMenu::skipRound(Ref* button) {
         KeyValueStore::Batch skip;
         spendCheats(1);
         rewriteCheatsLabel();
-        roundOver = true;
+        phase = Phase::Over;
         if (curRound <= 2) {
             skipRoundComplete();
             // Next advances the round again and starts it; until then the
             // panel's buttons must not restart the round that follows.
-            curRound -= 1;
+            setRound(curRound - 1);
             lockButtons();
             hideSkip();
             after(1.0f, [this] { nextPressed(nullptr); });
@@ -351,14 +351,14 @@ void DropMenu::skipRoundComplete() {
         }
         // A skipped round counts no mistakes.
     }
-    curRound += 1;
+    setRound(curRound + 1);
     autoSave();
 }
 
 void DropMenu::skipLevelComplete() {
     skipped = true;
     finishResult = mistakeResult ? 0 : totalRatings[0];
-    curRound = 4;
+    setRound(4);
 }
 
 void DropMenu::recordSkippedLevel() {

@@ -51,7 +51,7 @@ void BlinkColorLevel::initSceneGraphic() {
 // --- rounds ------------------------------------------------------------------------------
 
 void BlinkColorLevel::newTurn() {
-    // The pause group has been cleared: no flash is pending.
+    // The kit has cleared the level: no flash is pending.
     flashIsGreen.drawNew(roundFlashCount);
     redLine->runAction(delayedCall(0.5, [this] { startTurn(); }));
     questions.hide();
@@ -107,7 +107,5 @@ void BlinkColorLevel::blockOutLine() {
 // --- difficulty -----------------------------------------------------------------------------
 
 void BlinkColorLevel::changeDiff() {
-    if (!currentRound())
-        return;
     roundFlashCount = perRound(diffIncrease) - static_cast<int>(eng::arc4random() % 2);
 }

@@ -35,11 +35,6 @@ void BlinkPyramidLevel::initSceneGraphic() {
     addChild(stack);
     pyramid = stack.get();
 
-    // The round-1 values: the frame sets the difficulty only when it moves
-    // to another round.
-    barCount = diffIncrease[0];
-    greyTime = stepIncrease[0];
-    redTime = velocityIncrease[0];
     tapAllowed = false;
 
     // The bars blink on their own actions; under the pause menu they stand
@@ -50,12 +45,12 @@ void BlinkPyramidLevel::initSceneGraphic() {
 // --- rounds ------------------------------------------------------------------------------
 
 void BlinkPyramidLevel::newTurn() {
-    // The pause group (the timer line and the bars) has been cleared.
+    // The kit has cleared the level (the timer line and the bars).
     tapAllowed = false;
     isRed = false;
     for (int i = 0; i < kMaxBars; ++i) {
         Sprite* bar = bars[i];
-        if (i >= barCount) {
+        if (i >= perRound(diffIncrease)) {
             bar->setVisible(false);
             continue;
         }
@@ -63,11 +58,12 @@ void BlinkPyramidLevel::newTurn() {
         bar->setOpacity(i == 0 ? 255 : kFaint);
         bar->setVisible(true);
     }
-    // A failed round starts again from the table times.
+    // Every turn starts from the round's table times; each bar shortens them.
     greyTime = perRound(stepIncrease);
     redTime = perRound(velocityIncrease);
     // Centred vertically.
-    pyramid->setPosition(Vec2(screenCenter.x, screenCenter.y - (static_cast<float>(barCount) * 43 - 43)));
+    pyramid->setPosition(
+        Vec2(screenCenter.x, screenCenter.y - (static_cast<float>(perRound(diffIncrease)) * 43 - 43)));
     redLine->runAction(delayedCall(0.5, [this] { startTurn(); }));
 }
 
@@ -130,7 +126,7 @@ bool BlinkPyramidLevel::levelTouchBegan(const Touch&) {
         Audio::device().playEffect("beep1.mp3", false);
         isRed = false;
         currentBar += 1;
-        if (currentBar == barCount) {
+        if (currentBar == perRound(diffIncrease)) {
             tapAllowed = false;
             reportComplete(1.0);
         } else {
@@ -139,19 +135,9 @@ bool BlinkPyramidLevel::levelTouchBegan(const Touch&) {
         return false;
     }
     tapAllowed = false;
-    for (int i = currentBar; i < barCount; ++i)
+    for (int i = currentBar; i < perRound(diffIncrease); ++i)
         bars[i]->runAction(Spawn::create({TintTo::create(0.5, kGrey), FadeTo::create(0.5, 255)}));
     Audio::device().playEffect("error.mp3", false);
     reportMistake(1.0);
     return false;
-}
-
-// --- difficulty -----------------------------------------------------------------------------
-
-void BlinkPyramidLevel::changeDiff() {
-    if (!currentRound())
-        return;
-    barCount = perRound(diffIncrease);
-    greyTime = perRound(stepIncrease);
-    redTime = perRound(velocityIncrease);
 }

@@ -43,7 +43,6 @@ class BlinkPyramidLevel : public Level<BlinkPyramidLevel> {
     // Fresh and failed rounds alike: the bottom bar red, the others faint
     // grey, the table times again; the blinking begins after the go signal.
     void newTurn() override;
-    void changeDiff() override;
 
   protected:
     void initSceneGraphic() override;
@@ -63,7 +62,6 @@ class BlinkPyramidLevel : public Level<BlinkPyramidLevel> {
 
     bool tapAllowed = false;
     bool isRed = false;
-    int barCount = 3;
     int greyTime = 1500;
     int redTime = 500;
     int currentBar = 1;

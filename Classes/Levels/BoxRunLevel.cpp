@@ -56,10 +56,7 @@ void BoxRunLevel::initSceneGraphic() {
     runBox = box.get();
 
     tapAllowed = false;
-    flightTime = velocityIncrease[0];
-    heightDivisor = heightIncrease[0];
-    platformScaleX = scaleIncrease[0];
-    platform->setScaleX(platformScaleX);
+    platform->setScaleX(perRound(scaleIncrease));
 
     watchTouches(0.5f);
 }
@@ -74,14 +71,15 @@ void BoxRunLevel::onExit() {
 // --- rounds ------------------------------------------------------------------------------
 
 void BoxRunLevel::newTurn() {
-    platform->setScaleX(platformScaleX);
+    platform->setScaleX(perRound(scaleIncrease));
     const Rect bounds = platform->boundingBox();
     const float w = bounds.size.width;
     const float h = bounds.size.height;
     // Wholly in the right half; the lower edge at least 50 above the bottom.
     platformX = screenCenter.x + w / 2 + static_cast<float>(randomBelow(winSize.width * 0.5f - w));
     platformY =
-        h / 2 + 50 + static_cast<float>(randomBelow(winSize.height / static_cast<float>(heightDivisor) - h));
+        h / 2 + 50 +
+        static_cast<float>(randomBelow(winSize.height / static_cast<float>(perRound(heightIncrease)) - h));
     platform->setPosition(Vec2(platformX, platformY));
     prepareFlight(&BoxRunLevel::startTurn);
 }
@@ -91,7 +89,7 @@ void BoxRunLevel::restartTurn() {
 }
 
 void BoxRunLevel::prepareFlight(void (BoxRunLevel::*then)()) {
-    // The pause group has been cleared: no old start is pending.
+    // The kit has cleared the level: no old start is pending.
     // A round restarted from the pause menu may have been flying: the
     // countdown takes no drop.
     tapAllowed = false;
@@ -121,7 +119,7 @@ void BoxRunLevel::startTurn() {
     platformArrow->stopAllActions();
     // The arrow's fade may end in this very frame, after this call.
     platformArrow->setOpacity(0);
-    flightDuration = static_cast<float>(jitteredTime(flightTime));
+    flightDuration = static_cast<float>(jitteredTime(perRound(velocityIncrease)));
     fly();
 }
 
@@ -225,14 +223,4 @@ void BoxRunLevel::endScaleWrongBlock() {
     Audio::device().stopEffect(overhangSoundId);
     overhangSounding = false;
     Audio::device().playEffect("error.mp3", false);
-}
-
-// --- difficulty -----------------------------------------------------------------------------
-
-void BoxRunLevel::changeDiff() {
-    if (!currentRound())
-        return;
-    platformScaleX = perRound(scaleIncrease);
-    flightTime = perRound(velocityIncrease);
-    heightDivisor = perRound(heightIncrease);
 }

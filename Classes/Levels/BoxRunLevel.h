@@ -37,7 +37,6 @@ class BoxRunLevel : public Level<BoxRunLevel> {
     void newTurn() override;
     // The failed round again with the same platform and pass time.
     void restartTurn() override;
-    void changeDiff() override;
     void onExit() override;
 
     // The red burst under a box that fell past the platform.
@@ -59,11 +58,8 @@ class BoxRunLevel : public Level<BoxRunLevel> {
     void prepareFlight(void (BoxRunLevel::*then)());
     void fly();
 
-    float platformScaleX = 0.7f;
     float flightDuration = 0.75f;
     float platformX = 0, platformY = 0;
-    int flightTime = 750;
-    int heightDivisor = 2;
     eng::Sprite* runBox = nullptr;
     eng::Sprite* platform = nullptr;
     eng::Sprite* platformArrow = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The boxes of a show-then-answer level: touchable boxes made once, of which
 // the first n take part in a round. The set locks and unlocks them and puts
-// them back to their waiting state; they pause with the level's pause group.
+// them back to their waiting state; they pause with the level's layer.
 //
 //   boxes.create(this, 10, "whitebox_102x102_s.png", [this](TouchableSprite* b) { blockPressed(b); });
 //   boxes.reset(n, kWaitingGrey);   // before the demonstration

@@ -64,7 +64,7 @@ void CalcColorLevel::restartTurn() {
 }
 
 void CalcColorLevel::prepareRound() {
-    // The pause group has been cleared: the boxes stand still, no launch is pending.
+    // The kit has cleared the level: the boxes stand still, no launch is pending.
     for (int i = 0; i < roundBoxCount; ++i)
         boxes.at(static_cast<size_t>(i))->setVisible(false);
     const float t = DropMenu::go321(0.5);
@@ -129,8 +129,6 @@ void CalcColorLevel::blockOutLine() {
 // --- difficulty -----------------------------------------------------------------------------
 
 void CalcColorLevel::changeDiff() {
-    if (!currentRound())
-        return;
     roundBoxCount = perRound(diffIncrease) - static_cast<int>(eng::arc4random() % 2);
     for (int i = roundBoxCount; i < kBoxCount; ++i) {
         Sprite* box = boxes.at(static_cast<size_t>(i));

@@ -254,8 +254,6 @@ void CalcLevel::resumeLevel() {
 }
 
 void CalcLevel::changeDiff() {
-    if (!currentRound())
-        return;
     roundBoxCount = perRound(diffIncrease);
     for (int i = roundBoxCount; i < kBoxCount; ++i) {
         CalcSprite* box = boxes.at(static_cast<size_t>(i));

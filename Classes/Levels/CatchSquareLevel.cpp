@@ -96,7 +96,6 @@ void CatchSquareLevel::initSceneGraphic() {
 
     watchTouches(1.0f, 4);
     resetElementsState();
-    levelPaused = false;
 }
 
 // --- a round -----------------------------------------------------------------------------
@@ -125,14 +124,11 @@ void CatchSquareLevel::resetElementsState() {
 }
 
 void CatchSquareLevel::changeDiff() {
-    difficulty = currentRound() ? currentRound() : 1;
+    difficulty = currentRound();
 }
 
 void CatchSquareLevel::newTurn() {
     resetElementsState();
-    // A restart from the pause menu comes without a resume; the pause group
-    // is running again, and so are taps.
-    levelPaused = false;
     runAction(Sequence::create({CallBack::create([this] { shiftFrontForDifficulty(difficulty); }),
                                 Delay::create(1.0), CallBack::create([this] { startSquareMove(); })}));
 }
@@ -245,7 +241,8 @@ void CatchSquareLevel::setSquareVisible(bool on) {
 // --- taps -----------------------------------------------------------------------------------------
 
 bool CatchSquareLevel::levelTouchBegan(const Touch&) {
-    if (levelPaused)
+    // Under the pause panel no tap is the player's answer.
+    if (isPaused())
         return false;
     if (readyShown) {
         Audio::device().playEffect("game_menu_tap.mp3", false);
@@ -277,16 +274,15 @@ void CatchSquareLevel::judgeTap() {
 // --- pause -----------------------------------------------------------------------------------------
 
 void CatchSquareLevel::pauseLevel() {
-    if (levelPaused)
+    if (isPaused())
         return;
-    levelPaused = true;
     log("CatchSquareLevel::pauseLevel");
     pause();
     square->setVisible(false);
 }
 
 void CatchSquareLevel::resumeLevel() {
-    if (!levelPaused)
+    if (!isPaused())
         return;
     log("CatchSquareLevel::resumeLevel");
     resume();
@@ -294,5 +290,4 @@ void CatchSquareLevel::resumeLevel() {
     // open tap window.
     if (!tapWindowOpen)
         square->setVisible(true);
-    levelPaused = false;
 }

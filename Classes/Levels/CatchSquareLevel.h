@@ -89,7 +89,6 @@ class CatchSquareLevel : public Level<CatchSquareLevel> {
     bool readyTapped = false;
     bool watchArmed = false;
     bool tapWindowOpen = false;
-    bool levelPaused = false;
 
     eng::Sprite* square = nullptr;
     eng::Sprite* leftFront = nullptr;

@@ -223,10 +223,6 @@ void ChoiseColorLevel::timeIsUp() {
 
 void ChoiseColorLevel::changeDiff() {
     log("ChoiseColorLevel: changeDiff.");
-    if (!currentRound()) {
-        difficulty = 1;
-        return;
-    }
     difficulty = currentRound();
     target = perRound(ratings)[0];
 }

@@ -59,12 +59,6 @@ void CountQuestions::create(Node* layer, Vec2 screenCenter, Setup setup) {
     m_keypad.hide();
 }
 
-std::vector<Node*> CountQuestions::nodes() const {
-    std::vector<Node*> out = m_keypad.nodes();
-    out.insert(out.end(), {m_panel, m_answerLabel, m_questionLabel});
-    return out;
-}
-
 void CountQuestions::hide() {
     // Grey keys and no number, whatever the round before left half typed.
     m_keypad.clearNumber();

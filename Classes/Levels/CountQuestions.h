@@ -66,9 +66,6 @@ class CountQuestions {
     const AnswerColours& colours() const { return m_setup.colours; }
     // The question panel (level 12 flashes it too).
     eng::Sprite* panel() const { return m_panel; }
-    // Every node that runs actions, for the level's pause group.
-    std::vector<eng::Node*> nodes() const;
-
     // A round begins: panel, texts and keys clear, nothing asked, no number.
     void hide();
     // Asks for the red count, then for the green one.

@@ -124,7 +124,7 @@ void DisappearedLevel::locateBlocks() {
 }
 
 void DisappearedLevel::relocateBlocks() {
-    // The pause group was cleared (a pending hide or answer phase dropped);
+    // The kit has cleared the level (a pending hide or answer phase dropped);
     // the pattern and the missing box stay.
     answerOpen = false;
     blocks.retireFrom(0, kRed);
@@ -216,8 +216,6 @@ void DisappearedLevel::restartTurn() {
 }
 
 void DisappearedLevel::changeDiff() {
-    if (!currentRound())
-        return;
     blockCount = perRound(diffIncrease);
     gridSize = perRound(maxSizeIncrease);
     edgePoint = perRound(leftEdgePointIncrease);

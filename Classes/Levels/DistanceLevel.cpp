@@ -37,9 +37,6 @@ void DistanceLevel::initSceneGraphic() {
     addChild(line);
     redLine = line.get();
 
-    roundBoxCount = diffIncrease[0];
-    fallTime = velocityIncrease[0];
-    distanceLimit = timeRating[0][0];
     createBlocks(kBoxCount);
 
     // Placeholders: the frame's cover hides them until the first round sets them.
@@ -70,12 +67,7 @@ BitmapLabel* DistanceLevel::gapLabel(const Sprite* box) const {
 // --- rounds ------------------------------------------------------------------------------
 
 void DistanceLevel::changeDiff() {
-    if (!currentRound())
-        return;
-    roundBoxCount = perRound(diffIncrease);
-    fallTime = perRound(velocityIncrease);
-    distanceLimit = timeRating[roundIndex()][0];
-    for (int i = roundBoxCount; i < kBoxCount; ++i) {
+    for (int i = perRound(diffIncrease); i < kBoxCount; ++i) {
         boxes[i]->stopAllActions();
         boxes[i]->setVisible(false);
         gapLabel(boxes[i])->stopAllActions();
@@ -86,7 +78,7 @@ void DistanceLevel::changeDiff() {
 void DistanceLevel::newTurn() {
     redLine->stopAllActions();
     tapAllowed = false;
-    for (int i = 0; i < roundBoxCount; ++i) {
+    for (int i = 0; i < perRound(diffIncrease); ++i) {
         boxes[i]->stopAllActions();
         boxes[i]->setVisible(false);
         gapLabel(boxes[i])->stopAllActions();
@@ -94,7 +86,7 @@ void DistanceLevel::newTurn() {
     }
     sumLabel->setColor(kGreen);
     sumLabel->setText("0");
-    limitLabel->setText(format(" / %d max", distanceLimit));
+    limitLabel->setText(format(" / %d max", perRound(timeRating)[0]));
     distanceSum = 0;
 
     const float t = currentRound() == 1 ? DropMenu::go321(0) : DropMenu::go(0, true);
@@ -146,7 +138,7 @@ void DistanceLevel::locateBlock() {
     // Left alone, it ends a unit into the line.
     const float endY = redLine->getPosition().y + box->boundingBox().size.height / 2 +
                        redLine->boundingBox().size.height / 2 - 1;
-    box->runAction(Sequence::create({MoveTo::create(jitteredTime(fallTime), Vec2(x, endY)),
+    box->runAction(Sequence::create({MoveTo::create(jitteredTime(perRound(velocityIncrease)), Vec2(x, endY)),
                                      CallBack::create([this, box] { blockOutLine(box); })}));
     Audio::device().playEffect("clik1.mp3", false);
     box->runAction(FadeIn::create(0.2));
@@ -167,7 +159,7 @@ bool DistanceLevel::levelTouchBegan(const Touch&) {
     const int gap = gapOf(boxBottom, lineTop);
     distanceSum += gap;
     sumLabel->setText(format("%d", distanceSum));
-    if (distanceSum >= distanceLimit)
+    if (distanceSum >= perRound(timeRating)[0])
         sumLabel->setColor(kRed);
     DropMenu::setCurrentResult(DropMenu::getCurrentResult() + gap);
 
@@ -178,11 +170,11 @@ bool DistanceLevel::levelTouchBegan(const Touch&) {
     label->runAction(Sequence::create({Delay::create(0.5), FadeOut::create(0.25)}));
 
     ++launchedCount;
-    if (launchedCount < roundBoxCount) {
+    if (launchedCount < perRound(diffIncrease)) {
         locateBlock();
     } else {
         tapAllowed = false;
-        if (distanceSum < distanceLimit)
+        if (distanceSum < perRound(timeRating)[0])
             reportComplete(1.0);
         else
             reportFailed(1.0);

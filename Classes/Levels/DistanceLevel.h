@@ -66,9 +66,6 @@ class DistanceLevel : public Level<DistanceLevel> {
 
     eng::TextLabel* limitLabel = nullptr;
     eng::TextLabel* sumLabel = nullptr;
-    int roundBoxCount = 5;
-    int fallTime = 4000;
-    int distanceLimit = 75;
     int distanceSum = 0;
     eng::Sprite* redLine = nullptr;
     std::vector<eng::Sprite*> boxes;

@@ -40,7 +40,6 @@ void FindNumLevel::initSceneGraphic() {
     DropMenu::setRatings(ratings, true);
     DropMenu::setTotalRatings(totalRatings);
 
-    blockCount = diffIncrease[0];
     blocks.create(this, kMaxBlocks, "whitebox_114x114_s.png",
                   [this](TouchableSprite* b) { blockPressed(b); });
     for (int i = 0; i < kMaxBlocks; ++i) {
@@ -99,8 +98,8 @@ void FindNumLevel::hideBlock(int i, uint8_t opacity) {
 
 void FindNumLevel::locateBlocks() {
     const int round = DropMenu::getCurrentRound();
-    const std::vector<int> places = drawPlaces(blockCount);
-    for (int i = 0; i < blockCount; ++i) {
+    const std::vector<int> places = drawPlaces(blockCount());
+    for (int i = 0; i < blockCount(); ++i) {
         hideBlock(i, 255);
         const int r = places[static_cast<size_t>(i)];
         const int* offset = round == 3 ? pos3[r] : round == 2 ? pos2[r] : pos1[r];
@@ -111,7 +110,7 @@ void FindNumLevel::locateBlocks() {
 
 void FindNumLevel::relocateBlocks() {
     // The places stay as they are.
-    for (int i = 0; i < blockCount; ++i)
+    for (int i = 0; i < blockCount(); ++i)
         hideBlock(i, 0);
 }
 
@@ -121,7 +120,7 @@ void FindNumLevel::clearRound() {
     lastFound = nullptr;
     for (Sprite* wall : backgrounds)
         wall->setOpacity(0);
-    for (int i = blockCount; i < kMaxBlocks; ++i)
+    for (int i = blockCount(); i < kMaxBlocks; ++i)
         hideBlock(i, 0);
 }
 
@@ -140,7 +139,7 @@ void FindNumLevel::restartTurn() {
 void FindNumLevel::showBlocks() {
     glow->setOpacity(static_cast<uint8_t>(perRound(bgOpacity)));
     backgrounds[roundIndex()]->setOpacity(255);
-    for (int i = 0; i < blockCount; ++i) {
+    for (int i = 0; i < blockCount(); ++i) {
         TouchableSprite* block = blocks.at(i);
         block->setOpacity(0);
         block->setStatus(false);
@@ -161,7 +160,7 @@ void FindNumLevel::hideBlocks() {
 void FindNumLevel::startMonitoringBlocks() {
     // Numbers found while the go sign still plays count: the level base
     // holds a completed round until the frame takes it.
-    blocks.unlockFirst(blockCount);
+    blocks.unlockFirst(blockCount());
     DropMenu::go(0, true);
     nextNumber = 0;
 }
@@ -190,10 +189,10 @@ void FindNumLevel::blockPressed(TouchableSprite* block) {
     }
     lastFound = block;
 
-    if (nextNumber == blockCount) {
+    if (nextNumber == blockCount()) {
         blocks.lockAll();
         reportComplete(2.0);
-        for (int i = 0; i < blockCount; ++i) {
+        for (int i = 0; i < blockCount(); ++i) {
             Node* n = numberOf(i);
             if (i == k)
                 n->runAction(Sequence::create(
@@ -206,9 +205,3 @@ void FindNumLevel::blockPressed(TouchableSprite* block) {
 }
 
 // --- the level frame's call-backs ---------------------------------------------------------
-
-void FindNumLevel::changeDiff() {
-    if (!currentRound())
-        return;
-    blockCount = perRound(diffIncrease);
-}

@@ -62,7 +62,6 @@ class FindNumLevel : public Level<FindNumLevel> {
     void newTurn() override;
     // The failed round again: the same places.
     void restartTurn() override;
-    void changeDiff() override;
 
   protected:
     void initSceneGraphic() override;
@@ -83,7 +82,8 @@ class FindNumLevel : public Level<FindNumLevel> {
     eng::Node* numberOf(int i) const;
 
     eng::Sprite* glow = nullptr;
-    int blockCount = 20;
+    // The boxes of this round.
+    int blockCount() const { return perRound(diffIncrease); }
     // Block i carries the number i + 1.
     BoxSet blocks;
     eng::Sprite* backgrounds[3] = {};

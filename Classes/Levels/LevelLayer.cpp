@@ -14,10 +14,6 @@
 
 using namespace eng;
 
-namespace {
-constexpr const char* kHeldReportKey = "held-report";
-}
-
 bool LevelLayer::init() {
     if (!Layer::init())
         return false;
@@ -69,7 +65,12 @@ DropMenu* LevelLayer::addLevelFrame(const std::string& instructionText) {
             beforeRound();
             restartTurn();
         },
-        [this] { pauseLevel(); }, [this] { resumeLevel(); }, [this] { changeDiff(); });
+        [this] { pauseLevel(); }, [this] { resumeLevel(); },
+        [this] {
+            // Only a round of the attempt has a difficulty.
+            if (currentRound())
+                changeDiff();
+        });
     addChild(menu, kFrameZ);
     m_frame = menu.get();
     return menu.get();
@@ -94,8 +95,6 @@ void LevelLayer::beforeRound() {
     // A round restarted from the pause menu comes without a resume, and
     // nothing of the round before may still be pending.
     clearRound(this);
-    m_held = nullptr;
-    unschedule(kHeldReportKey);
 }
 
 // --- pause ---------------------------------------------------------------------------------
@@ -152,38 +151,15 @@ void LevelLayer::useEffects(std::initializer_list<const char*> files) {
 
 // --- reports ---------------------------------------------------------------------------------
 
+// The frame holds a report made before its round runs.
 void LevelLayer::reportMistake(float delay) {
-    report([delay] { DropMenu::mistake(delay); });
+    DropMenu::mistake(delay);
 }
 
 void LevelLayer::reportComplete(float delay) {
-    report([delay] { DropMenu::roundComplete(delay); });
+    DropMenu::roundComplete(delay);
 }
 
 void LevelLayer::reportFailed(float delay) {
-    report([delay] { DropMenu::roundFailed(delay); });
-}
-
-void LevelLayer::report(std::function<void()> send) {
-    if (DropMenu::isRoundRunning() && !m_held) {
-        send();
-        return;
-    }
-    // The first report of a round counts; later ones wait behind it and are
-    // dropped, as the frame would drop them once the round is over.
-    if (m_held)
-        return;
-    m_held = std::move(send);
-    // A schedule of the layer: it stands still while the level is paused.
-    schedule(kHeldReportKey, 0, [this](float) { sendHeldReport(); });
-}
-
-void LevelLayer::sendHeldReport() {
-    if (!DropMenu::isRoundRunning())
-        return;
-    unschedule(kHeldReportKey);
-    auto send = std::move(m_held);
-    m_held = nullptr;
-    if (send)
-        send();
+    DropMenu::roundFailed(delay);
 }

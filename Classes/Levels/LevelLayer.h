@@ -58,8 +58,8 @@ class LevelLayer : public eng::Layer, public eng::TouchDelegate {
     // and with it every node under it (the frame keeps running).
     virtual void pauseLevel();
     virtual void resumeLevel();
-    // The round number changed (also on reopening a save and on a restart of
-    // the whole level).
+    // The round number changed to 1..3 (also on reopening a save and on a
+    // restart of the whole level): set the round's difficulty.
     virtual void changeDiff() {}
     // The frame ended the round (the clock ran out or the round is over):
     // only levels that ask for it with wantTimeIsUp() are told.
@@ -108,10 +108,10 @@ class LevelLayer : public eng::Layer, public eng::TouchDelegate {
     void useEffects(std::initializer_list<const char*> files);
 
     // --- reports to the frame -----------------------------------------------------------
-    // The frame takes reports only while its round runs (not during the go
-    // animation, not under the pause menu): a report made earlier is held and
-    // sent in the first frame the round runs. A held report is dropped when
-    // the next round starts.
+    // The frame counts reports only while its round runs: the first one
+    // made during the round word, the go or the pause menu waits for the
+    // round to run; one made between rounds, or after the round ended, is
+    // dropped, and so is a held one when the next round starts.
     void reportMistake(float delay);
     void reportComplete(float delay);
     void reportFailed(float delay);
@@ -120,8 +120,6 @@ class LevelLayer : public eng::Layer, public eng::TouchDelegate {
     eng::Vec2 screenCenter;
 
   private:
-    void report(std::function<void()> send);
-    void sendHeldReport();
     void beforeRound();
     // Stops what every node of the level runs (not the frame's, not a tap
     // marker's fading) and lifts their pauses.
@@ -129,7 +127,6 @@ class LevelLayer : public eng::Layer, public eng::TouchDelegate {
 
     const char* m_name;
     DropMenu* m_frame = nullptr;
-    std::function<void()> m_held;
     bool m_watching = false;
     std::optional<uint64_t> m_touchedInFrame;
     float m_markerScale = 1.0f;

@@ -46,9 +46,8 @@ void LineRunLevel::initSceneGraphic() {
     greenBar = green.get();
 
     redDone = greenDone = false;
-    bandScale = scaleIncrease[0];
-    redBand->setScaleY(bandScale);
-    greenBand->setScaleY(bandScale);
+    redBand->setScaleY(bandScale());
+    greenBand->setScaleY(bandScale());
 
     // Touches only leave the tap marker; the buttons take them as well.
     watchTouches(0.5f);
@@ -89,16 +88,10 @@ Sprite* LineRunLevel::makeBand(float rotation, Vec2 at, Color3 glowColour) {
 
 // --- rounds ------------------------------------------------------------------------------
 
-void LineRunLevel::changeDiff() {
-    if (!currentRound())
-        return;
-    bandScale = perRound(scaleIncrease);
-}
-
 void LineRunLevel::newTurn() {
     redDone = greenDone = false;
-    redBand->setScaleY(bandScale);
-    greenBand->setScaleY(bandScale);
+    redBand->setScaleY(bandScale());
+    greenBand->setScaleY(bandScale());
     // A button left live by the round before must not judge this one
     // before its bars run.
     redButton->setStatus(false);

@@ -36,7 +36,6 @@ class LineRunLevel : public Level<LineRunLevel> {
     // --- the level frame's call-backs -------------------------------------------
     // Play and restart: both bars back at their edges, then the go sign.
     void newTurn() override;
-    void changeDiff() override;
 
   protected:
     void initSceneGraphic() override;
@@ -50,7 +49,8 @@ class LineRunLevel : public Level<LineRunLevel> {
     // A bar reached the end of its run.
     void lineRunOut(eng::Sprite* bar);
 
-    float bandScale = 1.0f;
+    // The bands' height in this round.
+    float bandScale() const { return perRound(scaleIncrease); }
     bool redDone = false;
     bool greenDone = false;
     eng::Sprite* redBar = nullptr;

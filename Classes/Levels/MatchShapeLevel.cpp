@@ -105,7 +105,7 @@ void MatchShapeLevel::onExit() {
 // --- a round ---------------------------------------------------------------------------
 
 void MatchShapeLevel::newTurn() {
-    // The pause group has been cleared: the layer's and the result's actions
+    // The kit has cleared the level: the layer's and the result's actions
     // are stopped and their pause lifted (a restart from the pause menu comes
     // without a resume).
     figureHolder->removeAllChildren();
@@ -295,8 +295,6 @@ void MatchShapeLevel::resumeLevel() {
 }
 
 void MatchShapeLevel::changeDiff() {
-    if (!currentRound())
-        return;
     questionType = perRound(typeIncrease);
     target = perRound(timeRating)[0];
 }

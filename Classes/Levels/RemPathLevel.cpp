@@ -62,7 +62,6 @@ void RemPathLevel::initSceneGraphic() {
     hintLabel = hint.get();
 
     active = false;
-    blockCount = diffIncrease[0];
     createBlocks(kMaxBlocks - 1);
     locateBlocks();
 
@@ -207,7 +206,7 @@ Sprite* RemPathLevel::glow(int block) const {
 }
 
 void RemPathLevel::locateBlocks() {
-    const int n = blockCount;
+    const int n = blockCount();
     const std::vector<Cell> path = drawPath(n);
 
     TouchableSprite* first = blocks.at(0);
@@ -283,9 +282,9 @@ void RemPathLevel::resetBlock(int i, uint8_t opacity) {
 }
 
 void RemPathLevel::relocateBlocks() {
-    const int n = blockCount;
-    // The pause group (the layer, the cells and their dots, the start and
-    // end boxes and the hint) has been cleared before this.
+    const int n = blockCount();
+    // The kit has cleared the level (the layer, the cells and their dots,
+    // the start and end boxes and the hint) before this.
     for (int i = 1; i <= n - 2; ++i)
         resetBlock(i, 255);
 
@@ -304,7 +303,7 @@ void RemPathLevel::relocateBlocks() {
 // --- the demonstration -------------------------------------------------------------------------
 
 void RemPathLevel::showBlocks() {
-    const int n = blockCount;
+    const int n = blockCount();
     active = false;
     for (int i = 0; i < n; ++i) {
         TouchableSprite* block = blocks.at(static_cast<size_t>(i));
@@ -344,7 +343,7 @@ void RemPathLevel::showBlocks() {
 }
 
 void RemPathLevel::hideBlocks() {
-    const int n = blockCount;
+    const int n = blockCount();
     for (int i = 1; i <= n - 1; ++i)
         for (int j = 1; j <= 3; ++j)
             dot(i, j)->runAction(
@@ -375,7 +374,7 @@ void RemPathLevel::lockAllBlocks() {
 }
 
 void RemPathLevel::unlockAllBlocks() {
-    for (int i = 0; i < blockCount; ++i)
+    for (int i = 0; i < blockCount(); ++i)
         blocks.at(static_cast<size_t>(i))->setStatus(true);
     grid->setStatus(true);
 }
@@ -406,13 +405,13 @@ void RemPathLevel::blockPressed(TouchableSprite* block) {
         } else if (k >= 3) {
             oneBlockAnimEnded();
         }
-        if (k >= 1 && nextIndex < blockCount) {
+        if (k >= 1 && nextIndex < blockCount()) {
             Audio::device().playEffect("red_dot.mp3", false);
             traceBox->stopAllActions();
             traceBox->setPosition(block->getPosition());
             traceBox->runAction(FadeIn::create(0.3));
         }
-        if (nextIndex == blockCount) {
+        if (nextIndex == blockCount()) {
             Audio::device().playEffect("red_dot.mp3", false);
             endBox->setColor(kRed);
             lockAllBlocks();
@@ -428,7 +427,7 @@ void RemPathLevel::blockPressed(TouchableSprite* block) {
 
 void RemPathLevel::blockMoved(TouchableSprite*) {
     log("Block Moved!");
-    if (nextIndex >= blockCount)
+    if (nextIndex >= blockCount())
         return;
     // Sliding onto the next cell presses it; anywhere else the grid judges.
     blocks.at(static_cast<size_t>(nextIndex))->touchBegan(lastTouch);
@@ -441,7 +440,7 @@ void RemPathLevel::wrongBlockPressed(Ref*) {
         return;
     // A touch on the path that reached the grid (a locked cell or a slide)
     // is judged as a press of that cell.
-    for (int i = 0; i < blockCount; ++i) {
+    for (int i = 0; i < blockCount(); ++i) {
         TouchableSprite* block = blocks.at(static_cast<size_t>(i));
         if (block->containsTouchLocation(lastTouch)) {
             blockPressed(block);
@@ -487,7 +486,7 @@ void RemPathLevel::revealDot(Sprite* d, double delay) {
 }
 
 void RemPathLevel::oneBlockAnimEnded() {
-    const int n = blockCount;
+    const int n = blockCount();
     const int p = nextIndex;
 
     // The round is won once the trail is back up to the last inner cell.
@@ -536,9 +535,6 @@ void RemPathLevel::restartTurn() {
 }
 
 void RemPathLevel::changeDiff() {
-    if (!currentRound())
-        return;
-    blockCount = perRound(diffIncrease);
-    for (int i = blockCount; i < kMaxBlocks - 1; ++i)
+    for (int i = blockCount(); i < kMaxBlocks - 1; ++i)
         resetBlock(i, 255);
 }

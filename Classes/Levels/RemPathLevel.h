@@ -102,6 +102,7 @@ class RemPathLevel : public Level<RemPathLevel> {
     // Path cell i is block i.
     eng::ObjectArray<TouchableSprite> blocks;
     int nextIndex = 0;
-    int blockCount = 10;
+    // The boxes of this round.
+    int blockCount() const { return perRound(diffIncrease); }
     bool active = false;
 };

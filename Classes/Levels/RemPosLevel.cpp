@@ -22,7 +22,6 @@ void RemPosLevel::initSceneGraphic() {
     addBackground(kBackground, true);
     addLevelFrame("Repeat the order red boxes appeared.");
 
-    blockCount = 7;
     blocks.create(this, kMaxBlocks, "whitebox_102x102_s.png",
                   [this](TouchableSprite* box) { blockPressed(box); });
 
@@ -39,8 +38,8 @@ void RemPosLevel::initSceneGraphic() {
 void RemPosLevel::locateBlocks() {
     const int round = DropMenu::getCurrentRound();
     // A uniform permutation of the places, drawn before the boxes are set.
-    const std::vector<int> places = drawPlaces(blockCount);
-    for (int i = 0; i < blockCount; ++i) {
+    const std::vector<int> places = drawPlaces(blockCount());
+    for (int i = 0; i < blockCount(); ++i) {
         TouchableSprite* box = blocks.at(i);
         box->runAction(tintAtOnce(kWaitingGrey));
         box->setStatus(false);
@@ -57,7 +56,7 @@ void RemPosLevel::locateBlocks() {
 void RemPosLevel::relocateBlocks() {
     // The layer's and the boxes' actions were stopped with the pause group,
     // which also drops a pending start of the answer phase.
-    blocks.reset(blockCount, kWaitingGrey);
+    blocks.reset(blockCount(), kWaitingGrey);
     cross->stopAllActions();
     cross->setOpacity(0);
 }
@@ -65,7 +64,7 @@ void RemPosLevel::relocateBlocks() {
 // --- the demonstration and the answer phase ---------------------------------------------
 
 void RemPosLevel::showBlocks() {
-    const int n = blockCount;
+    const int n = blockCount();
     for (int i = 0; i < n; ++i) {
         TouchableSprite* box = blocks.at(i);
         box->setStatus(false);
@@ -81,7 +80,7 @@ void RemPosLevel::showBlocks() {
 void RemPosLevel::startMonitoringBlocks() {
     // The frame takes reports once its go animation has ended; a tap made
     // before then is held by the level base and sent when the round runs.
-    blocks.unlockFirst(blockCount);
+    blocks.unlockFirst(blockCount());
     DropMenu::go(0, true);
     pressedCount = 0;
 }
@@ -96,7 +95,7 @@ void RemPosLevel::blockPressed(TouchableSprite* box) {
         Audio::device().playEffect("beep1.mp3", false);
         pressedCount += 1;
         box->runAction(tintAtOnce(kCorrectGreen));
-        if (pressedCount == blockCount) {
+        if (pressedCount == blockCount()) {
             blocks.lockAll();
             reportComplete(1.0);
         }
@@ -126,8 +125,5 @@ void RemPosLevel::restartTurn() {
 }
 
 void RemPosLevel::changeDiff() {
-    if (!currentRound())
-        return;
-    blockCount = perRound(diffIncrease);
-    blocks.retireFrom(blockCount, kShownRed);
+    blocks.retireFrom(blockCount(), kShownRed);
 }

@@ -53,7 +53,8 @@ class RemPosLevel : public Level<RemPosLevel> {
     // Began action of every box; the argument is the tapped box.
     void blockPressed(TouchableSprite* box);
 
-    int blockCount = 7;
+    // The boxes of this round.
+    int blockCount() const { return perRound(diffIncrease); }
     // Index = the order in which the boxes turn red.
     BoxSet blocks;
     eng::Sprite* cross = nullptr;

@@ -21,7 +21,6 @@ void RemSeqLevel::initSceneGraphic() {
     addBackground("8x5_114_background.png", true);
     addLevelFrame("Remember and repeat numbers in ascending order.");
 
-    blockCount = diffIncrease[0];
     blocks.create(this, kMaxBlocks, "whitebox_114x114_s.png",
                   [this](TouchableSprite* box) { blockPressed(box); });
     for (int i = 0; i < kMaxBlocks; ++i) {
@@ -55,12 +54,12 @@ void RemSeqLevel::locateBlocks() {
     const auto w = static_cast<int>(box.width);
     const auto h = static_cast<int>(box.height);
     // Column and row drawn together, again while the cell is taken.
-    const std::vector<int> cells = drawDistinct(blockCount, [] {
+    const std::vector<int> cells = drawDistinct(blockCount(), [] {
         const auto c = static_cast<int>(eng::arc4random() & 7);
         const auto r = static_cast<int>(eng::arc4random() % 5);
         return r * kColumns + c;
     });
-    for (int i = 0; i < blockCount; ++i) {
+    for (int i = 0; i < blockCount(); ++i) {
         const int c = cells[static_cast<size_t>(i)] % kColumns;
         const int r = cells[static_cast<size_t>(i)] / kColumns;
         const auto x = static_cast<int>(screenCenter.x - 420 + static_cast<float>(c * (w + kCellGap)));
@@ -72,7 +71,7 @@ void RemSeqLevel::locateBlocks() {
 }
 
 void RemSeqLevel::relocateBlocks() {
-    // The pause group was cleared (a pending hide or answer phase dropped);
+    // The kit has cleared the level (a pending hide or answer phase dropped);
     // the cells stay.
     resetBlocks();
 }
@@ -80,7 +79,7 @@ void RemSeqLevel::relocateBlocks() {
 // --- the demonstration and the answer phase ---------------------------------------------
 
 void RemSeqLevel::showBlocks() {
-    const int n = blockCount;
+    const int n = blockCount();
     for (int i = 0; i < n; ++i) {
         TouchableSprite* box = blocks.at(i);
         box->setStatus(false);
@@ -92,13 +91,13 @@ void RemSeqLevel::showBlocks() {
 }
 
 void RemSeqLevel::hideBlocks() {
-    for (int i = 0; i < blockCount; ++i)
+    for (int i = 0; i < blockCount(); ++i)
         number(i)->runAction(FadeOut::create(0.5));
     runAction(delayedCall(0.5, [this] { startMonitoringBlocks(); }));
 }
 
 void RemSeqLevel::startMonitoringBlocks() {
-    blocks.unlockFirst(blockCount);
+    blocks.unlockFirst(blockCount());
     DropMenu::go(0, false);
     pressedCount = 0;
 }
@@ -114,7 +113,7 @@ void RemSeqLevel::blockPressed(TouchableSprite* box) {
         Audio::device().playEffect("beep1.mp3", false);
         pressedCount += 1;
         number(k)->runAction(FadeIn::create(0.25));
-        if (pressedCount == blockCount) {
+        if (pressedCount == blockCount()) {
             blocks.lockAll();
             reportComplete(1.0);
         }
@@ -142,11 +141,8 @@ void RemSeqLevel::restartTurn() {
 }
 
 void RemSeqLevel::changeDiff() {
-    if (!currentRound())
-        return;
-    blockCount = perRound(diffIncrease);
-    blocks.retireFrom(blockCount, kRed);
-    for (int i = blockCount; i < kMaxBlocks; ++i) {
+    blocks.retireFrom(blockCount(), kRed);
+    for (int i = blockCount(); i < kMaxBlocks; ++i) {
         number(i)->stopAllActions();
         number(i)->setOpacity(255);
     }

@@ -53,7 +53,8 @@ class RemSeqLevel : public Level<RemSeqLevel> {
     // Every box hidden at full opacity with its number showing, ready to appear.
     void resetBlocks();
 
-    int blockCount = diffIncrease[0];
+    // The boxes of this round.
+    int blockCount() const { return perRound(diffIncrease); }
     // Index i carries the number i + 1.
     BoxSet blocks;
     int pressedCount = 0;

@@ -283,11 +283,10 @@ void ThimblesLevel::resetElementsState() {
 // --- a round ------------------------------------------------------------------------------------------
 
 void ThimblesLevel::newTurn() {
-    // The pause group was cleared: every box stopped where it was. A shuffle
-    // cut short by a restart must not go on under the new announcement.
+    // The kit stopped every box where it was. A shuffle cut short by a
+    // restart must not go on under the new announcement.
     stopSquaresMove();
     resetElementsState();
-    paused = false;
     hintLabel->setOpacity(0);
     if (difficulty == 1)
         showHint(colours.named("FOLLOW GREEN BOX!"), 0.5f);
@@ -370,7 +369,8 @@ void ThimblesLevel::stopSquaresMove() {
 }
 
 void ThimblesLevel::stateUpdate() {
-    if (paused || !moving)
+    // A schedule of the layer: it stands still under the pause panel.
+    if (!moving)
         return;
     if (allowNextAction())
         runNextAction();
@@ -477,18 +477,15 @@ void ThimblesLevel::stopMonitoringFailed() {
 // --- the level frame's other call-backs -----------------------------------------------------------------
 
 void ThimblesLevel::changeDiff() {
-    const int r = currentRound();
-    difficulty = r ? r : 1;
+    difficulty = currentRound();
 }
 
 void ThimblesLevel::pauseLevel() {
-    paused = true;
     LevelLayer::pauseLevel();
     Audio::device().pauseMusic();
 }
 
 void ThimblesLevel::resumeLevel() {
-    paused = false;
     LevelLayer::resumeLevel();
     Audio::device().resumeMusic();
 }

@@ -127,7 +127,6 @@ class ThimblesLevel : public Level<ThimblesLevel> {
     int targetBox = 1;
     int stepIndex = -1;
     bool answerOpen = false;
-    bool paused = false;
     bool newProgram = true;
     bool moving = false;
     bool shuffleMusic = false;

@@ -38,26 +38,15 @@ void TowerLevel::initSceneGraphic() {
     scoreLabel = labels.number;
 
     tapAllowed = false;
-    sweepTime = velocityIncrease[0];
-    rowStartWidth = stepIncrease[0];
-    minimumScore = timeRating[0][0];
-    rowWidth = rowStartWidth;
+    rowWidth = perRound(stepIncrease);
 
     watchTouches(0.5f);
 }
 
 // --- rounds ------------------------------------------------------------------------------
 
-void TowerLevel::changeDiff() {
-    if (!currentRound())
-        return;
-    rowStartWidth = perRound(stepIncrease);
-    sweepTime = perRound(velocityIncrease);
-    minimumScore = timeRating[roundIndex()][0];
-}
-
 std::string TowerLevel::targetText() const {
-    return format(" / %d min", minimumScore);
+    return format(" / %d min", perRound(timeRating)[0]);
 }
 
 void TowerLevel::newTurn() {
@@ -74,7 +63,7 @@ void TowerLevel::newTurn() {
     const float a = platform->getContentSize().width;
     const float x = screenCenter.x - a / 4 +
                     static_cast<float>(eng::arc4random() % static_cast<uint32_t>(std::trunc(a / 2)));
-    platform->setScaleX(static_cast<float>(rowStartWidth) / 5);
+    platform->setScaleX(static_cast<float>(perRound(stepIncrease)) / 5);
     auto base = Node::create();
     base->setPosition(Vec2(x, kBaseY));
     base->addChild(platform);
@@ -83,7 +72,7 @@ void TowerLevel::newTurn() {
     rows.push_back(baseRow);
     towerTopY = kBaseY;
 
-    rowWidth = rowStartWidth;
+    rowWidth = perRound(stepIncrease);
     score = 0;
 
     const float t = DropMenu::go321(0.5);
@@ -116,8 +105,8 @@ void TowerLevel::locateBlock() {
 
     // A narrower row has farther to go in the same time: about the same speed.
     const float w = winSize.width;
-    const double d =
-        jitteredTime(sweepTime) * (w - rowWidth * kBlockSize + 41) / (w - rowStartWidth * kBlockSize + 41);
+    const double d = jitteredTime(perRound(velocityIncrease)) * (w - rowWidth * kBlockSize + 41) /
+                     (w - perRound(stepIncrease) * kBlockSize + 41);
     const float y = winSize.height - 125;
     const Vec2 leftEnd(41, y);
     const Vec2 rightEnd(w - rowWidth * kBlockSize + 41, y);
@@ -191,7 +180,7 @@ bool TowerLevel::levelTouchBegan(const Touch&) {
 void TowerLevel::dropDownOneStage() {
     DropMenu::setCurrentResult(score);
     scoreLabel->setText(format("%d", score));
-    if (score >= minimumScore)
+    if (score >= perRound(timeRating)[0])
         scoreLabel->setColor(kGreen);
     for (Node* row : rows)
         row->runAction(MoveBy::create(0.25, Vec2(0, -kBlockSize)));

@@ -52,7 +52,6 @@ class TowerLevel : public Level<TowerLevel> {
     // --- the level frame's call-backs -------------------------------------------
     // Play and restart: a new base, an empty tower, 3-2-1-go.
     void newTurn() override;
-    void changeDiff() override;
     // The clock ran out: everything stops and the blocks that made it onto
     // the tower light up green.
     void timeIsUp() override;
@@ -87,11 +86,8 @@ class TowerLevel : public Level<TowerLevel> {
 
     eng::TextLabel* targetLabel = nullptr;
     eng::TextLabel* scoreLabel = nullptr;
-    uint8_t rowStartWidth = 3;
     uint8_t rowWidth = 3;
-    int minimumScore = 40;
     int score = 0;
-    int sweepTime = 1000;
     bool tapAllowed = false;
     // Bottom first; the first is the base until it has stepped off the screen.
     std::vector<eng::Node*> rows;

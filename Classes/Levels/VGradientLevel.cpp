@@ -157,8 +157,7 @@ void VGradientLevel::gradientEndMove() {
 // --- difficulty and pause --------------------------------------------------------------------
 
 void VGradientLevel::changeDiff() {
-    const int r = currentRound();
-    difficulty = r ? r : 1;
+    difficulty = currentRound();
 }
 
 void VGradientLevel::pauseLevel() {

@@ -5,6 +5,7 @@
 #include "GameApplication.h"
 #include "General/AnimatedSprite.h"
 #include "General/TouchableSprite.h"
+#include "History/Workout.h"
 #include "HostCalls.h"
 #include "LevelFlow/DropMenu.h"
 #include "Menus/LevelScenes.h"
@@ -540,6 +541,8 @@ void LevelMenu::openLevel(eng::Ref* sender) {
         return;
     }
     playEffect(kTapSound);
+    // Chosen on the ladder: its Next climbs the ladder, whatever was played before.
+    Workout::setPlaying(0);
     MusicFades::fadeOutMusic();
     if (MainMenu* main = MainMenu::sharedInstance())
         main->centreGlow()->runAction(FadeTo::create(1.0, 0));
@@ -661,6 +664,14 @@ void LevelMenu::goToNextLevel() {
     const int index = menu->m_curLevel;
     // As an action, so the level opens once the main menu scene runs again.
     menu->runAction(CallBack::create([menu, index] { menu->callLevelEntry(index); }));
+}
+
+void LevelMenu::openLevelNumber(int level) {
+    LevelMenu* menu = sharedInstance();
+    if (!menu || level < 1 || level > kLevelCount)
+        return;
+    menu->m_curLevel = level - 1;
+    menu->runAction(CallBack::create([menu, level] { menu->callLevelEntry(level - 1); }));
 }
 
 void LevelMenu::setCurScreen() {

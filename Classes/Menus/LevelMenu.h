@@ -84,6 +84,8 @@ class LevelMenu : public eng::Layer, public eng::TouchDelegate {
     static void unlockNextLevel(int level);
     // Next on the result screen, after the main menu scene has been put back.
     static void goToNextLevel();
+    // Opens a level (1..20) on a later frame, as if chosen here (the workout does).
+    static void openLevelNumber(int level);
     // The screen of the level chosen last.
     static void setCurScreen();
     // 1..20: the level chosen last.

@@ -5,6 +5,7 @@
 #include "GameApplication.h"
 #include "General/LabelTTF.h"
 #include "General/TouchableSprite.h"
+#include "History/Workout.h"
 #include "HostCalls.h"
 #include "Menus/LevelMenu.h"
 #include "Menus/MenuAnimation.h"
@@ -12,6 +13,7 @@
 #include "Menus/MusicFades.h"
 #include "Menus/SettingsMenu.h"
 #include "Menus/StatsMenu.h"
+#include "Menus/WorkoutMenu.h"
 #include "Settings.h"
 #include "TouchPriority.h"
 #include "engine/Actions.h"
@@ -82,16 +84,17 @@ constexpr int kSkinBlock = 1;
 constexpr int kLogoBlock = 2;
 
 // Label stem (lit frames "%s0.png" / "%s1.png"), or a single frame.
-constexpr const char* kButtonStems[MainMenu::kButtonCount] = {"t_question", "korvel_logo", "t_play",
-                                                              "t_stats",    nullptr,       "t_settings"};
+constexpr const char* kButtonStems[MainMenu::kButtonCount] = {
+    "t_question", "korvel_logo", "t_play", "t_stats", nullptr, "t_settings", "t_workout"};
 // The wall's first five buttons flicker on their own. Buttons added since
-// show and go with their block and draw no random numbers, so a seeded run
-// (--seed, the tests) draws the same numbers for everything after the menu.
+// draw no random numbers, so a seeded run (--seed, the tests) draws the same
+// numbers for everything after the menu: the gear shows and goes with its
+// block, the WORKOUT label flickers with fixed steps.
 constexpr int kFlickeringButtons = 5;
 constexpr const char* kFacebookCube = "1x1_facebook_s.png";
-constexpr const char* kShadowFrames[MainMenu::kButtonCount] = {"1x1_grey_s-1.png", "1x1_grey_s-1.png",
-                                                               "1x3w_grey_s.png",  "1x3w_grey_s.png",
-                                                               "1x1_grey_s-1.png", "1x1_grey_s-1.png"};
+constexpr const char* kShadowFrames[MainMenu::kButtonCount] = {
+    "1x1_grey_s-1.png", "1x1_grey_s-1.png", "1x3w_grey_s.png",  "1x3w_grey_s.png",
+    "1x1_grey_s-1.png", "1x1_grey_s-1.png", "1x2w_grey_s-2.png"};
 
 constexpr const char* kWarningText =
     "ZINTARA IS EASY TO PLAY BUT HARD TO MASTER.\nYOU NEED TO HAVE GOOD REACTION, MEMORY AND\n"
@@ -109,6 +112,22 @@ void playEffect(const char* name) {
 
 RefPtr<eng::Action> later(double seconds, std::function<void()> fn) {
     return Sequence::create({Delay::create(seconds), CallBack::create(std::move(fn))});
+}
+
+// The WORKOUT label came after the wall's other buttons. Its flicker has
+// fixed steps, drawn from no random number, so the wall's own flicker (and
+// every run replayed with a seed) goes on as it did before it.
+void steadyFlickerIn(eng::Node* label, double delay) {
+    label->setOpacity(0);
+    label->runAction(Sequence::create({Delay::create(delay + 0.25), FadeTo::create(0.07, 170),
+                                       FadeTo::create(0.1, 50), FadeTo::create(0.07, 255)}));
+}
+
+void steadyFlickerOutCopy(eng::Node* copy, eng::Node* label) {
+    copy->setOpacity(255);
+    copy->runAction(Sequence::create(
+        {Delay::create(0.45), FadeTo::create(0.1, 50), FadeTo::create(0.07, 170), FadeTo::create(0.07, 0)}));
+    label->runAction(Sequence::create({Delay::create(0.42), FadeTo::create(0.07, 0)}));
 }
 
 std::vector<std::string> frameNames(int first, int last) {
@@ -245,8 +264,12 @@ void MainMenu::initSceneGraphic() {
     m_buttons[3]->setIsButton(true);
     m_buttons[3]->setEndedAction(this, &MainMenu::statsPressed, block(buttonPointIndex[3]));
     m_buttons[4]->setIsButton(true);
-    m_buttons[5]->setIsButton(true);
-    m_buttons[5]->setEndedAction(this, &MainMenu::settingsPressed, block(buttonPointIndex[5]));
+    m_buttons[kSettingsButton]->setIsButton(true);
+    m_buttons[kSettingsButton]->setEndedAction(this, &MainMenu::settingsPressed,
+                                               block(buttonPointIndex[kSettingsButton]));
+    m_buttons[kWorkoutButton]->setIsButton(true);
+    m_buttons[kWorkoutButton]->setEndedAction(this, &MainMenu::workoutPressed,
+                                              block(buttonPointIndex[kWorkoutButton]));
 
     auto marker = eng::Sprite::createWithFrameName("white_marker.png");
     marker->setRotation(270);
@@ -312,6 +335,10 @@ void MainMenu::initSceneGraphic() {
     }
     // 5.
     buildInfoWindow();
+    // Today's workout is fixed now, before this run unlocks anything; no
+    // level of it is being played yet.
+    Workout::today();
+    Workout::setPlaying(0);
     // 6. The about window is built on first use.
     m_aboutWindow = nullptr;
     m_aboutOpen = false;
@@ -479,6 +506,8 @@ void MainMenu::blocksIn() {
             shade->runAction(later(settle, [shade] { shade->setOpacity(255); }));
             if (b < kFlickeringButtons) {
                 MenuAnimation::flickerIn(m_buttons[b], settle + MenuAnimation::random01() * 0.5);
+            } else if (b == kWorkoutButton) {
+                steadyFlickerIn(m_buttons[b], settle);
             } else {
                 TouchableSprite* label = m_buttons[b];
                 label->stopAllActions();
@@ -580,6 +609,9 @@ void MainMenu::animateBlocksOut(eng::Ref* sender) {
         } else if (b < kFlickeringButtons) {
             MenuAnimation::flickerOutCopy(m_shadows[b], m_buttons[b]);
             under->runAction(FadeTo::create(0.2, 0));
+        } else if (b == kWorkoutButton) {
+            steadyFlickerOutCopy(m_shadows[b], m_buttons[b]);
+            under->runAction(FadeTo::create(0.2, 0));
         } else {
             for (eng::Node* n :
                  {under, static_cast<eng::Node*>(m_shadows[b]), static_cast<eng::Node*>(m_buttons[b])})
@@ -629,6 +661,14 @@ void MainMenu::statsPressed(eng::Ref* sender) {
     closeInfoWindowIfOpen();
     animateBlocksOut(sender);
     runAction(later(0.8, [] { StatsMenu::animateBlocksIn(); }));
+}
+
+void MainMenu::workoutPressed(eng::Ref* sender) {
+    playEffect(kTapSound);
+    eng::log("MainMenu: workout pressed.");
+    closeInfoWindowIfOpen();
+    animateBlocksOut(sender);
+    runAction(later(0.8, [] { WorkoutMenu::animateBlocksIn(); }));
 }
 
 void MainMenu::settingsPressed(eng::Ref* sender) {

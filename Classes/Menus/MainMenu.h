@@ -1,7 +1,8 @@
 #pragma once
 // The main menu: the game's home screen and its one long-lived scene. A wall
-// of grey and red blocks, five of them buttons (play, statistics, skin
-// switch, the logo cube with the about window, the Facebook cube). It also
+// of grey and red blocks, six of them buttons (play, statistics, skin
+// switch, the logo cube with the about window, the Facebook cube, today's
+// workout). It also
 // carries the level menu and the statistics screen as layers, and owns the
 // transition sounds, the first-run notice and the small window that reports
 // cheat rewards.
@@ -22,9 +23,11 @@ class TextLabel;
 class MainMenu : public eng::Layer, public eng::TouchDelegate {
   public:
     static constexpr int kBlockCount = 18;
-    static constexpr int kButtonCount = 6;
-    // The block each button sits on (the last: the settings gear).
-    static constexpr int buttonPointIndex[kButtonCount] = {1, 2, 10, 8, 17, 3};
+    static constexpr int kButtonCount = 7;
+    // The block each button sits on: the settings gear, then WORKOUT last.
+    static constexpr int buttonPointIndex[kButtonCount] = {1, 2, 10, 8, 17, 3, 9};
+    static constexpr int kSettingsButton = 5;
+    static constexpr int kWorkoutButton = 6;
     // Positions in the blocks list past the 18 wall blocks.
     enum Element { kBadge = 18, kTopBar, kBottomBar, kWhiteMarker, kShareLabel, kInviteLabel, kElementCount };
     static constexpr int kInfoWindowTag = 201;
@@ -79,6 +82,7 @@ class MainMenu : public eng::Layer, public eng::TouchDelegate {
     void playPressed(eng::Ref* sender);
     void statsPressed(eng::Ref* sender);
     void settingsPressed(eng::Ref* sender);
+    void workoutPressed(eng::Ref* sender);
     void changeSkin(eng::Ref* sender);
     void logoPressed(eng::Ref* sender);
     void shareFBLinkPressed(eng::Ref* sender);

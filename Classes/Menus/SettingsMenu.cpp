@@ -70,9 +70,9 @@ constexpr const char* kColourSafeNote = "With colour-safe colours,\n"
                                         "names and stays as it is.";
 constexpr const char* kConfirmCaption = "RESET PROGRESS?";
 constexpr const char* kConfirmText = "EVERY STAR, AWARD AND UNLOCKED LEVEL GOES,\n"
-                                     "WITH THE SAVED ROUNDS AND THE HISTORY\n"
-                                     "OF YOUR ATTEMPTS. CHEATS GO BACK TO 1.\n"
-                                     "YOUR SETTINGS STAY.\n"
+                                     "WITH THE SAVED ROUNDS, THE WORKOUT STREAK\n"
+                                     "AND THE HISTORY OF YOUR ATTEMPTS.\n"
+                                     "CHEATS GO BACK TO 1. YOUR SETTINGS STAY.\n"
                                      "THE OLD RECORD IS KEPT BESIDE THE NEW ONE,\n"
                                      "SO A SLIP CAN BE UNDONE BY HAND.";
 

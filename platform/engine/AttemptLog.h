@@ -2,6 +2,9 @@
 // Every finished level attempt, kept beside the player's record: the history
 // behind the "getting better?" screen. Rows are only ever appended. The
 // host sets the shared log at start-up (an in-memory one until then).
+//
+// Beside the attempts it keeps the daily workouts: each day's levels, and
+// when each was finished; the streak is read from them.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +30,16 @@ struct Attempt {
     bool operator==(const Attempt&) const = default;
 };
 
+// One level of one day's workout.
+struct WorkoutRow {
+    // "2027-01-04", the player's own calendar day.
+    std::string day;
+    int level = 0;
+    // Seconds since 1970, UTC; 0 while it is still to play.
+    int64_t finishedAt = 0;
+    bool operator==(const WorkoutRow&) const = default;
+};
+
 class AttemptLog {
   public:
     virtual ~AttemptLog() = default;
@@ -34,8 +47,16 @@ class AttemptLog {
     virtual void append(const Attempt& attempt) = 0;
     // Oldest first.
     virtual std::vector<Attempt> all() = 0;
-    // A new player (the record has kept its copy first).
+    // A new player (the record has kept its copy first): no attempts and no
+    // workouts.
     virtual void forgetAll() = 0;
+
+    // Every workout row, by day, each day's levels in their order.
+    virtual std::vector<WorkoutRow> workouts() = 0;
+    // Keeps a day's levels, unless that day has its levels already.
+    virtual void planWorkout(const std::string& day, const std::vector<int>& levels) = 0;
+    // Marks a level of a day's workout finished, unless it was already.
+    virtual void finishWorkoutLevel(const std::string& day, int level, int64_t finishedAt) = 0;
 
     static AttemptLog& shared();
     static void setShared(AttemptLog* log);
@@ -47,10 +68,17 @@ class MemoryAttemptLog : public AttemptLog {
   public:
     void append(const Attempt& attempt) override { m_rows.push_back(attempt); }
     std::vector<Attempt> all() override { return m_rows; }
-    void forgetAll() override { m_rows.clear(); }
+    void forgetAll() override {
+        m_rows.clear();
+        m_workouts.clear();
+    }
+    std::vector<WorkoutRow> workouts() override;
+    void planWorkout(const std::string& day, const std::vector<int>& levels) override;
+    void finishWorkoutLevel(const std::string& day, int level, int64_t finishedAt) override;
 
   private:
     std::vector<Attempt> m_rows;
+    std::vector<WorkoutRow> m_workouts;
 };
 
 } // namespace eng

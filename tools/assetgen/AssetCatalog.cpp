@@ -79,10 +79,10 @@ std::vector<Asset> build() {
             std::string(text) + ", lit");
     };
     auto label = [&](const std::string& sheet, const std::string& stem, int w, const char* text, double px,
-                     int h = 114) {
+                     int h = 114, bool onGrey = false) {
         for (int lit = 0; lit < 2; ++lit) {
             std::string name = stem + (lit ? "1.png" : "0.png");
-            Draw d = [=](Canvas& c) { art::blockLabel(c, text, lit != 0, px); };
+            Draw d = [=](Canvas& c) { art::blockLabel(c, text, lit != 0, px, onGrey); };
             std::string note = std::string(text) + (lit ? ", lit" : "");
             if (sheet.empty())
                 image(name, w, h, d, note);
@@ -127,6 +127,8 @@ std::vector<Asset> build() {
         [](Canvas& c) { art::facebookBlock(c, true, false); }, "the Facebook cube");
     label(mm, "t_play", 370, "PLAY", 64);
     label(mm, "t_stats", 370, "STATS", 64);
+    // On a grey block beside the gear, in the gear's ink.
+    label(mm, "t_workout", 242, "WORKOUT", 64, 114, true);
     label(mm, "t_question", 114, "?", 84);
     label(mm, "korvel_logo", 114, "Z", 84);
     for (int lit = 0; lit < 2; ++lit)
@@ -217,6 +219,11 @@ std::vector<Asset> build() {
     label("", "t_menu", 242, "MENU", 60);
     label("", "t_next", 242, "NEXT", 60);
     label("", "t_back", 242, "BACK", 60);
+
+    // --- workout screen -------------------------------------------------------------
+    image(
+        "workout_tick.png", 40, 40, [](Canvas& c) { art::shape(c, art::Shape::Tick, 30); },
+        "a workout level finished today, white for tinting");
 
     // --- statistics screen ----------------------------------------------------------
     image("box_2x1_s.png", shadowed(2), shadowed(1), whiteShadowed, "block, white for tinting");

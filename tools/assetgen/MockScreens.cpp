@@ -121,6 +121,7 @@ void mainMenu(Screen& s) {
     s.put("t_play0.png", cx, cy);
     s.put("t_stats0.png", cx - 256, cy + 256);
     s.put("t_settings0.png", cx, cy - 128);
+    s.put("t_workout0.png", cx + 192, cy - 128);
     s.put("1x1_facebook_s.png", cx + 384, cy - 256);
     s.put("badge.png", cx - 63, cy + 189);
     Put marker;

@@ -4,6 +4,11 @@
 // record's own store: it is written in the same transaction as the values
 // written with it (a level's end is one), and when the file cannot take it
 // (a lock, a full disk) it waits with them and is written when they are.
+//
+// The daily workouts are the table "workout" (day, level, finished_at;
+// finished_at empty while to play), on a connection of their own to the
+// file the store keeps, one transaction per change; a file they cannot be
+// written to keeps them in memory, with one log line.
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +33,9 @@ class SqliteAttemptLog : public AttemptLog {
     void append(const Attempt& attempt) override;
     std::vector<Attempt> all() override;
     void forgetAll() override;
+    std::vector<WorkoutRow> workouts() override;
+    void planWorkout(const std::string& day, const std::vector<int>& levels) override;
+    void finishWorkoutLevel(const std::string& day, int level, int64_t finishedAt) override;
     // An integer of the record table beside it (for reports made without
     // the game running); the default when absent or unreadable.
     int recordInt(const std::string& key, int defaultValue);
@@ -44,11 +52,15 @@ class SqliteAttemptLog : public AttemptLog {
 
   private:
     SqliteAttemptLog() = default;
+    void warnUnsaved(const char* what);
     SqliteStore* m_store = nullptr;
-    sqlite3* m_db = nullptr; // a file opened for reading
+    // A file opened for reading, or the workouts' connection.
+    sqlite3* m_db = nullptr;
     bool m_hasTable = true;
-    // Rows appended to a log opened for reading.
+    bool m_hasWorkouts = true;
+    // Rows appended to a log opened for reading; workouts not written.
     MemoryAttemptLog m_unsaved;
+    bool m_warned = false;
 };
 
 } // namespace eng

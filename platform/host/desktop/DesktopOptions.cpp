@@ -7,6 +7,8 @@
 #include <charconv>
 #include <ostream>
 
+#include "History/Calendar.h"
+
 #ifndef ZINTARA_VERSION
 #define ZINTARA_VERSION "dev"
 #endif
@@ -84,6 +86,14 @@ DesktopOptions::Parsed DesktopOptions::parse(int argc, const char* const* argv, 
     app.add_option("--export-history", o.exportHistory,
                    "Write every finished attempt to FILE as CSV, then exit")
         ->type_name("FILE.csv");
+    app.add_flag("--workout", o.workout, "Print today's workout and the streak, then exit");
+    app.add_option("--today", o.today, "The day for the workout (default: the clock's)")
+        ->type_name("YYYY-MM-DD")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                return Calendar::parse(s) ? std::string() : "expected a real date as YYYY-MM-DD, not " + s;
+            },
+            ""));
     app.set_version_flag("--version", std::string("zintara ") + ZINTARA_VERSION);
     app.footer(std::string(kHelpFooter) +
                "\nThe player's record: player.sqlite in the data folder, by default\n"

@@ -26,6 +26,10 @@ struct DesktopOptions {
     // exit without opening a window.
     bool history = false;
     std::string exportHistory;
+    // Print today's workout and the streak, and exit.
+    bool workout = false;
+    // YYYY-MM-DD: the day for the workout, instead of the clock's.
+    std::string today;
 
     struct Parsed;
     // Help and version are written to `out`, errors (naming the option) to `err`.

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <ostream>
 
+#include "History/Calendar.h"
 #include "History/LevelHistory.h"
+#include "History/Workout.h"
 #include "HostCalls.h"
 #include "engine/store/SqliteAttemptLog.h"
 #include "engine/store/SqliteStore.h"
@@ -13,20 +15,28 @@ namespace fs = std::filesystem;
 
 namespace desktop {
 
-int HistoryReport::run(const DesktopOptions& options, std::ostream& out, std::ostream& err) {
+namespace {
+// The record file, for reading only; null with the message written.
+std::unique_ptr<eng::SqliteAttemptLog> openRecord(const DesktopOptions& options, std::ostream& err) {
     const std::string dir = options.dataDir.empty() ? eng::SqliteStore::defaultDataDir() : options.dataDir;
     const std::string file = (fs::path(dir) / eng::SqliteStore::kFileName).string();
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
         err << "zintara: no player record at " << file << " (play a level first, or pass --data-dir)\n";
-        return DesktopOptions::kUsageError;
+        return nullptr;
     }
     std::string why;
     auto log = eng::SqliteAttemptLog::openForReading(file, why);
-    if (!log) {
+    if (!log)
         err << "zintara: cannot read the player record " << file << ": " << why << "\n";
+    return log;
+}
+} // namespace
+
+int HistoryReport::run(const DesktopOptions& options, std::ostream& out, std::ostream& err) {
+    auto log = openRecord(options, err);
+    if (!log)
         return DesktopOptions::kUsageError;
-    }
     const std::vector<eng::Attempt> rows = log->all();
 
     if (!options.exportHistory.empty()) {
@@ -46,6 +56,15 @@ int HistoryReport::run(const DesktopOptions& options, std::ostream& out, std::os
         };
         out << LevelHistory::table(LevelHistory::summarise(rows, stars, unlocked));
     }
+    return 0;
+}
+
+int HistoryReport::workout(const DesktopOptions& options, std::ostream& out, std::ostream& err) {
+    auto log = openRecord(options, err);
+    if (!log)
+        return DesktopOptions::kUsageError;
+    const int unlocked = log->recordInt(HostCalls::kLevelsCount, 1);
+    out << Workout::report(Workout::of(*log, Calendar::today(), unlocked, false));
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // zintara [options]: the game in a window, or headless for scripts.
 #include <iostream>
 
+#include "History/Calendar.h"
 #include "host/desktop/DesktopOptions.h"
 #include "host/desktop/DesktopProgram.h"
 #include "host/desktop/HistoryReport.h"
@@ -10,6 +11,11 @@ int main(int argc, char** argv) {
     auto parsed = desktop::DesktopOptions::parse(argc, argv, std::cout, std::cerr);
     if (parsed.exitStatus)
         return *parsed.exitStatus;
+    // For the report and for the game alike.
+    if (!parsed.options.today.empty())
+        Calendar::setToday(Calendar::parse(parsed.options.today));
+    if (parsed.options.workout)
+        return desktop::HistoryReport::workout(parsed.options, std::cout, std::cerr);
     if (parsed.options.history || !parsed.options.exportHistory.empty())
         return desktop::HistoryReport::run(parsed.options, std::cout, std::cerr);
 

@@ -49,7 +49,8 @@ class NotifyingStore : public eng::KeyValueStore {
     std::function<void()> m_changed;
 };
 
-// The attempt history beside the record, with the same notice after a row.
+// The attempt history and the workouts beside the record, with the same
+// notice after a row.
 class NotifyingAttemptLog : public eng::AttemptLog {
   public:
     NotifyingAttemptLog(eng::AttemptLog& inner, std::function<void()> changed)
@@ -60,6 +61,15 @@ class NotifyingAttemptLog : public eng::AttemptLog {
         m_changed();
     }
     std::vector<eng::Attempt> all() override { return m_inner.all(); }
+    std::vector<eng::WorkoutRow> workouts() override { return m_inner.workouts(); }
+    void planWorkout(const std::string& day, const std::vector<int>& levels) override {
+        m_inner.planWorkout(day, levels);
+        m_changed();
+    }
+    void finishWorkoutLevel(const std::string& day, int level, int64_t finishedAt) override {
+        m_inner.finishWorkoutLevel(day, level, finishedAt);
+        m_changed();
+    }
     void forgetAll() override {
         m_inner.forgetAll();
         m_changed();

@@ -49,7 +49,7 @@ TEST_F(RoundFlowTest, TheInstructionPanelStartsRoundOneAfterItsWord) {
     EXPECT_NEAR(gapAfter(game, "menu_up.mp3", 1, "round_start.mp3"), DropMenu::kPanelTime, 1.0 / 60);
 }
 
-TEST_F(RoundFlowTest, AMistakeDuringTheCountdownIsIgnoredAndCountsAfterIt) {
+TEST_F(RoundFlowTest, AMistakeDuringTheCountdownWaitsForTheRoundAndOnlyTheFirstCounts) {
     open();
     ASSERT_TRUE(waitPanelDown());
     tapScreen();
@@ -57,20 +57,21 @@ TEST_F(RoundFlowTest, AMistakeDuringTheCountdownIsIgnoredAndCountsAfterIt) {
     EXPECT_FLOAT_EQ(DropMenu::go321(0), 2.046f);
     game.advance(1.9);
     DropMenu::mistake(0);
-    game.advance(3);
-    EXPECT_TRUE(menu().isPanelParked());
+    DropMenu::roundComplete(0);
+    EXPECT_FALSE(DropMenu::isRoundRunning());
+    // Nothing until the countdown ends, then the first report, as if made now.
+    game.advance(0.1);
     EXPECT_FALSE(game.played("mistake.mp3"));
-
-    DropMenu::mistake(0);
     ASSERT_TRUE(waitPanelDown());
     EXPECT_TRUE(game.played("mistake.mp3"));
+    EXPECT_FALSE(game.played("perfect.mp3"));
     EXPECT_EQ(wordIn(menu().resultWordHolder()), "MISTAKE!");
     EXPECT_EQ(menu().title()->text(), "ROUND FAILED!");
     EXPECT_EQ(menu().dropDepthValue(), 274);
     EXPECT_TRUE(buttonShown(DropMenu::kRestartButton));
     EXPECT_TRUE(buttonShown(DropMenu::kSkipButton));
     EXPECT_FALSE(buttonShown(DropMenu::kPlayButton));
-    // Only the first failure of an attempt counts.
+    // Once the round is over, reports are dropped.
     DropMenu::mistake(0);
     DropMenu::roundComplete(0);
     game.advance(1);

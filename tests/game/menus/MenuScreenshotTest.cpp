@@ -224,7 +224,7 @@ TEST_F(MenuScreenshotTest, SettingsWithTheirSwitchesAndTheResetConfirmation) {
     game->advance(1.5);
     // The gear shows on its grey block.
     shoot("menus_main_gear.png");
-    const eng::Color3 gear = at(centreOf(main()->buttonLabel(5)) + eng::Vec2(0, 22));
+    const eng::Color3 gear = at(centreOf(main()->buttonLabel(MainMenu::kSettingsButton)) + eng::Vec2(0, 22));
     EXPECT_LT(gear.r, 120) << "the gear's dark ink";
     openSettings();
     game->advance(1.5);

@@ -132,7 +132,7 @@ class MenuTest : public ::testing::Test {
     // The gear on the main menu, until the settings' Back works.
     void openSettings() {
         waitMainMenu();
-        press(main()->buttonLabel(5));
+        press(main()->buttonLabel(MainMenu::kSettingsButton));
         ASSERT_TRUE(game->runUntil([&] { return settings() && pressable(settings()->backButton()); }, 5));
     }
     // A level's number button, then the level scene.

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "History/Workout.h"
 #include "engine/store/SqliteAttemptLog.h"
 
 namespace menus {
@@ -163,6 +164,10 @@ TEST_F(SettingsMenuTest, ResetAsksFirstThenStartsAgainKeepingTheOldRecord) {
         dir.str());
     eng::AttemptLog::shared().append(
         {.level = 1, .finishedAt = 1, .result = 2, .kind = "mistakes", .stars = 4});
+    // Today's workout, one level of it finished.
+    const Workout::Day before = Workout::today();
+    ASSERT_EQ(before.levels.size(), 3u);
+    Workout::levelFinished(before.levels[0].level, 2);
     // The level menu has read the progress before the reset.
     openLevelMenu();
     game->backKey();
@@ -173,8 +178,8 @@ TEST_F(SettingsMenuTest, ResetAsksFirstThenStartsAgainKeepingTheOldRecord) {
     ASSERT_TRUE(game->runUntil([&] { return pressable(settings()->cancelButton()); }, 2));
     EXPECT_EQ(settings()->windowCaption(), "RESET PROGRESS?");
     const std::string asked = settings()->windowText();
-    for (const char* goes :
-         {"STAR", "AWARD", "UNLOCKED LEVEL", "SAVED ROUNDS", "ATTEMPTS", "CHEATS GO BACK TO 1"})
+    for (const char* goes : {"STAR", "AWARD", "UNLOCKED LEVEL", "SAVED ROUNDS", "WORKOUT STREAK", "ATTEMPTS",
+                             "CHEATS GO BACK TO 1"})
         EXPECT_NE(asked.find(goes), std::string::npos) << goes << " in\n" << asked;
     press(settings()->cancelButton());
     ASSERT_TRUE(game->runUntil([&] { return !settings()->confirmWindow()->isVisible(); }, 2));
@@ -193,6 +198,11 @@ TEST_F(SettingsMenuTest, ResetAsksFirstThenStartsAgainKeepingTheOldRecord) {
     EXPECT_FALSE(r.getBool("levels6-savePresent", false));
     EXPECT_EQ(HostCalls::cheatsCount(), 1) << "the first start's cheat";
     EXPECT_TRUE(eng::AttemptLog::shared().all().empty());
+    // A new player's workout: level 1 alone, nothing done.
+    const Workout::Day after = Workout::today();
+    ASSERT_EQ(after.levels.size(), 1u);
+    EXPECT_EQ(after.levels[0].level, 1);
+    EXPECT_EQ(after.doneCount(), 0);
     // Settings stay.
     EXPECT_TRUE(r.getBool("blackSkin", false));
     EXPECT_TRUE(HostCalls::colourSafe());
@@ -207,6 +217,7 @@ TEST_F(SettingsMenuTest, ResetAsksFirstThenStartsAgainKeepingTheOldRecord) {
     EXPECT_EQ(old->recordInt("levels3-stars-count", -1), 4);
     EXPECT_EQ(old->recordInt("cheatsState", -1), 7);
     EXPECT_EQ(old->all().size(), 1u);
+    EXPECT_EQ(Workout::of(*old, before.day, 6, false).doneCount(), 1);
     EXPECT_NE(settings()->windowText().find("player.sqlite.reset-" + today()), std::string::npos)
         << settings()->windowText();
 

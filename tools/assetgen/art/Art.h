@@ -21,8 +21,9 @@ void headerBlock(Canvas& c, std::string_view title, double titleX, double titleY
 void facebookBlock(Canvas& c, bool shadow, bool glyphOnly);
 
 // --- text labels and buttons -----------------------------------------------
-// A label printed on a red block: white text, or when lit a white plate with red text.
-void blockLabel(Canvas& c, std::string_view text, bool lit, double px);
+// A label printed on a block: white text on a red one (ink on a grey one), or
+// when lit a white plate with red text.
+void blockLabel(Canvas& c, std::string_view text, bool lit, double px, bool onGrey = false);
 // A gear printed on a grey block (the settings): ink, or when lit a white plate with a red gear.
 void gearLabel(Canvas& c, bool lit);
 void twoLineLabel(Canvas& c, std::string_view top, std::string_view bottom, Rgba topColour,

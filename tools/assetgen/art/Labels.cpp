@@ -7,12 +7,15 @@
 
 namespace gen::art {
 
-void blockLabel(Canvas& c, std::string_view text, bool lit, double px) {
+void blockLabel(Canvas& c, std::string_view text, bool lit, double px, bool onGrey) {
     const Font& f = Fonts::display();
     px = Canvas::fitSize(f, px, text, c.width() - 28);
     if (lit)
         c.rect(0, 0, c.width(), c.height(), style::white);
-    c.text(f, px, text, c.width() / 2.0, c.height() / 2.0, Align::Center, lit ? style::red : style::white);
+    c.text(f, px, text, c.width() / 2.0, c.height() / 2.0, Align::Center,
+           lit      ? style::red
+           : onGrey ? style::ink
+                    : style::white);
 }
 
 void gearLabel(Canvas& c, bool lit) {
