@@ -2,9 +2,9 @@
 // reports every write the store has finished; the parent kills it with
 // SIGKILL at a random moment (while opening, between writes, in the middle
 // of one) and checks the file: SQLite's integrity check says ok and every
-// reported write is there. A second child writes batches the size of a
-// round save and a level's end (values and an attempt row): killed anywhere,
-// the file holds each batch whole or not at all. ZINTARA_KILL_TEST_COUNT
+// reported write is there. A second child writes round saves and level ends
+// by turns (a level's end with its attempt row): killed anywhere, inside one
+// too, the file holds each whole or not at all. ZINTARA_KILL_TEST_COUNT
 // sets how many kills (scripts/kill-test N runs it for long).
 #include "support/TempDir.h"
 
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <poll.h>
@@ -42,9 +43,15 @@ std::string slotKey(long long seq) {
     }
 }
 
-constexpr int kBatchValues = 5;
+// The keys of a round save, and of a level's end (with its attempt row);
+// the save's flag belongs to both, as in the game.
+const char* const kRoundSave[] = {"levels3-curRound", "levels3-finishResult", "levels3-mistakeCount",
+                                  "levels3-skipped"};
+const char* const kLevelEnd[] = {"levels3-stars-count", "levelsCount", "awardEye"};
+constexpr const char* kSavePresent = "levels3-savePresent";
 
-// Batch n sets every part to n and appends an attempt with result n.
+// Batch n is a round save when n is even, a level's end when it is odd: it
+// sets each of its keys to n, and a level's end appends an attempt with result n.
 [[noreturn]] void childWritesBatches(const std::string& dir, long long seq, int reportFd) {
     eng::Log::setSink([](const std::string&) {});
     auto store = eng::SqliteStore::open(dir);
@@ -52,10 +59,16 @@ constexpr int kBatchValues = 5;
     for (;; ++seq) {
         {
             eng::KeyValueStore::Batch batch(*store);
-            for (int i = 0; i < kBatchValues; ++i)
-                store->setInt("part" + std::to_string(i), static_cast<int>(seq));
-            attempts->append(
-                {.level = 3, .finishedAt = seq, .result = static_cast<int>(seq), .kind = "seconds"});
+            const int n = static_cast<int>(seq);
+            if (seq % 2 == 0) {
+                for (const char* key : kRoundSave)
+                    store->setInt(key, n);
+            } else {
+                for (const char* key : kLevelEnd)
+                    store->setInt(key, n);
+                attempts->append({.level = 3, .finishedAt = seq, .result = n, .kind = "seconds"});
+            }
+            store->setInt(kSavePresent, n);
         }
         if (write(reportFd, &seq, sizeof seq) != static_cast<ssize_t>(sizeof seq))
             _exit(3);
@@ -204,7 +217,7 @@ TEST(KillTest, EveryReportedWriteSurvivesAKillAndTheFileStaysWhole) {
     EXPECT_GT(reported, kills / 4) << "too few writes happened to say anything";
 }
 
-TEST(KillTest, ABatchOfValuesAndAnAttemptIsKeptWholeOrNotAtAll) {
+TEST(KillTest, ARoundSaveAndALevelsEndAreKeptWholeOrNotAtAll) {
     const char* count = std::getenv("ZINTARA_KILL_TEST_COUNT");
     const int kills = count ? std::atoi(count) : 100;
     test::TempDir dir("killbatch");
@@ -220,14 +233,30 @@ TEST(KillTest, ABatchOfValuesAndAnAttemptIsKeptWholeOrNotAtAll) {
         ASSERT_EQ(s.integrity, "ok") << "after kill " << k;
         if (s.slots.empty() && reported < 0)
             continue;
-        // Every part and the last attempt hold the same batch: the last
-        // reported, or the one in flight.
-        ASSERT_EQ(s.slots.size(), static_cast<size_t>(kBatchValues)) << "after kill " << k;
-        const long long batch = s.slots.begin()->second;
-        for (auto& [key, value] : s.slots)
-            ASSERT_EQ(value, batch) << key << " torn from its batch after kill " << k;
-        ASSERT_EQ(s.lastResult, batch) << "the attempt torn from its batch after kill " << k;
-        ASSERT_EQ(s.attempts, batch + 1) << "after kill " << k;
+        // Each kind's keys hold one batch of that kind, and the last attempt
+        // the last level's end; the later of the two is the last batch
+        // reported, or the one in flight, and the other came just before it.
+        auto value = [&](const char* key) {
+            const auto it = s.slots.find(key);
+            return it == s.slots.end() ? -1LL : it->second;
+        };
+        auto sameBatch = [&](const auto& keys, const char* kind) {
+            const long long n = value(keys[0]);
+            for (const char* key : keys)
+                EXPECT_EQ(value(key), n) << key << " torn from its " << kind << " after kill " << k;
+            return n;
+        };
+        const long long save = sameBatch(kRoundSave, "round save");
+        const long long end = sameBatch(kLevelEnd, "level's end");
+        if (HasFailure())
+            return;
+        const long long batch = std::max(save, end);
+        ASSERT_TRUE(save == -1 || save % 2 == 0) << "after kill " << k;
+        ASSERT_TRUE(end == -1 || end % 2 == 1) << "after kill " << k;
+        ASSERT_EQ(std::min(save, end), batch - 1) << "a batch lost after kill " << k;
+        ASSERT_EQ(value(kSavePresent), batch) << "the save's flag torn after kill " << k;
+        ASSERT_EQ(s.lastResult, end) << "the attempt torn from its level's end after kill " << k;
+        ASSERT_EQ(s.attempts, (end + 1) / 2) << "after kill " << k;
         ASSERT_TRUE(batch == reported || batch == reported + 1)
             << "holds batch " << batch << ", reported " << reported << ", after kill " << k;
         if (batch == reported + 1)
