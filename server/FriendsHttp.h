@@ -1,0 +1,36 @@
+#pragma once
+// The friends API over HTTP (cpp-httplib): bodies limited before they are
+// read in full, CORS answers for the web build's origins, and every error
+// with a JSON body. TLS is left to a reverse proxy in front.
+//
+//   friends::FriendsHttp http(api, {"https://play.example.org"});
+//   int port = http.bind("127.0.0.1", 0);   // 0: any free port
+//   http.run();                             // until stop(), from any thread
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FriendsApi.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace friends {
+
+class FriendsHttp {
+  public:
+    FriendsHttp(FriendsApi& api, std::vector<std::string> allowedOrigins, int threads = 8);
+    ~FriendsHttp();
+    // The port bound, or -1.
+    int bind(const std::string& host, int port);
+    void run();
+    void stop();
+
+  private:
+    FriendsApi& m_api;
+    std::vector<std::string> m_origins;
+    std::unique_ptr<httplib::Server> m_server;
+};
+
+} // namespace friends
