@@ -56,6 +56,7 @@ class FriendList : public eng::Layer,
     void fbUserPhotoCallback(const std::string& path) override;
     void fbSendRequestCallback(int code, const std::string& message,
                                const std::vector<std::string>& recipients) override;
+    void friendAddedCallback(int code, const std::string& message) override;
 
     // --- the flow ----------------------------------------------------------------------
     // Refused with a message box while a download runs.
@@ -71,6 +72,9 @@ class FriendList : public eng::Layer,
     // --- buttons -------------------------------------------------------------------------
     void inviteFBFriendPressed(eng::Ref* sender);
     void backToMainMenu(eng::Ref* sender);
+    // On a network of friend codes: the code copied, a copied code added.
+    void copyCodePressed(eng::Ref* sender);
+    void addFriendPressed(eng::Ref* sender);
     // The back key: Back, once it can be pressed.
     void backKeyPressed();
 
@@ -83,10 +87,14 @@ class FriendList : public eng::Layer,
     eng::Sprite* loadingWindow() const { return m_loadingWindow; }
     eng::ColorLayer* background() const { return m_background; }
     TouchableSprite* button(int piece) const { return m_buttons[piece]; }
+    // Shown once the network has told the player's friend code; null before.
+    TouchableSprite* codeButton() const { return m_codeButton; }
+    TouchableSprite* addFriendButton() const { return m_addFriendButton; }
 
   private:
     void initSceneGraphic();
     void buildLoadingWindow();
+    void showFriendCode(const std::string& code);
     // The decoded photo file, kept for the rows that show it again; null when
     // there is none or it cannot be read.
     eng::RefPtr<eng::Texture> photoTexture(const std::string& path);
@@ -105,4 +113,6 @@ class FriendList : public eng::Layer,
     eng::TableView* m_table = nullptr;
     eng::Sprite* m_loadingWindow = nullptr;
     TouchableSprite* m_buttons[kPieceCount] = {};
+    TouchableSprite* m_codeButton = nullptr;
+    TouchableSprite* m_addFriendButton = nullptr;
 };

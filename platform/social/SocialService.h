@@ -54,6 +54,12 @@ class SocialService {
     // No answer the game listens to.
     virtual void tweet(const std::string& text, const std::string& imageFile) = 0;
 
+    // A network where friends add each other by code (the friends service):
+    // the player's own code, empty until known and on networks without codes.
+    virtual std::string friendCode() { return {}; }
+    // Answer: friendAddedCallback; none on networks without codes.
+    virtual void addFriend(const std::string& /*code*/) {}
+
     // The player record keeps invited friends in 16-character slots, the
     // first 15 being the identifier. An identifier is fitted to 15 characters
     // (shorter ones left-padded with '0', longer ones keep their last 15,

@@ -68,6 +68,10 @@ DesktopOptions::Parsed DesktopOptions::parse(int argc, const char* const* argv, 
     app.add_option("--export-history", o.exportHistory,
                    "Write every finished attempt to FILE as CSV, then exit")
         ->type_name("FILE.csv");
+    app.add_option(
+           "--friends-server", o.friendsServer,
+           "Play against the friends service at URL (default: the record's friendsServer, else offline)")
+        ->type_name("URL");
     app.set_version_flag("--version", std::string("zintara ") + ZINTARA_VERSION);
 
     try {

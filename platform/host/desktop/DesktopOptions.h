@@ -26,6 +26,8 @@ struct DesktopOptions {
     // exit without opening a window.
     bool history = false;
     std::string exportHistory;
+    // The friends service to play against; empty: the record's "friendsServer", else offline.
+    std::string friendsServer;
 
     struct Parsed;
     // Help and version are written to `out`, errors (naming the option) to `err`.
