@@ -15,6 +15,8 @@ FriendsHttp::FriendsHttp(FriendsApi& api, std::vector<std::string> allowedOrigin
     // The largest body any request may have; the API checks each kind again.
     s.set_payload_max_length(ApiLimits::kMaxPhotoBody);
     s.set_read_timeout(10, 0);
+    // Small answers go out at once, not after the peer's delayed acknowledgement.
+    s.set_tcp_nodelay(true);
     s.set_write_timeout(10, 0);
 
     auto cors = [this](const httplib::Request& req, httplib::Response& res) {

@@ -225,8 +225,13 @@ bool FriendsStore::areFriends(int64_t a, int64_t b) {
 
 std::vector<Player> FriendsStore::friendsOf(int64_t player) {
     return withConnection([&](SqlConnection& c) {
-        auto rows = c.query(std::string("SELECT ") + kPlayerColumns +
-                                " FROM players WHERE id = ? OR id IN (" + kMutual + ") ORDER BY id",
+        // The player's row and one join for the friends: each half uses its index.
+        auto rows = c.query("SELECT id, name, code, score, photo_version FROM players WHERE id = ?"
+                            " UNION ALL"
+                            " SELECT p.id, p.name, p.code, p.score, p.photo_version FROM friend_requests a"
+                            " JOIN friend_requests b ON b.player = a.friend AND b.friend = a.player"
+                            " JOIN players p ON p.id = a.friend WHERE a.player = ?"
+                            " ORDER BY 1",
                             {P::integer(player), P::integer(player)});
         std::vector<Player> out;
         out.reserve(rows.size());

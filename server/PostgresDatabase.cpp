@@ -1,3 +1,5 @@
+#include <map>
+
 #include <pqxx/pqxx>
 
 #include "SqlDatabase.h"
@@ -62,12 +64,16 @@ class PostgresConnection : public SqlConnection {
             }
         }
         try {
+            // Each statement is parsed and planned once per connection.
+            auto [it, fresh] = m_prepared.try_emplace(sql, "s" + std::to_string(m_prepared.size()));
+            if (fresh)
+                m_conn.prepare(it->second, numbered(sql));
             pqxx::result r;
             if (m_txn) {
-                r = m_txn->exec_params(numbered(sql), pqxx::prepare::make_dynamic_params(values));
+                r = m_txn->exec_prepared(it->second, pqxx::prepare::make_dynamic_params(values));
             } else {
                 pqxx::nontransaction once(m_conn);
-                r = once.exec_params(numbered(sql), pqxx::prepare::make_dynamic_params(values));
+                r = once.exec_prepared(it->second, pqxx::prepare::make_dynamic_params(values));
             }
             SqlRows rows;
             rows.reserve(r.size());
@@ -114,6 +120,7 @@ class PostgresConnection : public SqlConnection {
   private:
     pqxx::connection m_conn;
     std::unique_ptr<pqxx::work> m_txn;
+    std::map<std::string, std::string> m_prepared;
 };
 
 class PostgresDatabase : public SqlDatabase {

@@ -259,7 +259,8 @@ void FriendsServiceSocial::login(bool) {
     ensurePlayer([this](bool ok, const std::string& problem) {
         if (!ok) {
             m_session = false;
-            answerFacebook([problem](SocialDelegate& d) { d.fbSessionCallback(kSessionLoginFailed, problem); });
+            answerFacebook(
+                [problem](SocialDelegate& d) { d.fbSessionCallback(kSessionLoginFailed, problem); });
             return;
         }
         m_session = true;
@@ -271,8 +272,9 @@ void FriendsServiceSocial::login(bool) {
 void FriendsServiceSocial::fetchUserDetails(bool) {
     ensurePlayer([this](bool ok, const std::string& problem) {
         if (!ok) {
-            answerFacebook(
-                [problem](SocialDelegate& d) { d.fbUserDetailCallback(kUserDetailsFailed, problem, nullptr); });
+            answerFacebook([problem](SocialDelegate& d) {
+                d.fbUserDetailCallback(kUserDetailsFailed, problem, nullptr);
+            });
             return;
         }
         call({"GET", "/v1/me"}, [this](const HttpAnswer& a) {
@@ -281,7 +283,8 @@ void FriendsServiceSocial::fetchUserDetails(bool) {
             auto name = doc ? shortText(*doc, "name", kMaxNameBytes) : std::nullopt;
             auto code = doc ? shortText(*doc, "code", 9) : std::nullopt;
             if (!id || !name || !code || !isCode(*code)) {
-                std::string problem = a.status == 200 ? "The friends service sent a malformed answer" : why(a);
+                std::string problem =
+                    a.status == 200 ? "The friends service sent a malformed answer" : why(a);
                 answerFacebook([problem](SocialDelegate& d) {
                     d.fbUserDetailCallback(kUserDetailsFailed, problem, nullptr);
                 });
@@ -289,7 +292,8 @@ void FriendsServiceSocial::fetchUserDetails(bool) {
             }
             record().setString(kCodeKey, *code);
             SocialUser user{*name, "", std::to_string(*id)};
-            answerFacebook([user](SocialDelegate& d) { d.fbUserDetailCallback(kUserDetailsFetched, "", &user); });
+            answerFacebook(
+                [user](SocialDelegate& d) { d.fbUserDetailCallback(kUserDetailsFetched, "", &user); });
         });
     });
 }
@@ -333,7 +337,8 @@ void FriendsServiceSocial::postOnWall(const std::string&, const std::string&, co
                                       const std::string& message, const std::string&, const std::string&) {
     ensurePlayer([this, message](bool ok, const std::string& problem) {
         if (!ok) {
-            answerFacebook([problem](SocialDelegate& d) { d.fbMessageCallback(kMessageNoInternet, problem); });
+            answerFacebook(
+                [problem](SocialDelegate& d) { d.fbMessageCallback(kMessageNoInternet, problem); });
             return;
         }
         call({"POST", "/v1/posts", json{{"text", message}}.dump()}, [this](const HttpAnswer& a) {
@@ -352,7 +357,8 @@ void FriendsServiceSocial::sendRequest(RequestKind kind, const std::string&, con
     if (kind != RequestKind::Invite) {
         int code = kind == RequestKind::Gift ? kGiftRequestCancelled : kChallengeRequestCancelled;
         later([this, code] {
-            answerFacebook([code](SocialDelegate& d) { d.fbSendRequestCallback(code, "Not on this network", {}); });
+            answerFacebook(
+                [code](SocialDelegate& d) { d.fbSendRequestCallback(code, "Not on this network", {}); });
         });
         return;
     }
@@ -383,10 +389,12 @@ void FriendsServiceSocial::sendRequest(RequestKind kind, const std::string&, con
                                   "Invite friends");
             if (slots.empty())
                 answerFacebook([](SocialDelegate& d) {
-                    d.fbSendRequestCallback(kInviteRequestCancelled, "Nobody has joined with the code yet", {});
+                    d.fbSendRequestCallback(kInviteRequestCancelled, "Nobody has joined with the code yet",
+                                            {});
                 });
             else
-                answerFacebook([slots](SocialDelegate& d) { d.fbSendRequestCallback(kInviteRequestSent, "", slots); });
+                answerFacebook(
+                    [slots](SocialDelegate& d) { d.fbSendRequestCallback(kInviteRequestSent, "", slots); });
         });
     });
 }
@@ -398,8 +406,9 @@ void FriendsServiceSocial::openPage(const std::string& pageId, bool inApp) {
 void FriendsServiceSocial::getHighScores() {
     ensurePlayer([this](bool ok, const std::string& problem) {
         if (!ok) {
-            answerFacebook(
-                [problem](SocialDelegate& d) { d.fbHighScoresCallback(kHighScoresFailed, problem, nullptr); });
+            answerFacebook([problem](SocialDelegate& d) {
+                d.fbHighScoresCallback(kHighScoresFailed, problem, nullptr);
+            });
             return;
         }
         call({"GET", "/v1/friends"}, [this](const HttpAnswer& a) {
@@ -424,14 +433,16 @@ void FriendsServiceSocial::getHighScores() {
                 friends.push_back({key, *name, static_cast<uint64_t>(score->get<int64_t>()), ""});
             }
             if (!sane) {
-                std::string problem = a.status == 200 ? "The friends service sent a malformed answer" : why(a);
+                std::string problem =
+                    a.status == 200 ? "The friends service sent a malformed answer" : why(a);
                 answerFacebook([problem](SocialDelegate& d) {
                     d.fbHighScoresCallback(kHighScoresFailed, problem, nullptr);
                 });
                 return;
             }
             m_hasPhoto = std::move(photos);
-            answerFacebook([friends](SocialDelegate& d) { d.fbHighScoresCallback(kHighScoresFetched, "", &friends); });
+            answerFacebook(
+                [friends](SocialDelegate& d) { d.fbHighScoresCallback(kHighScoresFetched, "", &friends); });
         });
     });
 }
@@ -480,7 +491,8 @@ std::string FriendsServiceSocial::friendCode() {
 void FriendsServiceSocial::addFriend(const std::string& code) {
     ensurePlayer([this, code](bool ok, const std::string& problem) {
         if (!ok) {
-            answerFacebook([problem](SocialDelegate& d) { d.friendAddedCallback(kFriendAddFailed, problem); });
+            answerFacebook(
+                [problem](SocialDelegate& d) { d.friendAddedCallback(kFriendAddFailed, problem); });
             return;
         }
         std::string body = json{{"code", code}}.dump();

@@ -30,7 +30,8 @@ class FriendsServiceSocial : public SocialService {
     static constexpr const char* kPhotoFolder = "social/friends-photos";
     static constexpr const char* kDefaultName = "Player";
 
-    FriendsServiceSocial(std::string dataDir, std::string serverUrl, std::unique_ptr<HttpTransport> transport);
+    FriendsServiceSocial(std::string dataDir, std::string serverUrl,
+                         std::unique_ptr<HttpTransport> transport);
     ~FriendsServiceSocial() override;
     FriendsServiceSocial(const FriendsServiceSocial&) = delete;
     FriendsServiceSocial& operator=(const FriendsServiceSocial&) = delete;

@@ -43,6 +43,7 @@ void ThreadedHttpTransport::work() {
     client.set_read_timeout(10, 0);
     client.set_write_timeout(10, 0);
     client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
     for (;;) {
         Job job;
         {

@@ -139,7 +139,8 @@ TEST_F(FriendsService, TwoPlayersAddEachOthersCodesAndSeeEachOthersAwardsAndPhot
         EXPECT_EQ(pal->score, 65536u + 2 * 256);
         ASSERT_FALSE(pal->photoPath.empty());
         std::ifstream photo(pal->photoPath, std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(photo)), std::istreambuf_iterator<char>());
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(photo)),
+                                         std::istreambuf_iterator<char>());
         std::string why;
         auto image = eng::Image::decodeOutside(bytes, why);
         ASSERT_TRUE(image) << why;
