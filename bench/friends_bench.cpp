@@ -1,7 +1,8 @@
 // GET /v1/friends for players with many friends: requests a second and p99
 // latency, one request at a time on one core, on SQLite and PostgreSQL.
 //
-//   build/bench/bench_friends_bench [--players 100000] [--friends 100] [--requests 20000] [--storage sqlite|postgresql|both]
+//   build/bench/bench_friends_bench [--players 100000] [--friends 100] [--requests 20000] [--storage
+//   sqlite|postgresql|both]
 //
 // Each player i is friends with the 50 before and the 50 after it on a ring,
 // so everyone has exactly 100 mutual friends. "api" is the request handler
@@ -61,15 +62,18 @@ void populate(const std::string& url, int players, int friends) {
         // The ring of friendships, made by the database itself.
         int half = friends / 2;
         bool pg = db->dialect() == friends::SqlDatabase::Dialect::Postgresql;
-        std::string numbers = pg ? "SELECT generate_series(1, ?) AS i"
-                                 : "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                                   "SELECT i FROM n";
-        std::string steps = pg ? "SELECT generate_series(1, ?) AS k"
-                               : "WITH RECURSIVE d(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM d WHERE k < ?) "
-                                 "SELECT k FROM d";
+        std::string numbers =
+            pg ? "SELECT generate_series(1, ?) AS i"
+               : "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                 "SELECT i FROM n";
+        std::string steps =
+            pg ? "SELECT generate_series(1, ?) AS k"
+               : "WITH RECURSIVE d(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM d WHERE k < ?) "
+                 "SELECT k FROM d";
         for (const char* sign : {"+", "-"})
             c->query("INSERT INTO friend_requests (player, friend, created) SELECT n.i, ((n.i - 1 " +
-                         std::string(sign) + " d.k + ?) % ?) + 1, 0 FROM (" + numbers + ") n, (" + steps + ") d",
+                         std::string(sign) + " d.k + ?) % ?) + 1, 0 FROM (" + numbers + ") n, (" + steps +
+                         ") d",
                      {friends::SqlParam::integer(players), friends::SqlParam::integer(players),
                       friends::SqlParam::integer(players), friends::SqlParam::integer(half)});
     });

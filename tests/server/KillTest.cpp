@@ -48,7 +48,8 @@ TEST(FriendsServiceKill, LosesNoAcknowledgedWrite) {
                     break; // killed
             }
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution(20, 150)(random)));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution(20, 150)(random)));
         service.kill();
         stop = true;
         writer.join();
