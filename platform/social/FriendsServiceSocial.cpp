@@ -24,6 +24,7 @@ constexpr const char* kTokenKey = "friendsToken";
 constexpr const char* kCodeKey = "friendsCode";
 constexpr const char* kTokenServerKey = "friendsTokenServer";
 constexpr const char* kPendingScoreKey = "friendsScorePending";
+constexpr const char* kPostedScoreKey = "friendsScorePosted";
 constexpr const char* kInviterNamedKey = "friendsInviterNamed";
 constexpr const char* kUnreachable = "The friends service cannot be reached";
 // What the service may send back before it counts as nonsense.
@@ -131,6 +132,15 @@ void FriendsServiceSocial::tick(double dt) {
     for (auto& fn : due)
         fn();
     m_transport->deliver();
+    m_sinceScoreCheck += dt;
+    if (m_score && m_sinceScoreCheck >= kScoreCheckSeconds) {
+        m_sinceScoreCheck = 0;
+        // Only for a player who has joined: looking never makes one.
+        uint64_t now = m_score();
+        if (!token().empty() && now != static_cast<uint64_t>(record().getInt(kPostedScoreKey, -1)) &&
+            now != static_cast<uint64_t>(record().getInt(kPendingScoreKey, -1)))
+            postScore(now);
+    }
     m_sinceRetry += dt;
     if (m_sinceRetry >= kRetrySeconds) {
         m_sinceRetry = 0;
@@ -150,6 +160,7 @@ void FriendsServiceSocial::forgetPlayer() {
     r.setString(kCodeKey, "");
     r.setString(kTokenServerKey, m_server);
     r.setBool(kInviterNamedKey, false);
+    r.setInt(kPostedScoreKey, -1);
     r.flush();
     m_session = false;
 }
@@ -320,10 +331,11 @@ void FriendsServiceSocial::flushScore() {
             m_scoreInFlight = false;
             // Kept for the next try only while the service could not be reached.
             bool retry = a.status == 0 || a.status == 429 || a.status >= 500;
-            if (!retry && record().getInt(kPendingScoreKey, -1) == pending) {
+            if (a.status == 204)
+                record().setInt(kPostedScoreKey, pending);
+            if (!retry && record().getInt(kPendingScoreKey, -1) == pending)
                 record().setInt(kPendingScoreKey, -1);
-                record().flush();
-            }
+            record().flush();
             if (a.status != 204)
                 eng::log("Friends service: score %d not posted (%s)", pending, why(a).c_str());
             // A newer score came while this one travelled.

@@ -9,7 +9,8 @@
 // The record keeps who the player is there: "friendsId", "friendsToken" and
 // "friendsCode", for the service named in "friendsTokenServer". A score the
 // service has not acknowledged waits in "friendsScorePending" and is sent
-// again every kRetrySeconds while the game runs. Tweets and the page link go
+// again every kRetrySeconds while the game runs; the followed score is
+// posted whenever it differs from "friendsScorePosted". Tweets and the page link go
 // where the offline layer sends them.
 #include <functional>
 #include <map>
@@ -27,6 +28,8 @@ namespace social {
 class FriendsServiceSocial : public SocialService {
   public:
     static constexpr double kRetrySeconds = 30;
+    // How often the followed score is looked at.
+    static constexpr double kScoreCheckSeconds = 5;
     static constexpr const char* kPhotoFolder = "social/friends-photos";
     static constexpr const char* kDefaultName = "Player";
 
@@ -53,6 +56,7 @@ class FriendsServiceSocial : public SocialService {
     bool isNetworkReachable(const std::string& hostName) override;
     void tweet(const std::string& text, const std::string& imageFile) override;
     std::string friendCode() override;
+    void followScore(std::function<uint64_t()> score) override { m_score = std::move(score); }
     void addFriend(const std::string& code) override;
 
   private:
@@ -82,6 +86,8 @@ class FriendsServiceSocial : public SocialService {
     std::vector<std::function<void(bool, const std::string&)>> m_waitingForJoin;
     bool m_scoreInFlight = false;
     double m_sinceRetry = 0;
+    double m_sinceScoreCheck = 0;
+    std::function<uint64_t()> m_score;
     // Friends of the last list that have a photo.
     std::map<std::string, bool> m_hasPhoto;
 };

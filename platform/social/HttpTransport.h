@@ -4,10 +4,17 @@
 // that calls deliver() (the game's main thread, once a frame).
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace social {
 
 struct HttpRequest {
+    HttpRequest() = default;
+    HttpRequest(std::string method, std::string path, std::string body = "",
+                std::string contentType = "application/json")
+        : method(std::move(method)), path(std::move(path)), body(std::move(body)),
+          contentType(std::move(contentType)) {}
+
     std::string method; // "GET", "POST", "PUT"
     std::string path;   // "/v1/me"
     std::string body;

@@ -216,10 +216,12 @@ TEST_P(FriendsApiTest, AnswersEveryRequestOfTheTable) {
         std::string before = c.status >= 400 ? everything() : "";
         ApiResponse r = call(c.method, fill(c.path), body, tokens.at(c.who));
         EXPECT_EQ(r.status, c.status) << r.body.substr(0, 200);
-        if (!c.shows.empty())
+        if (!c.shows.empty()) {
             EXPECT_NE(r.body.find(c.shows), std::string::npos) << r.body.substr(0, 300);
-        if (!c.hides.empty())
+        }
+        if (!c.hides.empty()) {
             EXPECT_EQ(r.body.find(c.hides), std::string::npos) << r.body.substr(0, 300);
+        }
         if (c.status >= 400) {
             json doc = json::parse(r.body, nullptr, false);
             EXPECT_TRUE(doc.is_object() && doc.contains("error") && doc["error"].is_string()) << r.body;

@@ -51,7 +51,8 @@ struct Heard : social::SocialDelegate {
     void fbUserDetailCallback(int code, const std::string&, const social::SocialUser*) override {
         details.push_back(code);
     }
-    void fbHighScoresCallback(int code, const std::string&, const std::vector<social::SocialFriend>* list) override {
+    void fbHighScoresCallback(int code, const std::string&,
+                              const std::vector<social::SocialFriend>* list) override {
         scores.push_back(code);
         friends = list ? *list : std::vector<social::SocialFriend>{};
     }
@@ -68,7 +69,7 @@ class FriendsClient : public ::testing::Test {
         auto transport = std::make_unique<ScriptedTransport>();
         http = transport.get();
         client = std::make_unique<social::FriendsServiceSocial>(game.dataDir(), "http://friends.test",
-                                                                 std::move(transport));
+                                                                std::move(transport));
         client->setFacebookDelegate(&heard);
     }
     void joined() {
@@ -210,6 +211,23 @@ TEST_F(FriendsClient, ARefusedTokenMakesANewPlayerNextTime) {
     EXPECT_EQ(client->friendCode(), "");
     client->fetchUserDetails(false);
     EXPECT_EQ(http->pending.at(0).first.path, "/v1/players");
+}
+
+TEST_F(FriendsClient, PostsTheFollowedScoreWhenItChanges) {
+    uint64_t awards = 0;
+    client->followScore([&] { return awards; });
+    game.advance(social::FriendsServiceSocial::kScoreCheckSeconds + 1);
+    EXPECT_TRUE(http->pending.empty()) << "looking at the score never makes a player";
+    joined();
+    game.advance(social::FriendsServiceSocial::kScoreCheckSeconds + 1);
+    ASSERT_EQ(http->pending.size(), 1u);
+    EXPECT_EQ(json::parse(http->answer(204).body)["score"], 0);
+    game.advance(social::FriendsServiceSocial::kScoreCheckSeconds + 1);
+    EXPECT_TRUE(http->pending.empty()) << "unchanged";
+    awards = 65536 + 256;
+    game.advance(social::FriendsServiceSocial::kScoreCheckSeconds + 1);
+    ASSERT_EQ(http->pending.size(), 1u);
+    EXPECT_EQ(json::parse(http->answer(204).body)["score"], 65536 + 256);
 }
 
 } // namespace
