@@ -6,8 +6,9 @@
 //
 // Each player i is friends with the 50 before and the 50 after it on a ring,
 // so everyone has exactly 100 mutual friends. "api" is the request handler
-// alone (auth, query, JSON); "http" adds the HTTP server, pinned to one core
-// with one worker thread, and a client on another core over loopback.
+// alone (auth, query, JSON), one request after another on one core; "http"
+// adds the HTTP server, all its threads pinned to one core, with four
+// keep-alive clients on four other cores over loopback.
 #include <httplib.h>
 #include <sched.h>
 
@@ -124,30 +125,42 @@ void measure(const std::string& kind, const std::string& url, int players, int r
     }
     report("api", micros, std::chrono::duration<double>(Clock::now() - start).count());
 
-    friends::FriendsHttp http(api, {}, 1);
+    // Four clients at once on other cores keep the server's one core busy.
+    constexpr int kClients = 4;
+    friends::FriendsHttp http(api, {}, kClients);
     int port = http.bind("127.0.0.1", 0);
     std::thread server([&] {
         pin(0);
         http.run();
     });
-    pin(1);
-    httplib::Client client("127.0.0.1", port);
-    client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);
-    micros.clear();
+    std::vector<std::vector<double>> each(kClients);
+    std::vector<std::thread> clients;
     start = Clock::now();
-    for (int n = 0; n < requests; ++n) {
-        auto t0 = Clock::now();
-        auto r = client.Get("/v1/friends", {{"Authorization", "Bearer " + tokenOf(who(random))}});
-        if (!r || r->status != 200) {
-            std::printf("  http request failed\n");
-            break;
-        }
-        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-    }
+    for (int k = 0; k < kClients; ++k)
+        clients.emplace_back([&, k] {
+            pin(1 + k);
+            std::mt19937 mine(100 + k);
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
+            for (int n = 0; n < requests / kClients; ++n) {
+                auto t0 = Clock::now();
+                auto r = client.Get("/v1/friends", {{"Authorization", "Bearer " + tokenOf(who(mine))}});
+                if (!r || r->status != 200) {
+                    std::printf("  http request failed\n");
+                    return;
+                }
+                each[k].push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            }
+        });
+    for (auto& c : clients)
+        c.join();
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     http.stop();
     server.join();
+    micros.clear();
+    for (auto& e : each)
+        micros.insert(micros.end(), e.begin(), e.end());
     if (!micros.empty())
         report("http", micros, seconds);
 }

@@ -133,6 +133,25 @@ std::string photoLink(const Player& p) {
     return "/v1/players/" + std::to_string(p.id) + "/photo";
 }
 
+// A JSON string of UTF-8 text: quotes, backslashes and control characters escaped.
+void appendJsonString(std::string& out, const std::string& text) {
+    static const char* hex = "0123456789abcdef";
+    out += '"';
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+}
+
 constexpr const char* kBearer = "Bearer ";
 constexpr size_t kTokenLength = 64;
 } // namespace
@@ -293,14 +312,26 @@ ApiResponse FriendsApi::addFriend(Call& call) {
 }
 
 ApiResponse FriendsApi::listFriends(Call& call) {
-    json list = json::array();
-    for (const Player& p : m_store.friendsOf(call.player->id)) {
-        list.push_back({{"id", p.id},
-                        {"name", p.name},
-                        {"score", p.score},
-                        {"photo", p.photoVersion > 0 ? json(photoLink(p)) : json(nullptr)}});
+    // The busiest answer, written straight out: the same JSON as the library
+    // would make, without building a document of a hundred objects first.
+    std::vector<Player> players = m_store.friendsOf(call.player->id);
+    std::string out;
+    out.reserve(64 + players.size() * 96);
+    out += "{\"friends\":[";
+    for (size_t i = 0; i < players.size(); ++i) {
+        const Player& p = players[i];
+        out += i ? ",{\"id\":" : "{\"id\":";
+        out += std::to_string(p.id);
+        out += ",\"name\":";
+        appendJsonString(out, p.name);
+        out += ",\"photo\":";
+        out += p.photoVersion > 0 ? "\"" + photoLink(p) + "\"" : "null";
+        out += ",\"score\":";
+        out += std::to_string(p.score);
+        out += '}';
     }
-    return ok(200, json{{"friends", list}});
+    out += "]}";
+    return {200, std::move(out), "application/json"};
 }
 
 ApiResponse FriendsApi::putPhoto(Call& call) {

@@ -41,13 +41,21 @@ FriendsHttp::FriendsHttp(FriendsApi& api, std::vector<std::string> allowedOrigin
         res.set_header("Cache-Control", "no-store");
         cors(req, res);
     };
-    s.Get(".*", serve);
+    // Requests without a body are served before httplib's pattern matching
+    // (the busiest, GET /v1/friends, among them); the others once their body is in.
+    s.set_pre_routing_handler([serve, cors](const httplib::Request& req, httplib::Response& res) {
+        if (req.method == "OPTIONS") {
+            res.status = 204;
+            cors(req, res);
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (req.method != "GET")
+            return httplib::Server::HandlerResponse::Unhandled;
+        serve(req, res);
+        return httplib::Server::HandlerResponse::Handled;
+    });
     s.Post(".*", serve);
     s.Put(".*", serve);
-    s.Options(".*", [cors](const httplib::Request& req, httplib::Response& res) {
-        res.status = 204;
-        cors(req, res);
-    });
     // What httplib refuses on its own (too large, malformed) still answers in JSON.
     s.set_error_handler([cors](const httplib::Request& req, httplib::Response& res) {
         if (res.body.empty()) {

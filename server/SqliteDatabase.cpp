@@ -25,6 +25,9 @@ class SqliteConnection : public SqlConnection {
         query("PRAGMA journal_mode=WAL", {});
         query("PRAGMA synchronous=FULL", {});
         query("PRAGMA foreign_keys=ON", {});
+        // Reads from memory-mapped pages and a larger cache, not a system call per page.
+        query("PRAGMA mmap_size=268435456", {});
+        query("PRAGMA cache_size=-32768", {});
     }
     ~SqliteConnection() override {
         for (auto& [sql, stmt] : m_statements)
