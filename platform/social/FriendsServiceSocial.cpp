@@ -104,6 +104,20 @@ std::optional<std::string> readFile(const fs::path& path, size_t maxBytes) {
 }
 } // namespace
 
+std::optional<std::string> FriendsServiceSocial::serviceAddress(const std::string& url) {
+    std::string base = url;
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
+    bool web = base.rfind("http://", 0) == 0 || base.rfind("https://", 0) == 0;
+    if (!web || base.find_first_of(" \t\r\n?#") != std::string::npos || base.size() > 300) {
+        eng::log("Friends service address \"%s\" is not http://HOST:PORT or https://...; playing offline",
+                 url.c_str());
+        return std::nullopt;
+    }
+    eng::log("Friends service: %s", base.c_str());
+    return base;
+}
+
 FriendsServiceSocial::FriendsServiceSocial(std::string dataDir, std::string serverUrl,
                                            std::unique_ptr<HttpTransport> transport)
     : m_dataDir(std::move(dataDir)), m_server(std::move(serverUrl)), m_transport(std::move(transport)),

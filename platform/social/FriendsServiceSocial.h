@@ -35,6 +35,10 @@ class FriendsServiceSocial : public SocialService {
 
     FriendsServiceSocial(std::string dataDir, std::string serverUrl,
                          std::unique_ptr<HttpTransport> transport);
+    // The base address to use for what a player gave ("http://HOST:PORT" or
+    // "https://...", without a trailing slash); nothing, with a log line, for
+    // one that cannot be a service's address.
+    static std::optional<std::string> serviceAddress(const std::string& url);
     ~FriendsServiceSocial() override;
     FriendsServiceSocial(const FriendsServiceSocial&) = delete;
     FriendsServiceSocial& operator=(const FriendsServiceSocial&) = delete;

@@ -2,8 +2,6 @@
 
 #include <httplib.h>
 
-#include "engine/Log.h"
-
 namespace backend {
 
 ThreadedHttpTransport::ThreadedHttpTransport(std::string baseUrl)
@@ -91,18 +89,11 @@ void ThreadedHttpTransport::work() {
 
 std::unique_ptr<social::FriendsServiceSocial> connectFriendsService(const std::string& dataDir,
                                                                     const std::string& url) {
-    std::string base = url;
-    while (!base.empty() && base.back() == '/')
-        base.pop_back();
-    bool web = base.rfind("http://", 0) == 0 || base.rfind("https://", 0) == 0;
-    if (!web || base.find_first_of(" \t\r\n?#") != std::string::npos || base.size() > 300) {
-        eng::log("Friends service address \"%s\" is not http://HOST:PORT or https://...; playing offline",
-                 url.c_str());
+    auto base = social::FriendsServiceSocial::serviceAddress(url);
+    if (!base)
         return nullptr;
-    }
-    eng::log("Friends service: %s", base.c_str());
-    return std::make_unique<social::FriendsServiceSocial>(dataDir, base,
-                                                          std::make_unique<ThreadedHttpTransport>(base));
+    return std::make_unique<social::FriendsServiceSocial>(dataDir, *base,
+                                                          std::make_unique<ThreadedHttpTransport>(*base));
 }
 
 } // namespace backend
