@@ -17,9 +17,12 @@
 namespace {
 using json = nlohmann::json;
 
-TEST(FriendsServiceKill, LosesNoAcknowledgedWrite) {
+class FriendsServiceKill : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(FriendsServiceKill, LosesNoAcknowledgedWrite) {
     test::TempDir dir("friends-kill");
-    std::string url = "sqlite:" + dir.file("friends.db");
+    std::string url = test::freshDatabase(GetParam(), dir);
+    SKIP_WITHOUT_DATABASE(url);
     std::mt19937 random(20270104);
     std::set<std::string> acknowledged;
     std::string token;
@@ -64,5 +67,7 @@ TEST(FriendsServiceKill, LosesNoAcknowledgedWrite) {
     for (const std::string& text : acknowledged)
         EXPECT_TRUE(kept.count(text)) << text << " was acknowledged and then lost";
 }
+
+INSTANTIATE_TEST_SUITE_P(Storages, FriendsServiceKill, ::testing::ValuesIn(test::kStorages));
 
 } // namespace

@@ -12,6 +12,9 @@ ThreadedHttpTransport::~ThreadedHttpTransport() {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
         m_waiting.clear();
+        // A request under way is cut off, not waited out.
+        if (m_client)
+            m_client->stop();
     }
     m_wake.notify_all();
     m_worker.join();
@@ -42,13 +45,19 @@ void ThreadedHttpTransport::work() {
     client.set_write_timeout(10, 0);
     client.set_keep_alive(true);
     client.set_tcp_nodelay(true);
+    {
+        std::lock_guard lock(m_mutex);
+        m_client = &client;
+    }
     for (;;) {
         Job job;
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [&] { return m_stopping || !m_waiting.empty(); });
-            if (m_stopping)
+            if (m_stopping) {
+                m_client = nullptr;
                 return;
+            }
             job = std::move(m_waiting.front());
             m_waiting.pop_front();
         }
@@ -81,8 +90,10 @@ void ThreadedHttpTransport::work() {
             answer.contentType = result->get_header_value("Content-Type");
         }
         std::lock_guard lock(m_mutex);
-        if (m_stopping)
+        if (m_stopping) {
+            m_client = nullptr;
             return;
+        }
         m_finished.push_back(std::move(job));
     }
 }

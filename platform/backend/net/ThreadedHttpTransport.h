@@ -12,6 +12,10 @@
 #include "social/FriendsServiceSocial.h"
 #include "social/HttpTransport.h"
 
+namespace httplib {
+class Client;
+}
+
 namespace backend {
 
 class ThreadedHttpTransport : public social::HttpTransport {
@@ -36,6 +40,7 @@ class ThreadedHttpTransport : public social::HttpTransport {
     std::condition_variable m_wake;
     std::deque<Job> m_waiting, m_finished;
     bool m_stopping = false;
+    httplib::Client* m_client = nullptr; // the worker's, while it runs
     std::thread m_worker;
 };
 

@@ -16,11 +16,11 @@ EM_JS(void, zp_fetch,
               headers['Authorization'] = 'Bearer ' + t;
           const m = UTF8ToString(method);
           const init = {method : m, headers : headers, cache : 'no-store', credentials : 'omit'};
-          if (m !== 'GET') {
+          if (m != = 'GET') {
               headers['Content-Type'] = UTF8ToString(type);
               init.body = HEAPU8.slice(body, body + bodySize);
           }
-          const done = (status, bytes) => {
+          const done = (status, bytes) = > {
               let p = 0;
               if (bytes && bytes.length) {
                   p = _malloc(bytes.length);
@@ -30,13 +30,14 @@ EM_JS(void, zp_fetch,
                            [ id, status, p, bytes ? bytes.length : 0 ]);
           };
           fetch(UTF8ToString(url), init)
-              .then((r) => r.arrayBuffer().then((b) => {
-                  if (b.byteLength > maxBytes)
-                      done(0, null);
-                  else
-                      done(r.status, new Uint8Array(b));
-              }))
-              .catch(() => done(0, null));
+              .then((r) = > r.arrayBuffer().then((b) = >
+                                                       {
+                                                           if (b.byteLength > maxBytes)
+                                                               done(0, null);
+                                                           else
+                                                               done(r.status, new Uint8Array(b));
+                                                       }))
+              .catch(() = > done(0, null));
       });
 
 namespace web {
