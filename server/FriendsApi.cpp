@@ -202,6 +202,9 @@ ApiResponse FriendsApi::route(Call& call) {
     std::string hash = tokenHash(token);
     if (!m_byToken.allow(hash))
         return apiError(429, "too many requests for this player");
+    // The busiest request finds its player in the same query as the friends.
+    if (path == "/v1/friends" && method == "GET")
+        return listFriends(hash);
     call.player = m_store.playerByToken(hash);
     if (!call.player)
         return apiError(401, "the token is not valid");
@@ -214,8 +217,6 @@ ApiResponse FriendsApi::route(Call& call) {
         return putPhoto(call);
     if (path == "/v1/friends" && method == "POST")
         return addFriend(call);
-    if (path == "/v1/friends" && method == "GET")
-        return listFriends(call);
     if (path == "/v1/posts" && method == "POST")
         return addPost(call);
     if (path == "/v1/feed" && method == "GET")
@@ -311,10 +312,12 @@ ApiResponse FriendsApi::addFriend(Call& call) {
     return ok(mutual ? 200 : 201, json{{"mutual", mutual}});
 }
 
-ApiResponse FriendsApi::listFriends(Call& call) {
+ApiResponse FriendsApi::listFriends(const std::string& tokenHash) {
     // The busiest answer, written straight out: the same JSON as the library
     // would make, without building a document of a hundred objects first.
-    std::vector<Player> players = m_store.friendsOf(call.player->id);
+    std::vector<Player> players = m_store.friendsByToken(tokenHash);
+    if (players.empty())
+        return apiError(401, "the token is not valid");
     std::string out;
     out.reserve(64 + players.size() * 96);
     out += "{\"friends\":[";
@@ -384,6 +387,8 @@ ApiResponse FriendsApi::invite(Call& call) {
         return ok(201, json{{"rewarded", true}});
     case FriendsStore::InviteResult::AlreadyInvited:
         return ok(200, json{{"rewarded", false}, {"reason", "you have named who invited you already"}});
+    case FriendsStore::InviteResult::NotNewcomer:
+        return ok(200, json{{"rewarded", false}, {"reason", "you joined before that player"}});
     case FriendsStore::InviteResult::InviterFull:
         break;
     }

@@ -56,7 +56,7 @@ class FriendsApi {
     ApiResponse me(Call& call);
     ApiResponse putScore(Call& call);
     ApiResponse addFriend(Call& call);
-    ApiResponse listFriends(Call& call);
+    ApiResponse listFriends(const std::string& tokenHash);
     ApiResponse putPhoto(Call& call);
     ApiResponse getPhoto(Call& call, int64_t id);
     ApiResponse addPost(Call& call);

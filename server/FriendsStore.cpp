@@ -223,16 +223,18 @@ bool FriendsStore::areFriends(int64_t a, int64_t b) {
     });
 }
 
-std::vector<Player> FriendsStore::friendsOf(int64_t player) {
+std::vector<Player> FriendsStore::friendsByToken(const std::string& hash) {
     return withConnection([&](SqlConnection& c) {
-        // The player's row and one join for the friends: each half uses its index.
-        auto rows = c.query("SELECT id, name, code, score, photo_version FROM players WHERE id = ?"
+        // The player's row and one join for the friends, each half on its
+        // index: who is asking and what they see in one trip to the database.
+        auto rows = c.query("SELECT id, name, code, score, photo_version FROM players WHERE token_hash = ?"
                             " UNION ALL"
-                            " SELECT p.id, p.name, p.code, p.score, p.photo_version FROM friend_requests a"
+                            " SELECT p.id, p.name, p.code, p.score, p.photo_version FROM players me"
+                            " JOIN friend_requests a ON a.player = me.id"
                             " JOIN friend_requests b ON b.player = a.friend AND b.friend = a.player"
-                            " JOIN players p ON p.id = a.friend WHERE a.player = ?"
+                            " JOIN players p ON p.id = a.friend WHERE me.token_hash = ?"
                             " ORDER BY 1",
-                            {P::integer(player), P::integer(player)});
+                            {P::text(hash), P::text(hash)});
         std::vector<Player> out;
         out.reserve(rows.size());
         for (const SqlRow& r : rows)
@@ -287,17 +289,27 @@ std::vector<Post> FriendsStore::feed(int64_t player, int limit) {
 }
 
 FriendsStore::InviteResult FriendsStore::redeemInvite(int64_t newcomer, int64_t inviter) {
+    // Someone who was there first cannot have been brought by a later player.
+    if (newcomer < inviter)
+        return InviteResult::NotNewcomer;
     return withConnection([&](SqlConnection& c) {
         return inTransaction(c, [&] {
+            // Newcomers naming the same inviter at once take turns, so the
+            // count below cannot be passed by two of them together (SQLite's
+            // writers take turns already).
+            if (m_db->dialect() == SqlDatabase::Dialect::Postgresql)
+                c.query("SELECT id FROM players WHERE id = ? FOR UPDATE", {P::integer(inviter)});
             auto mine = c.query("SELECT invited_by FROM players WHERE id = ?", {P::integer(newcomer)});
             if (mine.empty() || mine[0][0])
                 return InviteResult::AlreadyInvited;
             auto count = c.query("SELECT COUNT(*) FROM players WHERE invited_by = ?", {P::integer(inviter)});
             if (!count.empty() && asInteger(count[0][0]) >= kMaxInvitesRewarded)
                 return InviteResult::InviterFull;
-            c.query("UPDATE players SET invited_by = ? WHERE id = ?",
-                    {P::integer(inviter), P::integer(newcomer)});
-            return InviteResult::Rewarded;
+            bool named = !c.query("UPDATE players SET invited_by = ? WHERE id = ? AND invited_by IS NULL"
+                                  " RETURNING id",
+                                  {P::integer(inviter), P::integer(newcomer)})
+                              .empty();
+            return named ? InviteResult::Rewarded : InviteResult::AlreadyInvited;
         });
     });
 }

@@ -54,8 +54,9 @@ class FriendsStore {
     // Returns true once the other side has asked too.
     bool addFriend(int64_t player, int64_t other, int64_t now);
     bool areFriends(int64_t a, int64_t b);
-    // Mutual friends and the player, by id.
-    std::vector<Player> friendsOf(int64_t player);
+    // The player the token hash names and their mutual friends, by id;
+    // empty for a hash nobody has.
+    std::vector<Player> friendsByToken(const std::string& tokenHash);
 
     void setPhoto(int64_t player, const std::string& png);
     std::optional<std::string> photo(int64_t player);
@@ -64,9 +65,10 @@ class FriendsStore {
     // The player's and mutual friends' posts, newest first.
     std::vector<Post> feed(int64_t player, int limit);
 
-    enum class InviteResult { Rewarded, AlreadyInvited, InviterFull };
-    // A newcomer names who brought them; once per newcomer, and an inviter is
-    // rewarded for kMaxInvitesRewarded newcomers at most.
+    enum class InviteResult { Rewarded, AlreadyInvited, InviterFull, NotNewcomer };
+    // A newcomer names who brought them: once per newcomer, only a player who
+    // joined before them, and an inviter is rewarded for kMaxInvitesRewarded
+    // newcomers at most.
     InviteResult redeemInvite(int64_t newcomer, int64_t inviter);
     // The newcomers that rewarded this player, oldest first.
     std::vector<int64_t> invitedBy(int64_t inviter);

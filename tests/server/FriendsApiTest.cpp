@@ -1,9 +1,11 @@
 // The friends API as a table of requests and answers, on both storages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -178,6 +180,7 @@ TEST_P(FriendsApiTest, AnswersEveryRequestOfTheTable) {
         {"a code that looks like SQL", "ada", "POST", "/v1/friends", R"({"code": "' OR 1=1 --"})", 400},
         {"a number for a code", "ada", "POST", "/v1/friends", R"({"code": 12345678})", 400},
         {"the list of a friend", "ada", "GET", "/v1/friends", "", 200, "\"name\":\"Bo\"", "Cy"},
+        {"the list for an unknown token", "unknown", "GET", "/v1/friends", "", 401, "\"error\""},
         {"a request not answered shows nobody", "cy", "GET", "/v1/friends", "", 200, "\"name\":\"Cy\"",
          "Ada"},
         // photos
@@ -201,6 +204,8 @@ TEST_P(FriendsApiTest, AnswersEveryRequestOfTheTable) {
         {"naming one's own code", "cy", "POST", "/v1/invites", R"({"code": "{bo.code}"})", 201, "true"},
         {"naming a second inviter", "cy", "POST", "/v1/invites", R"({"code": "{ada.code}"})", 200, "false"},
         {"an invite with a bad code", "bo", "POST", "/v1/invites", R"({"code": "nope"})", 400},
+        {"naming someone who joined later", "ada", "POST", "/v1/invites", R"({"code": "{bo.code}"})", 200,
+         "joined before"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -275,6 +280,25 @@ TEST_P(FriendsApiTest, RewardsThreeNewcomersAtMost) {
         }
     }
     EXPECT_EQ(json::parse(call("GET", "/v1/me", "", host.token).body)["invited"], json(rewarded));
+}
+
+TEST_P(FriendsApiTest, RewardsThreeNewcomersAtMostWhenTheyAllNameTheInviterAtOnce) {
+    Someone host = join("Host");
+    std::vector<Someone> newcomers;
+    for (int i = 0; i < 8; ++i)
+        newcomers.push_back(join("New " + std::to_string(i)));
+    std::vector<int> statuses(newcomers.size());
+    {
+        std::vector<std::jthread> at;
+        for (size_t i = 0; i < newcomers.size(); ++i)
+            at.emplace_back([&, i] {
+                statuses[i] =
+                    call("POST", "/v1/invites", json{{"code", host.code}}.dump(), newcomers[i].token).status;
+            });
+    }
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 201), 3);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), 5);
+    EXPECT_EQ(json::parse(call("GET", "/v1/me", "", host.token).body)["invited"].size(), 3u);
 }
 
 TEST_P(FriendsApiTest, ShrinksALargePhotoToAFreshPng) {
