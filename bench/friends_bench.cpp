@@ -1,14 +1,15 @@
 // GET /v1/friends for players with many friends: requests a second and p99
 // latency, one request at a time on one core, on SQLite and PostgreSQL.
 //
-//   build/bench/bench_friends_bench [--players 100000] [--friends 100] [--requests 20000] [--storage
-//   sqlite|postgresql|both]
+//   build/bench/bench_friends_bench [--players 100000] [--friends 100] [--requests 20000] [--clients 4]
+//                                   [--storage sqlite|postgresql|both]
 //
 // Each player i is friends with the 50 before and the 50 after it on a ring,
 // so everyone has exactly 100 mutual friends. "api" is the request handler
 // alone (auth, query, JSON), one request after another on one core; "http"
 // adds the HTTP server, all its threads pinned to one core, with four
-// keep-alive clients on four other cores over loopback.
+// keep-alive clients on four other cores over loopback. PostgreSQL's own
+// processes are not pinned: the database is a server of its own.
 #include <httplib.h>
 #include <sched.h>
 
@@ -78,11 +79,9 @@ void populate(const std::string& url, int players, int friends) {
                      {friends::SqlParam::integer(players), friends::SqlParam::integer(players),
                       friends::SqlParam::integer(players), friends::SqlParam::integer(half)});
     });
-    if (db->dialect() == friends::SqlDatabase::Dialect::Postgresql) {
-        c->query("ANALYZE", {});
-    } else {
-        c->query("ANALYZE", {});
-    }
+    // As the database's own upkeep would have left it by then: statistics,
+    // and on PostgreSQL the pages marked all-visible for index-only scans.
+    c->query(db->dialect() == friends::SqlDatabase::Dialect::Postgresql ? "VACUUM ANALYZE" : "ANALYZE", {});
     std::printf("  populated %d players x %d friends in %.1f s\n", players, friends,
                 std::chrono::duration<double>(Clock::now() - start).count());
 }
@@ -101,7 +100,7 @@ void report(const char* what, std::vector<double>& micros, double seconds) {
                 p50 / 1000, p99 / 1000);
 }
 
-void measure(const std::string& kind, const std::string& url, int players, int requests) {
+void measure(const std::string& kind, const std::string& url, int players, int requests, int clients) {
     std::string why;
     friends::FriendsStore store(friends::SqlDatabase::open(url, why));
     friends::ApiLimits open;
@@ -125,8 +124,9 @@ void measure(const std::string& kind, const std::string& url, int players, int r
     }
     report("api", micros, std::chrono::duration<double>(Clock::now() - start).count());
 
-    // Four clients at once on other cores keep the server's one core busy.
-    constexpr int kClients = 4;
+    // Clients at once on other cores keep the server's one core busy, the
+    // database's round trips overlapping.
+    const int kClients = clients;
     friends::FriendsHttp http(api, {}, kClients);
     int port = http.bind("127.0.0.1", 0);
     std::thread server([&] {
@@ -134,10 +134,10 @@ void measure(const std::string& kind, const std::string& url, int players, int r
         http.run();
     });
     std::vector<std::vector<double>> each(kClients);
-    std::vector<std::thread> clients;
+    std::vector<std::thread> askers;
     start = Clock::now();
     for (int k = 0; k < kClients; ++k)
-        clients.emplace_back([&, k] {
+        askers.emplace_back([&, k] {
             pin(1 + k);
             std::mt19937 mine(100 + k);
             httplib::Client client("127.0.0.1", port);
@@ -153,7 +153,7 @@ void measure(const std::string& kind, const std::string& url, int players, int r
                 each[k].push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
             }
         });
-    for (auto& c : clients)
+    for (auto& c : askers)
         c.join();
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     http.stop();
@@ -168,7 +168,7 @@ void measure(const std::string& kind, const std::string& url, int players, int r
 } // namespace
 
 int main(int argc, char** argv) {
-    int players = 100000, friends = 100, requests = 20000;
+    int players = 100000, friends = 100, requests = 20000, clients = 4;
     std::string storage = "both";
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string key = argv[i];
@@ -178,26 +178,33 @@ int main(int argc, char** argv) {
             friends = std::atoi(argv[i + 1]);
         else if (key == "--requests")
             requests = std::atoi(argv[i + 1]);
+        else if (key == "--clients")
+            clients = std::atoi(argv[i + 1]);
         else if (key == "--storage")
             storage = argv[i + 1];
     }
-    if (players < friends + 1 || friends < 2 || requests < 100) {
-        std::fprintf(stderr, "friends_bench: needs --players > --friends >= 2 and --requests >= 100\n");
+    if (players < friends + 1 || friends < 2 || requests < 100 || clients < 1 || clients > 64) {
+        std::fprintf(stderr,
+                     "friends_bench: needs --players > --friends >= 2, --requests >= 100, --clients 1..64\n");
         return 2;
     }
+    // PostgreSQL is started before anything is pinned, so it runs on the
+    // machine's other cores as a database server of its own would.
+    test::TempPostgres* pg = storage != "sqlite" ? test::TempPostgres::shared() : nullptr;
     test::TempDir dir("friends-bench");
+    std::string why;
     if (storage != "postgresql") {
         std::string url = "sqlite:" + dir.file("friends.db");
-        friends::FriendsStore migrate(friends::SqlDatabase::open(url, *new std::string));
+        friends::FriendsStore migrate(friends::SqlDatabase::open(url, why));
         populate(url, players, friends);
-        measure("SQLite", url, players, requests);
+        measure("SQLite", url, players, requests, clients);
     }
     if (storage != "sqlite") {
-        if (test::TempPostgres* pg = test::TempPostgres::shared()) {
+        if (pg) {
             std::string url = pg->newDatabase();
-            { friends::FriendsStore migrate(friends::SqlDatabase::open(url, *new std::string)); }
+            { friends::FriendsStore migrate(friends::SqlDatabase::open(url, why)); }
             populate(url, players, friends);
-            measure("PostgreSQL", url, players, requests);
+            measure("PostgreSQL", url, players, requests, clients);
         }
     }
     return 0;

@@ -34,6 +34,7 @@ before(async () => {
   serviceUrl = await startService(new URL(server.url).origin);
   browser = await launch();
   const context = await browser.newContext({ viewport: { width: 1136, height: 640 }, deviceScaleFactor: 1 });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(server.url).origin });
   game = new Game(await context.newPage());
 });
 
@@ -57,5 +58,37 @@ test('the ranking joins the service and lists the player', { skip: !existsSync(p
     const code = joined.slice(-9);
     const record = await game.page.evaluate(() => JSON.parse(Module.ccall('zintara_record_json', 'string', [], [])));
     assert.equal(record.friendsCode, code);
+    game.assertNoErrors();
+  });
+
+// Another player, straight through the service's API, who has added `code` already.
+async function friendWhoAdded(code) {
+  const joined = await fetch(`${serviceUrl}/v1/players`, { method: 'POST', body: JSON.stringify({ name: 'Bo Reed' }) });
+  assert.equal(joined.status, 201);
+  const bo = await joined.json();
+  const asked = await fetch(`${serviceUrl}/v1/friends`, {
+    method: 'POST', headers: { Authorization: `Bearer ${bo.token}` }, body: JSON.stringify({ code }),
+  });
+  assert.equal(asked.status, 201);
+  return bo;
+}
+
+test('the code is copied, and a pasted code makes a friend who shows in the ranking',
+  { skip: !existsSync(program) && 'no zintara-friends' }, async () => {
+    const record = await game.page.evaluate(() => JSON.parse(Module.ccall('zintara_record_json', 'string', [], [])));
+    await game.tapUntil([885, 64], `Friends ranking: code ${record.friendsCode} copied`);
+    assert.equal(await game.page.evaluate(() => navigator.clipboard.readText()), record.friendsCode);
+    await game.waitForLine(`Message box "Your friend code": Your code ${record.friendsCode} is copied.\n` +
+      'Send it to a friend: once you have added each other,\nyou see each other\'s awards here.');
+    await game.page.click('#dialog-ok');
+
+    const bo = await friendWhoAdded(record.friendsCode);
+    // The page cannot read the clipboard at once: the player pastes into the browser's prompt.
+    const paste = (dialog) => dialog.accept(`my code is ${bo.code.toLowerCase()}`);
+    game.page.on('dialog', paste);
+    await game.tapUntil([504, 64], 'Friends ranking: add a friend pressed');
+    game.page.off('dialog', paste);
+    await game.waitForLine('Message box "Add a friend": You are friends now.', 15000);
+    await game.waitForLine('Friends ranking: high scores 22 (2 friends)', 15000);
     game.assertNoErrors();
   });

@@ -6,6 +6,7 @@
 
 // The answer's bytes are copied into the module's memory, and handed back
 // through zintara_fetch_done; an answer past the size limit counts as none.
+// (No arrow functions or strict comparisons: the formatter takes them apart.)
 EM_JS(void, zp_fetch,
       (int id, const char* method, const char* url, const char* token, const char* type, const uint8_t* body,
        int bodySize, int maxBytes),
@@ -16,11 +17,11 @@ EM_JS(void, zp_fetch,
               headers['Authorization'] = 'Bearer ' + t;
           const m = UTF8ToString(method);
           const init = {method : m, headers : headers, cache : 'no-store', credentials : 'omit'};
-          if (m != = 'GET') {
+          if (m != 'GET') {
               headers['Content-Type'] = UTF8ToString(type);
               init.body = HEAPU8.slice(body, body + bodySize);
           }
-          const done = (status, bytes) = > {
+          function done(status, bytes) {
               let p = 0;
               if (bytes && bytes.length) {
                   p = _malloc(bytes.length);
@@ -28,16 +29,17 @@ EM_JS(void, zp_fetch,
               }
               Module.ccall('zintara_fetch_done', null, [ 'number', 'number', 'number', 'number' ],
                            [ id, status, p, bytes ? bytes.length : 0 ]);
-          };
+          }
           fetch(UTF8ToString(url), init)
-              .then((r) = > r.arrayBuffer().then((b) = >
-                                                       {
-                                                           if (b.byteLength > maxBytes)
-                                                               done(0, null);
-                                                           else
-                                                               done(r.status, new Uint8Array(b));
-                                                       }))
-              .catch(() = > done(0, null));
+              .then(function(r) {
+                  return r.arrayBuffer().then(function(b) {
+                      if (b.byteLength > maxBytes)
+                          done(0, null);
+                      else
+                          done(r.status, new Uint8Array(b));
+                  });
+              })
+              .catch(function() { done(0, null); });
       });
 
 namespace web {

@@ -60,7 +60,7 @@ EM_JS(int, zp_query_flag, (const char* name),
       { return new URLSearchParams(location.search).has(UTF8ToString(name)) ? 1 : 0; });
 // "?friends=URL" plays against that friends service; the text is the caller's to free.
 EM_JS(char*, zp_query_text, (const char* name), {
-    const v = new URLSearchParams(location.search).get(UTF8ToString(name)) || '';
+    const v = new URLSearchParams(location.search).get(UTF8ToString(name)) || "";
     const n = lengthBytesUTF8(v) + 1;
     const p = _malloc(n);
     stringToUTF8(v, p, n);
