@@ -147,15 +147,8 @@ class PostgresDatabase : public SqlDatabase {
 
 } // namespace
 
-std::unique_ptr<SqlDatabase> openPostgres(const std::string& url, std::string& why) {
-    auto db = std::make_unique<PostgresDatabase>(url);
-    try {
-        db->connect();
-    } catch (const SqlError& e) {
-        why = e.what();
-        return nullptr;
-    }
-    return db;
+std::unique_ptr<SqlDatabase> openPostgres(const std::string& url, std::string&) {
+    return std::make_unique<PostgresDatabase>(url);
 }
 
 } // namespace friends

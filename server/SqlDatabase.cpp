@@ -15,12 +15,23 @@ int64_t asInteger(const std::optional<std::string>& column) {
 }
 
 std::unique_ptr<SqlDatabase> SqlDatabase::open(const std::string& url, std::string& why) {
+    std::unique_ptr<SqlDatabase> db;
     if (url.rfind("sqlite:", 0) == 0)
-        return openSqlite(url.substr(7), why);
-    if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
-        return openPostgres(url, why);
-    why = "the database must be sqlite:PATH or postgresql://...";
-    return nullptr;
+        db = openSqlite(url.substr(7), why);
+    else if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
+        db = openPostgres(url, why);
+    else
+        why = "the database must be sqlite:PATH or postgresql://...";
+    if (!db)
+        return nullptr;
+    // One connection now, so a database that cannot be used is told at once.
+    try {
+        db->connect();
+    } catch (const SqlError& e) {
+        why = e.what();
+        return nullptr;
+    }
+    return db;
 }
 
 } // namespace friends

@@ -130,14 +130,7 @@ std::unique_ptr<SqlDatabase> openSqlite(const std::string& path, std::string& wh
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty())
         std::filesystem::create_directories(parent, ec);
-    auto db = std::make_unique<SqliteDatabase>(path);
-    try {
-        db->connect();
-    } catch (const SqlError& e) {
-        why = e.what();
-        return nullptr;
-    }
-    return db;
+    return std::make_unique<SqliteDatabase>(path);
 }
 
 } // namespace friends
