@@ -6,8 +6,20 @@
 
 namespace friends {
 
-FriendsHttp::FriendsHttp(FriendsApi& api, std::vector<std::string> allowedOrigins, int threads)
-    : m_api(api), m_origins(std::move(allowedOrigins)), m_server(std::make_unique<httplib::Server>()) {
+namespace {
+// The address the last proxy saw: the final entry of X-Forwarded-For.
+std::string forwardedFor(const std::string& header) {
+    size_t comma = header.rfind(',');
+    std::string last = comma == std::string::npos ? header : header.substr(comma + 1);
+    size_t begin = last.find_first_not_of(" \t"), end = last.find_last_not_of(" \t");
+    return begin == std::string::npos ? "" : last.substr(begin, end - begin + 1);
+}
+} // namespace
+
+FriendsHttp::FriendsHttp(FriendsApi& api, std::vector<std::string> allowedOrigins, int threads,
+                         std::vector<std::string> trustedProxies)
+    : m_api(api), m_origins(std::move(allowedOrigins)), m_proxies(std::move(trustedProxies)),
+      m_server(std::make_unique<httplib::Server>()) {
     auto& s = *m_server;
     s.new_task_queue = [threads] {
         return new httplib::ThreadPool(static_cast<size_t>(std::max(1, threads)));
@@ -33,8 +45,12 @@ FriendsHttp::FriendsHttp(FriendsApi& api, std::vector<std::string> allowedOrigin
         res.set_header("Access-Control-Max-Age", "600");
     };
     auto serve = [this, cors](const httplib::Request& req, httplib::Response& res) {
-        ApiResponse answer = m_api.handle(
-            {req.method, req.path, req.get_header_value("Authorization"), req.body, req.remote_addr});
+        std::string peer = req.remote_addr;
+        if (std::find(m_proxies.begin(), m_proxies.end(), peer) != m_proxies.end())
+            if (std::string client = forwardedFor(req.get_header_value("X-Forwarded-For")); !client.empty())
+                peer = client;
+        ApiResponse answer =
+            m_api.handle({req.method, req.path, req.get_header_value("Authorization"), req.body, peer});
         res.status = answer.status;
         if (!answer.body.empty())
             res.set_content(answer.body, answer.contentType.c_str());

@@ -1,7 +1,7 @@
 // zintara-friends: the friends service the game's players share.
 //
 //   zintara-friends [--host 127.0.0.1] [--port 8090] [--db sqlite:PATH | --db postgresql://...]
-//                   [--allow-origin https://play.example.org]...
+//                   [--allow-origin https://play.example.org]... [--proxy 127.0.0.1]...
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     int port = 8090;
     std::string db = defaultDatabase();
     std::vector<std::string> origins;
+    std::vector<std::string> proxies;
     int threads = 8;
     friends::ApiLimits limits;
     app.add_option("--host", host, "Address to listen on")->capture_default_str();
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--db", db, "sqlite:PATH or postgresql://USER@HOST/DB")->capture_default_str();
     app.add_option("--allow-origin", origins, "A web page origin that may call the service (\"*\": any)");
+    app.add_option("--proxy", proxies,
+                   "The address of a reverse proxy in front, whose X-Forwarded-For names the client");
     app.add_option("--threads", threads, "Requests served at once")
         ->check(CLI::Range(1, 256))
         ->capture_default_str();
@@ -79,7 +82,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     friends::FriendsApi api(*store, limits);
-    friends::FriendsHttp http(api, origins, threads);
+    friends::FriendsHttp http(api, origins, threads, proxies);
     int bound = http.bind(host, port);
     if (bound < 0) {
         std::cerr << "zintara-friends: cannot listen on " << host << ":" << port << "\n";
