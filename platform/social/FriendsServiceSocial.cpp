@@ -216,18 +216,57 @@ void FriendsServiceSocial::ensurePlayer(std::function<void(bool, const std::stri
     if (m_joining)
         return;
     m_joining = true;
-    std::string name = kDefaultName;
+    std::string name;
     if (auto text = readFile(fs::path(m_dataDir) / OfflineSocial::kProfileFile, 1 << 20)) {
         std::string problem;
         if (auto profile = SocialProfile::parse(*text, problem)) {
-            std::string full = profile->player.firstName;
+            name = profile->player.firstName;
             if (!profile->player.lastName.empty())
-                full += (full.empty() ? "" : " ") + profile->player.lastName;
-            if (!full.empty())
-                name = full.substr(0, 160);
+                name += (name.empty() ? "" : " ") + profile->player.lastName;
         }
     }
-    call({"POST", "/v1/players", json{{"name", name}}.dump()}, [this](const HttpAnswer& a) {
+    join(fittedName(name));
+}
+
+std::string FriendsServiceSocial::fittedName(const std::string& name) {
+    // The service takes 1 to 40 characters of text, trimmed: the profile's
+    // name cut to fit, anything but printable UTF-8 left out.
+    std::string out;
+    int count = 0;
+    for (size_t i = 0; i < name.size() && count < kMaxNameCharacters;) {
+        auto c = static_cast<unsigned char>(name[i]);
+        size_t n = c < 0x80             ? 1
+                   : (c & 0xE0) == 0xC0 ? 2
+                   : (c & 0xF0) == 0xE0 ? 3
+                   : (c & 0xF8) == 0xF0 ? 4
+                                        : 0;
+        bool whole = n > 0 && i + n <= name.size();
+        for (size_t k = 1; whole && k < n; ++k)
+            whole = (static_cast<unsigned char>(name[i + k]) & 0xC0) == 0x80;
+        bool control =
+            c < 0x20 || c == 0x7F || (c == 0xC2 && whole && static_cast<unsigned char>(name[i + 1]) < 0xA0);
+        bool leadingSpace = out.empty() && c == ' ';
+        if (whole && !control && !leadingSpace) {
+            out.append(name, i, n);
+            ++count;
+        }
+        i += whole ? n : 1;
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out.empty() ? kDefaultName : out;
+}
+
+void FriendsServiceSocial::join(const std::string& name) {
+    std::string body = json{{"name", name}}.dump(-1, ' ', false, json::error_handler_t::replace);
+    call({"POST", "/v1/players", body}, [this, name](const HttpAnswer& a) {
+        if (a.status == 400 && name != kDefaultName) {
+            // A name this service will not take: join all the same, under the plain one.
+            eng::log("Friends service: the name was refused (%s); joining as \"%s\"", why(a).c_str(),
+                     kDefaultName);
+            join(kDefaultName);
+            return;
+        }
         m_joining = false;
         bool ok = false;
         std::string problem = why(a);

@@ -32,6 +32,7 @@ class FriendsServiceSocial : public SocialService {
     static constexpr double kScoreCheckSeconds = 5;
     static constexpr const char* kPhotoFolder = "social/friends-photos";
     static constexpr const char* kDefaultName = "Player";
+    static constexpr int kMaxNameCharacters = 40;
 
     FriendsServiceSocial(std::string dataDir, std::string serverUrl,
                          std::unique_ptr<HttpTransport> transport);
@@ -39,6 +40,8 @@ class FriendsServiceSocial : public SocialService {
     // "https://...", without a trailing slash); nothing, with a log line, for
     // one that cannot be a service's address.
     static std::optional<std::string> serviceAddress(const std::string& url);
+    // The name to join as: up to kMaxNameCharacters of printable UTF-8, else kDefaultName.
+    static std::string fittedName(const std::string& name);
     ~FriendsServiceSocial() override;
     FriendsServiceSocial(const FriendsServiceSocial&) = delete;
     FriendsServiceSocial& operator=(const FriendsServiceSocial&) = delete;
@@ -68,6 +71,7 @@ class FriendsServiceSocial : public SocialService {
     void call(HttpRequest request, Answered done);
     // Makes the player on the service when the record has none; ok = a token is there.
     void ensurePlayer(std::function<void(bool ok, const std::string& why)> then);
+    void join(const std::string& name);
     void forgetPlayer();
     void flushScore();
     void uploadOwnPhoto();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -100,6 +102,43 @@ TEST_F(FriendsClient, JoinsOnceAndSendsTheTokenFromThenOn) {
     EXPECT_EQ(http->pending[0].first.token, kToken);
     EXPECT_EQ(client->friendCode(), "K7QF-2M9X");
     EXPECT_EQ(eng::KeyValueStore::shared().getString("friendsToken", ""), kToken);
+}
+
+TEST(FriendsClientName, FitsTheProfilesNameToWhatTheServiceTakes) {
+    std::string han54, han40, a45(45, 'a');
+    for (int i = 0; i < 54; ++i)
+        han54 += "\u674e";
+    for (int i = 0; i < 40; ++i)
+        han40 += "\u674e";
+    const std::pair<std::string, std::string> names[] = {
+        {"", "Player"},
+        {"Ada Moss", "Ada Moss"},
+        {"Zo\u00eb \u00c5ngstr\u00f6m", "Zo\u00eb \u00c5ngstr\u00f6m"},
+        {a45, std::string(40, 'a')},
+        {han54, han40},
+        {"  Ada\x07 Moss  ", "Ada Moss"},
+        {"Ada\xc2\x85", "Ada"},
+        {"\x01\x02", "Player"},
+        {"\xe6\x9d", "Player"},
+        {"   ", "Player"},
+    };
+    for (const auto& [profile, joined] : names)
+        EXPECT_EQ(social::FriendsServiceSocial::fittedName(profile), joined) << profile;
+}
+
+TEST_F(FriendsClient, JoinsUnderThePlainNameWhenItsOwnIsRefused) {
+    std::filesystem::create_directories(std::filesystem::path(game.dataDir()) / "social");
+    std::ofstream(std::filesystem::path(game.dataDir()) / "social" / "profile.json")
+        << R"({"player": {"firstName": "\u00a0", "lastName": "", "id": "1"}, "friends": []})";
+    client->login(true);
+    HttpRequest first = http->answer(400, R"({"error": "\"name\" must be 1 to 40 characters of text"})");
+    EXPECT_EQ(json::parse(first.body)["name"], "\u00a0");
+    game.frames(2);
+    ASSERT_EQ(http->pending.size(), 1u) << "joined again";
+    EXPECT_EQ(json::parse(http->pending[0].first.body)["name"], "Player");
+    http->answer(201, kJoined);
+    game.frames(2);
+    EXPECT_EQ(heard.sessions, std::vector<int>{social::kSessionLoggedIn});
 }
 
 TEST_F(FriendsClient, RefusesAMalformedJoin) {
