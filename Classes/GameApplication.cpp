@@ -71,6 +71,8 @@ bool GameApplication::launch() {
     auto& service = social::SocialService::shared();
     service.setFacebookDelegate(this);
     service.setTwitterDelegate(this);
+    // A network that keeps scores itself hears of every new award.
+    service.followScore([] { return AwardScore::playerScore(); });
 
     // Our engine has no separate view or projection to hand over: the frame
     // size the host gave is the view, and drawing is always 2D.

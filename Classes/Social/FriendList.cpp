@@ -1,6 +1,7 @@
 #include "Social/FriendList.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <numeric>
@@ -293,6 +294,8 @@ void FriendList::fbUserDetailCallback(int, const std::string&, const social::Soc
         return;
     }
     m_userId = user->id;
+    if (std::string code = network().friendCode(); !code.empty())
+        showFriendCode(code);
     showHighScoreList();
 }
 
@@ -422,6 +425,79 @@ void FriendList::fbSendRequestCallback(int code, const std::string&,
     long total = HostCalls::addCheatsGetTotal(fresh);
     eng::Host::messageBox(eng::format("YOU GET %d CHEAT\nYOU HAVE %ld CHEATS", fresh, total),
                           "CONGRATULATIONS!");
+}
+
+// --- friend codes ---------------------------------------------------------------------------
+
+void FriendList::showFriendCode(const std::string& code) {
+    if (m_codeButton)
+        return;
+    // The two empty boxes under the table: the code on the right, adding on the left.
+    auto makeButton = [this](const PieceLayout& piece, const std::string& text, int size,
+                             void (FriendList::*pressed)(eng::Ref*)) {
+        auto button =
+            TouchableSprite::createWithFile(piece.image, 0, 0, 0, true, true, TouchPriority::kWidget, true);
+        button->setColor(piece.colour);
+        button->setPosition(m_cx + piece.offset.x, m_cy + piece.offset.y);
+        button->setIsButton(true);
+        button->setEndedAction(this, pressed, button.get());
+        auto label = eng::TextLabel::create(text, "imagine_font.ttf", size);
+        label->setColor(kRed);
+        eng::Size box = button->getContentSize();
+        label->setPosition(box.width / 2, box.height / 2);
+        button->addChild(label);
+        addChild(button, 1);
+        return button.get();
+    };
+    m_codeButton = makeButton(kPieces[8], "YOUR CODE\n" + code, 26, &FriendList::copyCodePressed);
+    m_addFriendButton = makeButton(kPieces[7], "ADD A\nFRIEND", 26, &FriendList::addFriendPressed);
+}
+
+void FriendList::copyCodePressed(eng::Ref*) {
+    std::string code = network().friendCode();
+    eng::log("Friends ranking: code %s copied", code.c_str());
+    eng::Host::setClipboardText(code);
+    eng::Host::messageBox("Your code " + code +
+                              " is copied.\nSend it to a friend: once you have added each other,\n"
+                              "you see each other's awards here.",
+                          "Your friend code");
+}
+
+void FriendList::addFriendPressed(eng::Ref*) {
+    // A code is eight letters and digits, a dash in the middle; a friend may
+    // have sent it inside a sentence. Nothing but the code is sent anywhere.
+    std::string copied = eng::Host::clipboardText().substr(0, 200);
+    std::string code, word;
+    for (size_t i = 0; i <= copied.size(); ++i) {
+        unsigned char ch = i < copied.size() ? static_cast<unsigned char>(copied[i]) : ' ';
+        if (std::isalnum(ch)) {
+            word += static_cast<char>(std::toupper(ch));
+        } else if (ch != '-') {
+            if (word.size() == 8)
+                code = word;
+            word.clear();
+        }
+    }
+    eng::log("Friends ranking: add a friend pressed");
+    if (code.size() != 8) {
+        eng::Host::messageBox("Copy a friend's code, such as K7QF-2M9X,\nthen tap ADD A FRIEND.",
+                              "Add a friend");
+        return;
+    }
+    network().addFriend(code.substr(0, 4) + "-" + code.substr(4));
+}
+
+void FriendList::friendAddedCallback(int code, const std::string& message) {
+    if (code == social::kFriendMutual) {
+        eng::Host::messageBox("You are friends now.", "Add a friend");
+        showHighScoreList();
+    } else if (code == social::kFriendAsked) {
+        eng::Host::messageBox("Friend added. You see each other's awards\nonce they add your code " +
+                                  network().friendCode() + " too.",
+                              "Add a friend");
+    } else {
+        eng::Host::messageBox(message, "Add a friend");
+    }
 }
 
 // --- buttons -------------------------------------------------------------------------------

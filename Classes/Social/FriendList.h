@@ -57,6 +57,7 @@ class FriendList : public eng::Layer,
     void fbUserPhotoCallback(const std::string& path) override;
     void fbSendRequestCallback(int code, const std::string& message,
                                const std::vector<std::string>& recipients) override;
+    void friendAddedCallback(int code, const std::string& message) override;
 
     // --- the flow ----------------------------------------------------------------------
     // Refused with a message box while a download runs.
@@ -72,6 +73,9 @@ class FriendList : public eng::Layer,
     // --- buttons -------------------------------------------------------------------------
     void inviteFBFriendPressed(eng::Ref* sender);
     void backToMainMenu(eng::Ref* sender);
+    // On a network of friend codes: the code copied, a copied code added.
+    void copyCodePressed(eng::Ref* sender);
+    void addFriendPressed(eng::Ref* sender);
     // The back key: Back, once it can be pressed.
     void backKeyPressed();
 
@@ -88,12 +92,16 @@ class FriendList : public eng::Layer,
     eng::TextLabel* noFriendsNote() const { return m_noFriendsNote; }
     static constexpr const char* kNoFriendsText =
         "No friends are connected. Add a profile: social/profile.json in your data folder";
+    // Shown once the network has told the player's friend code; null before.
+    TouchableSprite* codeButton() const { return m_codeButton; }
+    TouchableSprite* addFriendButton() const { return m_addFriendButton; }
 
   private:
     void initSceneGraphic();
     void buildLoadingWindow();
     // Without a login: the player alone, and how to bring friends in.
     void showOwnRowAlone();
+    void showFriendCode(const std::string& code);
     // The decoded photo file, kept for the rows that show it again; null when
     // there is none or it cannot be read.
     eng::RefPtr<eng::Texture> photoTexture(const std::string& path);
@@ -114,4 +122,6 @@ class FriendList : public eng::Layer,
     eng::TextLabel* m_noFriendsNote = nullptr;
     eng::Sprite* m_separator = nullptr;
     TouchableSprite* m_buttons[kPieceCount] = {};
+    TouchableSprite* m_codeButton = nullptr;
+    TouchableSprite* m_addFriendButton = nullptr;
 };

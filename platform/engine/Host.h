@@ -1,6 +1,6 @@
 #pragma once
 // What the game may ask of the platform outside drawing and sound: open a
-// link, show a message box.
+// link, show a message box, share a line of text through the clipboard.
 #include <string>
 
 namespace eng {
@@ -10,6 +10,9 @@ class HostServices {
     virtual ~HostServices() = default;
     virtual void openLink(const std::string& url) = 0;
     virtual void messageBox(const std::string& text, const std::string& title) = 0;
+    // "" when there is no clipboard or nothing text on it.
+    virtual std::string clipboardText() { return {}; }
+    virtual void setClipboardText(const std::string& /*text*/) {}
 };
 
 class Host {
@@ -21,6 +24,8 @@ class Host {
     static void messageBox(const std::string& text, const std::string& title) {
         services().messageBox(text, title);
     }
+    static std::string clipboardText() { return services().clipboardText(); }
+    static void setClipboardText(const std::string& text) { services().setClipboardText(text); }
 };
 
 } // namespace eng

@@ -47,6 +47,11 @@ constexpr int kIncomingInformation = 46;
 constexpr int kHighScoresFetched = 22;
 constexpr int kHighScoresFailed = 23;
 
+// friendAddedCallback
+constexpr int kFriendAsked = 50;  // the other side has not added back yet
+constexpr int kFriendMutual = 51; // friends now: each sees the other
+constexpr int kFriendAddFailed = 52;
+
 // twitterCallback
 constexpr int kTweetSent = 1;
 constexpr int kTweetFailed = 0;

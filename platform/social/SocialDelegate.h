@@ -29,6 +29,8 @@ class SocialDelegate {
                                       const std::vector<SocialFriend>* /*friends*/) {}
     // path: a local image file, empty when the friend has no photo.
     virtual void fbUserPhotoCallback(const std::string& /*path*/) {}
+    // The answer to addFriend: kFriendAsked, kFriendMutual or kFriendAddFailed.
+    virtual void friendAddedCallback(int /*code*/, const std::string& /*message*/) {}
     virtual void twitterCallback(int /*code*/, const std::string& /*message*/) {}
     virtual void fbPostPhotoCallback(int /*code*/, const std::string& /*message*/) {}
     virtual void mailCallback(int /*code*/, const std::string& /*message*/) {}

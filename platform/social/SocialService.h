@@ -4,6 +4,7 @@
 // Facebook or Twitter receiver set at the time they arrive, never from inside
 // the request.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,15 @@ class SocialService {
     virtual bool isNetworkReachable(const std::string& hostName) = 0;
     // No answer the game listens to.
     virtual void tweet(const std::string& text, const std::string& imageFile) = 0;
+
+    // A network where friends add each other by code (the friends service):
+    // the player's own code, empty until known and on networks without codes.
+    virtual std::string friendCode() { return {}; }
+    // The player's packed award score, read now and then by a network that
+    // posts it whenever it changes; others ignore it.
+    virtual void followScore(std::function<uint64_t()> /*score*/) {}
+    // Answer: friendAddedCallback; none on networks without codes.
+    virtual void addFriend(const std::string& /*code*/) {}
 
     // The player record keeps invited friends in 16-character slots, the
     // first 15 being the identifier. An identifier is fitted to 15 characters

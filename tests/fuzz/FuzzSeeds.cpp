@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
         break;
     }
 
-    for (const char* harness : {"image", "photo"}) {
+    for (const char* harness : {"image", "photo", "upload"}) {
         write(harness, "small.png", smallPicture(false));
         write(harness, "small.jpg", smallPicture(true));
         fromAssets(assets, harness, ".png", 3, 16 * 1024);

@@ -8,6 +8,7 @@
 #include "GameApplication.h"
 #include "OffscreenShot.h"
 #include "TempDir.h"
+#include "backend/net/ThreadedHttpTransport.h"
 #include "engine/Audio.h"
 #include "engine/BitmapLabel.h"
 #include "engine/Host.h"
@@ -79,6 +80,9 @@ void GameDriver::setUp() {
     });
 
     host::setDataDir(m_dataDir);
+    if (!m_options.friendsServer.empty() &&
+        (m_social = backend::connectFriendsService(m_dataDir, m_options.friendsServer)))
+        social::SocialService::setShared(m_social.get());
     if (m_options.boot) {
         host::start(nullptr, m_options.width, m_options.height);
     } else {
@@ -89,6 +93,10 @@ void GameDriver::setUp() {
 
 GameDriver::~GameDriver() {
     host::shutdownForTests();
+    if (m_social) {
+        social::SocialService::setShared(nullptr);
+        m_social.reset();
+    }
     eng::SceneManager::instance().reset();
     eng::SpriteFrameCache::instance().clear();
     eng::TextureCache::instance().clear();

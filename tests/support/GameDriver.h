@@ -20,6 +20,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "social/SocialService.h"
 
 namespace test {
 
@@ -38,6 +39,9 @@ class GameDriver {
         bool failOnMissingResource = true;
         // The resource root holding iphonehd/ (empty: the built assets).
         std::string resourceRoot = {};
+        // Play against the friends service at this address, as the desktop
+        // program's --friends-server does; empty: the offline layer.
+        std::string friendsServer = {};
     };
 
     GameDriver();
@@ -139,6 +143,7 @@ class GameDriver {
     eng::RecordingAudio m_audio;
     eng::RecordingHost m_host;
     backend::LibraryPhotoDecoder m_photos;
+    std::unique_ptr<social::SocialService> m_social;
     std::vector<std::string> m_log;
     bool m_twin = false;
 };

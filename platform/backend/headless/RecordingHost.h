@@ -15,6 +15,8 @@ class RecordingHost : public HostServices {
     };
     void openLink(const std::string& url) override;
     void messageBox(const std::string& text, const std::string& title) override;
+    std::string clipboardText() override { return m_clipboard; }
+    void setClipboardText(const std::string& text) override { m_clipboard = text; }
 
     const std::vector<std::string>& links() const { return m_links; }
     const std::vector<MessageBox>& messageBoxes() const { return m_boxes; }
@@ -26,6 +28,7 @@ class RecordingHost : public HostServices {
   private:
     std::vector<std::string> m_links;
     std::vector<MessageBox> m_boxes;
+    std::string m_clipboard;
 };
 
 } // namespace eng

@@ -18,4 +18,15 @@ void SdlHostServices::messageBox(const std::string& text, const std::string& tit
         eng::log("Cannot show the message box: %s", SDL_GetError());
 }
 
+std::string SdlHostServices::clipboardText() {
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+}
+
+void SdlHostServices::setClipboardText(const std::string& text) {
+    SDL_SetClipboardText(text.c_str());
+}
+
 } // namespace sdl

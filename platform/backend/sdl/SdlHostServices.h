@@ -14,6 +14,8 @@ class SdlHostServices : public eng::HostServices {
 
     void openLink(const std::string& url) override;
     void messageBox(const std::string& text, const std::string& title) override;
+    std::string clipboardText() override;
+    void setClipboardText(const std::string& text) override;
 
   private:
     SDL_Window* m_window;

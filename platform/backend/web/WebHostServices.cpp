@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
 #include "engine/Log.h"
 
 // Without the page's own dialog (a bare shell) the text still reaches the
@@ -24,6 +26,25 @@ EM_JS(void, zh_message_box, (const char* title, const char* text), {
         console.log(UTF8ToString(title) + ': ' + UTF8ToString(text));
 });
 
+// Called from a tap's frame, well inside the browser's window for a user's gesture.
+EM_JS(void, zh_set_clipboard, (const char* text), {
+    const value = UTF8ToString(text);
+    if (navigator.clipboard && navigator.clipboard.writeText)
+        navigator.clipboard.writeText(value).catch(function(e) { console.log("Clipboard refused: " + e); });
+});
+// The caller frees the answer; "" when the player cancels.
+EM_JS(char*, zh_ask_pasted, (), {
+    let value = "";
+    try {
+        value = window.prompt("Paste the code here:", "") || "";
+    } catch (e) {
+    }
+    const n = lengthBytesUTF8(value) + 1;
+    const p = _malloc(n);
+    stringToUTF8(value, p, n);
+    return p;
+});
+
 namespace web {
 
 void WebHostServices::openLink(const std::string& url) {
@@ -34,6 +55,17 @@ void WebHostServices::openLink(const std::string& url) {
 void WebHostServices::messageBox(const std::string& text, const std::string& title) {
     eng::log("Message box \"%s\": %s", title.c_str(), text.c_str());
     zh_message_box(title.c_str(), text.c_str());
+}
+
+std::string WebHostServices::clipboardText() {
+    char* pasted = zh_ask_pasted();
+    std::string text = pasted ? pasted : "";
+    std::free(pasted);
+    return text;
+}
+
+void WebHostServices::setClipboardText(const std::string& text) {
+    zh_set_clipboard(text.c_str());
 }
 
 } // namespace web

@@ -94,6 +94,10 @@ DesktopOptions::Parsed DesktopOptions::parse(int argc, const char* const* argv, 
                 return Calendar::parse(s) ? std::string() : "expected a real date as YYYY-MM-DD, not " + s;
             },
             ""));
+    app.add_option(
+           "--friends-server", o.friendsServer,
+           "Play against the friends service at URL (default: the record's friendsServer, else offline)")
+        ->type_name("URL");
     app.set_version_flag("--version", std::string("zintara ") + ZINTARA_VERSION);
     app.footer(std::string(kHelpFooter) +
                "\nThe player's record: player.sqlite in the data folder, by default\n"

@@ -30,6 +30,8 @@ struct DesktopOptions {
     bool workout = false;
     // YYYY-MM-DD: the day for the workout, instead of the clock's.
     std::string today;
+    // The friends service to play against; empty: the record's "friendsServer", else offline.
+    std::string friendsServer;
 
     struct Parsed;
     // Help and version are written to `out`, errors (naming the option) to `err`.

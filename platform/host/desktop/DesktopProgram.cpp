@@ -13,6 +13,7 @@
 #include <iterator>
 #include <vector>
 
+#include "backend/net/ThreadedHttpTransport.h"
 #include "backend/sdl/SdlAudioDevice.h"
 #include "backend/sdl/SdlHostServices.h"
 #include "backend/sdl/SdlRenderDevice.h"
@@ -161,6 +162,13 @@ int DesktopProgram::setUp() {
     eng::AttemptLog::setShared(m_attempts.get());
     host::setDataDir(m_dataDir);
     eng::PhotoDecoder::setShared(&m_photos);
+    {
+        std::string friends = m_options.friendsServer.empty()
+                                  ? eng::KeyValueStore::shared().getString("friendsServer", "")
+                                  : m_options.friendsServer;
+        if (!friends.empty() && (m_social = backend::connectFriendsService(m_dataDir, friends)))
+            social::SocialService::setShared(m_social.get());
+    }
 
     if (m_options.headless) {
         m_device = sdl::SdlRenderDevice::createOffscreen(m_options.width, m_options.height);
@@ -225,6 +233,10 @@ void DesktopProgram::tearDown() {
     if (m_device && !scenes.hasEnded())
         scenes.end();
     scenes.setRenderer(nullptr);
+    if (m_social) {
+        social::SocialService::setShared(nullptr);
+        m_social.reset();
+    }
     eng::Audio::setDevice(nullptr);
     m_audio.reset();
     m_silentAudio.reset();

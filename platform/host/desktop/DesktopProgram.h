@@ -24,6 +24,7 @@
 #include "host/desktop/LineReader.h"
 #include "host/desktop/ScriptPlayer.h"
 #include "host/desktop/ScriptTarget.h"
+#include "social/SocialService.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -103,6 +104,8 @@ class DesktopProgram : private ScriptTarget {
     std::unique_ptr<eng::KeyValueStore> m_store;
     std::unique_ptr<eng::AttemptLog> m_attempts;
     std::unique_ptr<eng::HostServices> m_services;
+    // Installed instead of the offline layer when a friends service is named.
+    std::unique_ptr<social::SocialService> m_social;
     backend::LibraryPhotoDecoder m_photos;
     SDL_Window* m_window = nullptr;
     bool m_sdlVideo = false;

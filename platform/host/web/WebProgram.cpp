@@ -9,6 +9,7 @@
 
 #include "BackKey.h"
 #include "LevelFlow/DropMenu.h"
+#include "backend/web/FetchHttpTransport.h"
 #include "backend/web/WebAudioDevice.h"
 #include "backend/web/WebGlRenderDevice.h"
 #include "backend/web/WebHostServices.h"
@@ -24,6 +25,7 @@
 #include "host/HostConfig.h"
 #include "host/HostEntry.h"
 #include "host/web/NotifyingStore.h"
+#include "social/FriendsServiceSocial.h"
 
 // --- the page's side (pre.js, page.js) -------------------------------------------
 
@@ -56,6 +58,14 @@ EM_JS(void, zp_frame_captured, (const uint8_t* rgba, int width, int height), {
 // "?verbose" logs scene changes and sounds; "?seed=N" fixes the random seed.
 EM_JS(int, zp_query_flag, (const char* name),
       { return new URLSearchParams(location.search).has(UTF8ToString(name)) ? 1 : 0; });
+// "?friends=URL" plays against that friends service; the text is the caller's to free.
+EM_JS(char*, zp_query_text, (const char* name), {
+    const v = new URLSearchParams(location.search).get(UTF8ToString(name)) || "";
+    const n = lengthBytesUTF8(v) + 1;
+    const p = _malloc(n);
+    stringToUTF8(v, p, n);
+    return p;
+});
 EM_JS(int, zp_query_number, (const char* name, int fallback), {
     const v = new URLSearchParams(location.search).get(UTF8ToString(name));
     const n = v == null ? NaN : parseInt(v, 10);
@@ -103,6 +113,19 @@ bool WebProgram::run() {
     eng::KeyValueStore::setShared(m_store.get());
     eng::AttemptLog::setShared(m_attempts.get());
     host::setDataDir(kDataDir);
+    {
+        char* asked = zp_query_text("friends");
+        std::string friends = asked ? asked : "";
+        std::free(asked);
+        if (friends.empty())
+            friends = m_store->getString("friendsServer", "");
+        if (!friends.empty())
+            if (auto base = social::FriendsServiceSocial::serviceAddress(friends)) {
+                m_social = std::make_unique<social::FriendsServiceSocial>(
+                    kDataDir, *base, std::make_unique<FetchHttpTransport>(*base));
+                social::SocialService::setShared(m_social.get());
+            }
+    }
 
     m_device = WebGlRenderDevice::create(kCanvas);
     if (!m_device) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "host/web/PointerRelay.h"
+#include "social/SocialService.h"
 
 namespace eng {
 class AttemptLog;
@@ -70,6 +71,8 @@ class WebProgram {
     std::unique_ptr<WebGlRenderDevice> m_device;
     std::unique_ptr<eng::Renderer> m_renderer;
     std::unique_ptr<WebAudioDevice> m_audio;
+    // Instead of the offline layer when "?friends=URL" or the record's friendsServer names a service.
+    std::unique_ptr<social::SocialService> m_social;
     PointerRelay m_pointers;
 
     double m_lastStep = 0;

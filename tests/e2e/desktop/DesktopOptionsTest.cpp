@@ -35,7 +35,8 @@ TEST(DesktopOptions, DefaultsAreAWindowOfTheDefaultFrame) {
 
 TEST(DesktopOptions, ReadsEveryOption) {
     auto p = parse({"--data-dir", "/d", "--resources=/r", "--seed", "42", "--size", "1024x768", "--headless",
-                    "--script", "s.txt", "--log", "l.txt", "--verbose"});
+                    "--script", "s.txt", "--log", "l.txt", "--verbose", "--friends-server",
+                    "https://friends.example.org"});
     ASSERT_FALSE(p.exitStatus);
     const DesktopOptions& o = p.options;
     EXPECT_EQ(o.dataDir, "/d");
@@ -48,6 +49,7 @@ TEST(DesktopOptions, ReadsEveryOption) {
     EXPECT_EQ(o.script, "s.txt");
     EXPECT_EQ(o.logFile, "l.txt");
     EXPECT_TRUE(o.verbose);
+    EXPECT_EQ(o.friendsServer, "https://friends.example.org");
 }
 
 TEST(DesktopOptions, RefusesWhatItDoesNotKnowNamingIt) {
