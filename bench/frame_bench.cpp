@@ -1,9 +1,11 @@
-// What a frame of the busiest screens costs on the software renderer, as a
+// What a frame of each settled screen costs on the software renderer, as a
 // ratio to the floor: one opaque full-screen texture copy of the same size
 // on the same renderer. Each screen is reached as a player reaches it, then
 // the same frame is drawn once per iteration. The ratios are printed at the
 // end. --coverage prints instead how often each screen's quads cover the
-// output, split by kind; --shots DIR [WxH] writes each screen as a PNG.
+// output, split by kind; --shots DIR writes DIR/<screen>.png of the very
+// frame each screen's benchmark timed (add --benchmark_min_time=0 for one
+// frame of each).
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -13,9 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,7 @@
 #include "engine/Texture.h"
 #include "engine/resources/Image.h"
 #include "support/BusyScreens.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -184,23 +189,84 @@ void BM_Clear(benchmark::State& state) {
     }
 }
 
+// One settled screen on its own offscreen device: the frame the benchmark
+// times is the frame written as its shot.
+class ScreenFrame {
+  public:
+    explicit ScreenFrame(const std::string& name)
+        : m_screen(name), m_device(sdl::SdlRenderDevice::createOffscreen(kFrameW, kFrameH)) {
+        if (!m_screen.reached() || !m_device)
+            return;
+        m_renderer = std::make_unique<eng::Renderer>(*m_device);
+        eng::SceneManager::instance().setRenderer(m_renderer.get());
+        draw(); // uploads the textures
+    }
+    ~ScreenFrame() {
+        if (!m_renderer)
+            return;
+        eng::SceneManager::instance().setRenderer(nullptr);
+        eng::Texture::forgetDevice(m_device.get());
+    }
+    ScreenFrame(const ScreenFrame&) = delete;
+    ScreenFrame& operator=(const ScreenFrame&) = delete;
+
+    std::string failure() const {
+        return !m_screen.reached() ? m_screen.failure() : !m_device ? "no offscreen renderer" : "";
+    }
+    void draw() { eng::SceneManager::instance().draw(); }
+    eng::Renderer& renderer() { return *m_renderer; }
+    bool capture(std::vector<uint8_t>& rgba, int& w, int& h) { return m_device->capture(rgba, w, h); }
+    bool write(const std::string& path) {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        return capture(rgba, w, h) && eng::writePng(path, rgba.data(), w, h);
+    }
+
+  private:
+    test::BusyScreen m_screen;
+    std::unique_ptr<sdl::SdlRenderDevice> m_device;
+    std::unique_ptr<eng::Renderer> m_renderer;
+};
+
+std::string g_shotsDir;
+
 void BM_Screen(benchmark::State& state, const std::string& name) {
-    test::BusyScreen screen(name);
-    if (!screen.reached()) {
-        state.SkipWithError(screen.failure().c_str());
+    ScreenFrame frame(name);
+    if (const std::string why = frame.failure(); !why.empty()) {
+        state.SkipWithError(why.c_str());
         return;
     }
-    auto device = sdl::SdlRenderDevice::createOffscreen(kFrameW, kFrameH);
-    eng::Renderer renderer(*device);
-    auto& scenes = eng::SceneManager::instance();
-    scenes.setRenderer(&renderer);
-    scenes.draw(); // uploads the textures
     for (auto _ : state)
-        scenes.draw();
-    state.counters["draw calls"] = renderer.drawCalls();
-    state.counters["quads"] = renderer.quadsDrawn();
-    scenes.setRenderer(nullptr);
-    eng::Texture::forgetDevice(device.get());
+        frame.draw();
+    state.counters["draw calls"] = frame.renderer().drawCalls();
+    state.counters["quads"] = frame.renderer().quadsDrawn();
+    if (!g_shotsDir.empty() && !frame.write(g_shotsDir + "/" + name + ".png"))
+        state.SkipWithError(("cannot write the shot of " + name).c_str());
+}
+
+// A screenshot of the main menu: the frame drawn, read back and written as
+// PNG, by the platform's writer (libpng, fast) or by stb's.
+void BM_Screenshot(benchmark::State& state, bool stb) {
+    ScreenFrame frame("main_menu");
+    if (const std::string why = frame.failure(); !why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    const std::string path = test::TempDir::fresh("shot-bench") / "main_menu.png";
+    eng::PhotoDecoder* platform = eng::PhotoDecoder::shared();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    for (auto _ : state) {
+        frame.draw();
+        if (!frame.capture(rgba, w, h) ||
+            !(stb ? platform->eng::PhotoDecoder::writePng(path, rgba.data(), w, h)
+                  : eng::writePng(path, rgba.data(), w, h))) {
+            state.SkipWithError("cannot write the screenshot");
+            break;
+        }
+    }
+    state.counters["KiB"] = static_cast<double>(std::filesystem::file_size(path)) / 1024;
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
 }
 
 void printCoverage() {
@@ -229,30 +295,17 @@ void printCoverage() {
     }
 }
 
-// Each screen as a PNG in `dir`, drawn into an output of w x h pixels.
-void writeShots(const std::string& dir, int w, int h) {
-    for (const std::string& name : test::BusyScreen::names()) {
-        test::BusyScreen screen(name);
-        auto device = sdl::SdlRenderDevice::createOffscreen(w, h);
-        eng::Renderer renderer(*device);
-        auto& scenes = eng::SceneManager::instance();
-        scenes.setRenderer(&renderer);
-        scenes.draw();
-        scenes.setRenderer(nullptr);
-        std::vector<uint8_t> rgba;
-        int cw = 0, ch = 0;
-        if (device->capture(rgba, cw, ch))
-            eng::writePng(dir + "/" + name + ".png", rgba.data(), cw, ch);
-        eng::Texture::forgetDevice(device.get());
-    }
-}
-
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                m_time[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            if (!run.error_occurred &&
+                (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")) {
+                const std::string& name = run.run_name.function_name;
+                if (!m_time.count(name))
+                    m_order.push_back(name);
+                m_time[name] = run.GetAdjustedCPUTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
@@ -260,44 +313,59 @@ class RatioReporter : public benchmark::ConsoleReporter {
         auto floor = m_time.find("BM_Floor");
         if (floor == m_time.end() || floor->second <= 0)
             return;
-        std::printf("Per frame, as a multiple of the floor (CPU time):\n");
-        for (auto& [name, t] : m_time)
-            if (name != "BM_Floor")
-                std::printf("  %-28s %.2f\n", name.c_str(), t / floor->second);
+        std::printf("Per frame, as a multiple of the floor (CPU time; goal for a screen: at most 3):\n");
+        int over = 0, screens = 0;
+        for (const std::string& name : m_order) {
+            if (name == "BM_Floor")
+                continue;
+            const double ratio = m_time[name] / floor->second;
+            const bool screen = m_screens.count(name) > 0;
+            screens += screen;
+            over += screen && ratio > 3;
+            std::printf("  %-28s %6.2f%s\n", name.c_str(), ratio, screen && ratio > 3 ? "  over 3" : "");
+        }
+        std::printf("%d of %d screens within 3x the floor\n", screens - over, screens);
     }
+    void countAsScreen(const std::string& name) { m_screens.insert(name); }
 
   private:
     std::map<std::string, double> m_time;
+    std::vector<std::string> m_order;
+    std::set<std::string> m_screens;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i)
         if (std::strcmp(argv[i], "--coverage") == 0) {
             printCoverage();
             return 0;
         } else if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc) {
-            int w = kFrameW, h = kFrameH;
-            if (i + 2 < argc)
-                std::sscanf(argv[i + 2], "%dx%d", &w, &h);
-            writeShots(argv[i + 1], w, h);
-            return 0;
+            g_shotsDir = argv[++i];
+        } else {
+            args.push_back(argv[i]);
         }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    argc = static_cast<int>(args.size());
+    benchmark::Initialize(&argc, args.data());
+    if (benchmark::ReportUnrecognizedArguments(argc, args.data()))
         return 1;
     benchmark::RegisterBenchmark("BM_Floor", BM_Floor)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_FloorBlended", BM_FloorBlended)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Clear", BM_Clear)->Unit(benchmark::kMillisecond);
+    RatioReporter reporter;
+    for (const std::string& name : test::BusyScreen::names()) {
+        benchmark::RegisterBenchmark(("BM_" + name).c_str(), BM_Screen, name)->Unit(benchmark::kMillisecond);
+        reporter.countAsScreen("BM_" + name);
+    }
+    benchmark::RegisterBenchmark("BM_Screenshot", BM_Screenshot, false)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ScreenshotStb", BM_Screenshot, true)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_OverlayMultiply", BM_OverlayMultiply)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_OverlayAdd", BM_OverlayAdd)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_OverlayMultiplyOwn", BM_OverlayMultiplyOwn)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_OverlayAddOwn", BM_OverlayAddOwn)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_Clear", BM_Clear)->Unit(benchmark::kMillisecond);
-    for (const std::string& name : test::BusyScreen::names())
-        benchmark::RegisterBenchmark(("BM_" + name).c_str(), BM_Screen, name)->Unit(benchmark::kMillisecond);
-    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -8,11 +8,11 @@
 #include <optional>
 
 #include "HostCalls.h"
-#include "LevelContracts.h"
 #include "LevelFlow/DropMenu.h"
 #include "Levels/TapMarker.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "support/LevelContracts.h"
 #include "support/TempDir.h"
 #include "support/bots/FrameMoves.h"
 #include "support/bots/LevelOpener.h"
