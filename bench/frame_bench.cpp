@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,7 @@ class CoverageDevice : public eng::RenderDevice {
     int height() const override { return m_real.height(); }
     void beginFrame(eng::Color4 clear) override {
         m_area.clear();
+        m_batches.clear();
         m_area["clear"] += 1.0 * width() * height();
         m_real.beginFrame(clear);
     }
@@ -82,17 +84,42 @@ class CoverageDevice : public eng::RenderDevice {
         else if (!(blend == eng::BlendFunc::normal()))
             kind += " (other blend)";
         m_area[kind] += area;
+        const auto start = std::chrono::steady_clock::now();
         m_real.drawTriangles(texture, blend, v, vertexCount, idx, indexCount);
+        m_real.endFrame(); // offscreen: what SDL queued is drawn now
+        char what[200];
+        const auto size = m_sizes[texture];
+        std::snprintf(what, sizeof what,
+                      "%-24s %4dx%-4d %d quads, first (%.1f,%.1f)-(%.1f,%.1f) uv %.3f,%.3f-%.3f,%.3f %s",
+                      kind.c_str(), size.first, size.second, indexCount / 6, v[2].x, v[2].y, v[1].x, v[1].y,
+                      v[2].u, v[2].v, v[1].u, v[1].v, sameColours(v, vertexCount) ? "" : "gradient");
+        m_batches.push_back(
+            {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+             what});
     }
     void fillRect(const eng::Rect& px, eng::Color4 color, eng::BlendFunc blend) override {
         const eng::Size shown = px.intersection(visible()).size;
         m_area[color.a == 255 ? "fill opaque" : "fill translucent"] += shown.width * shown.height;
+        const auto start = std::chrono::steady_clock::now();
         m_real.fillRect(px, color, blend);
+        m_real.endFrame();
+        char what[120];
+        std::snprintf(what, sizeof what, "fill (%.0f,%.0f)-(%.0f,%.0f) alpha %d", px.minX(), px.minY(),
+                      px.maxX(), px.maxY(), color.a);
+        m_batches.push_back(
+            {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+             what});
     }
     void endFrame() override { m_real.endFrame(); }
     bool capture(std::vector<uint8_t>& rgba, int& w, int& h) override { return m_real.capture(rgba, w, h); }
 
     const std::map<std::string, double>& area() const { return m_area; }
+    // Each batch of the frame with the milliseconds it took, slowest first.
+    std::vector<std::pair<double, std::string>> slowest() const {
+        auto b = m_batches;
+        std::sort(b.begin(), b.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+        return b;
+    }
 
   private:
     eng::Rect visible() const {
@@ -104,6 +131,14 @@ class CoverageDevice : public eng::RenderDevice {
     std::optional<eng::Rect> m_clip;
     std::map<int, std::pair<int, int>> m_sizes;
     std::map<std::string, double> m_area;
+    std::vector<std::pair<double, std::string>> m_batches;
+
+    static bool sameColours(const eng::Vertex* v, int n) {
+        for (int i = 1; i < n; ++i)
+            if (v[i].r != v[0].r || v[i].g != v[0].g || v[i].b != v[0].b || v[i].a != v[0].a)
+                return false;
+        return true;
+    }
 };
 
 void floorCopy(benchmark::State& state, SDL_BlendMode mode) {
@@ -281,6 +316,7 @@ void printCoverage() {
         eng::Renderer renderer(device);
         auto& scenes = eng::SceneManager::instance();
         scenes.setRenderer(&renderer);
+        scenes.draw(); // uploads the textures
         scenes.draw();
         scenes.setRenderer(nullptr);
         const double screenArea = 1.0 * kFrameW * kFrameH;
@@ -291,6 +327,9 @@ void printCoverage() {
                     renderer.quadsDrawn(), renderer.drawCalls());
         for (auto& [kind, a] : device.area())
             std::printf("    %-32s %.2f\n", kind.c_str(), a / screenArea);
+        const auto slowest = device.slowest();
+        for (size_t i = 0; i < slowest.size() && i < 6; ++i)
+            std::printf("    %6.2f ms  %s\n", slowest[i].first, slowest[i].second.c_str());
         eng::Texture::forgetDevice(&device);
     }
 }

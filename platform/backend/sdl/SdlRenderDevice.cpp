@@ -347,8 +347,7 @@ bool SdlRenderDevice::blendCopiesOurselves(int texture, SDL_Texture* tex, int mo
         ours = Mode::Multiply;
     else
         return false;
-    if (!m_ownBlending || !m_surface || !m_cutTriangles ||
-        m_surface->format->format != SDL_PIXELFORMAT_RGB888 || indexCount % 6 != 0)
+    if (!blendsOurselves() || indexCount % 6 != 0)
         return false;
     int texW = 0, texH = 0;
     if (SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH) != 0)
@@ -429,6 +428,11 @@ bool SdlRenderDevice::blendCopiesOurselves(int texture, SDL_Texture* tex, int mo
     return true;
 }
 
+bool SdlRenderDevice::blendsOurselves() const {
+    return m_ownBlending && m_surface && m_cutTriangles &&
+           m_surface->format->format == SDL_PIXELFORMAT_RGB888;
+}
+
 void SdlRenderDevice::fillRect(const eng::Rect& px, eng::Color4 c, eng::BlendFunc blend) {
     if (!(blend == eng::BlendFunc::opaque()) && !(blend == eng::BlendFunc::normal())) {
         eng::RenderDevice::fillRect(px, c, blend);
@@ -447,6 +451,18 @@ void SdlRenderDevice::fillRect(const eng::Rect& px, eng::Color4 c, eng::BlendFun
         r.y + r.h >= m_outH)
         m_pendingClear.reset();
     clearNow();
+    // A translucent fill (a shade over the screen) is blended by our loops:
+    // SDL's own goes pixel by pixel several times slower.
+    if (blend == eng::BlendFunc::normal() && blendsOurselves()) {
+        const SDL_Rect all{0, 0, m_surface->w, m_surface->h};
+        if (!SDL_IntersectRect(&r, &all, &r) || c.a == 0)
+            return;
+        SDL_RenderFlush(m_renderer); // what SDL has queued lands first
+        auto* at = static_cast<uint8_t*>(m_surface->pixels) + static_cast<ptrdiff_t>(r.y) * m_surface->pitch +
+                   static_cast<ptrdiff_t>(r.x) * 4;
+        SurfaceBlender::fill({c.r, c.g, c.b, c.a}, at, m_surface->pitch, r.w, r.h);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(m_renderer, static_cast<SDL_BlendMode>(blendModeFor(blend)));
     SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(m_renderer, &r);

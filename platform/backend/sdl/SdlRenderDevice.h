@@ -72,6 +72,8 @@ class SdlRenderDevice : public eng::RenderDevice {
     SDL_Texture* makeTexture(int width, int height);
     int keep(SDL_Texture* texture);
     void clearNow();
+    // Whether our own loops may draw straight onto the target.
+    bool blendsOurselves() const;
     bool blendCopiesOurselves(int texture, SDL_Texture* tex, int mode, const eng::Vertex* vertices,
                               int vertexCount, const int* indices, int indexCount);
 

@@ -1,7 +1,9 @@
 #include "backend/sdl/SurfaceBlender.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -311,6 +313,24 @@ bool SurfaceBlender::useWideVectors(bool on) {
 void SurfaceBlender::blend(Mode mode, Tint tint, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
                            int w, int h) {
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+    rows(mode, tint, tinted, src, srcPitch, dst, dstPitch, w, h);
+}
+
+void SurfaceBlender::fill(Tint colour, uint8_t* dst, int dstPitch, int w, int h) {
+    if (w <= 0 || h <= 0)
+        return;
+    // The fill's sums are a tinted blend's under a white tint: one row of
+    // the colour as texels serves every row.
+    static thread_local std::vector<uint32_t> row;
+    const uint32_t texel = static_cast<uint32_t>(colour.r) | static_cast<uint32_t>(colour.g) << 8 |
+                           static_cast<uint32_t>(colour.b) << 16 | static_cast<uint32_t>(colour.a) << 24;
+    if (row.size() < static_cast<size_t>(w) || row.front() != texel)
+        row.assign(std::max(row.size(), static_cast<size_t>(w)), texel);
+    rows(Mode::Blend, Tint{}, true, reinterpret_cast<const uint8_t*>(row.data()), 0, dst, dstPitch, w, h);
+}
+
+void SurfaceBlender::rows(Mode mode, Tint tint, bool tinted, const uint8_t* src, int srcPitch, uint8_t* dst,
+                          int dstPitch, int w, int h) {
 #if defined(ZINTARA_VECTOR_ROWS)
 #if defined(__x86_64__)
     if (g_wideVectors) {

@@ -28,6 +28,14 @@ class SurfaceBlender {
     // apart; dst: w x h pixels of 0x00RRGGBB words, rows dstPitch bytes apart.
     static void blend(Mode mode, Tint tint, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
                       int w, int h);
+    // A translucent solid rectangle blended over w x h pixels, as SDL's
+    // software renderer fills one (its colour scaled by its alpha and the
+    // target by one minus it, each divided by 255 and rounded down).
+    static void fill(Tint colour, uint8_t* dst, int dstPitch, int w, int h);
+
+  private:
+    static void rows(Mode mode, Tint tint, bool tinted, const uint8_t* src, int srcPitch, uint8_t* dst,
+                     int dstPitch, int w, int h);
 };
 
 } // namespace sdl
