@@ -2,7 +2,8 @@
 // ratio to the floor: one opaque full-screen texture copy of the same size
 // on the same renderer. Each screen is reached as a player reaches it, then
 // the same frame is drawn once per iteration. The ratios are printed at the
-// end. --coverage prints instead how often each screen's quads cover the
+// end. --draw-static draws static layers every frame instead of keeping
+// them. --coverage prints instead how often each screen's quads cover the
 // output, split by kind; --shots DIR writes DIR/<screen>.png of the very
 // frame each screen's benchmark timed (add --benchmark_min_time=0 for one
 // frame of each).
@@ -224,6 +225,9 @@ void BM_Clear(benchmark::State& state) {
     }
 }
 
+// --draw-static: static layers drawn every frame, as before they were kept.
+bool g_keepStatic = true;
+
 // One settled screen on its own offscreen device: the frame the benchmark
 // times is the frame written as its shot.
 class ScreenFrame {
@@ -233,6 +237,7 @@ class ScreenFrame {
         if (!m_screen.reached() || !m_device)
             return;
         m_renderer = std::make_unique<eng::Renderer>(*m_device);
+        m_renderer->setKeepStaticLayers(g_keepStatic);
         eng::SceneManager::instance().setRenderer(m_renderer.get());
         draw(); // uploads the textures
     }
@@ -275,6 +280,11 @@ void BM_Screen(benchmark::State& state, const std::string& name) {
         frame.draw();
     state.counters["draw calls"] = frame.renderer().drawCalls();
     state.counters["quads"] = frame.renderer().quadsDrawn();
+    // The frame drawn as the loop draws it, twice more, so that a static part
+    // kept by the second frame is put back by the third, as the loop does.
+    frame.draw();
+    frame.draw();
+    state.counters["restored"] = frame.renderer().framesRestored() > 0;
     if (!g_shotsDir.empty() && !frame.write(g_shotsDir + "/" + name + ".png"))
         state.SkipWithError(("cannot write the shot of " + name).c_str());
 }
@@ -340,10 +350,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         for (const Run& run : runs)
             if (!run.error_occurred &&
                 (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")) {
-                const std::string& name = run.run_name.function_name;
-                if (!m_time.count(name))
-                    m_order.push_back(name);
-                m_time[name] = run.GetAdjustedCPUTime();
+                m_time[run.run_name.function_name] = run.GetAdjustedCPUTime();
             }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -355,7 +362,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         std::printf("Per frame, as a multiple of the floor (CPU time; goal for a screen: at most 3):\n");
         int over = 0, screens = 0;
         for (const std::string& name : m_order) {
-            if (name == "BM_Floor")
+            if (name == "BM_Floor" || !m_time.count(name))
                 continue;
             const double ratio = m_time[name] / floor->second;
             const bool screen = m_screens.count(name) > 0;
@@ -365,7 +372,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
         }
         std::printf("%d of %d screens within 3x the floor\n", screens - over, screens);
     }
-    void countAsScreen(const std::string& name) { m_screens.insert(name); }
+    // In the order registered, which the ratios are printed in.
+    void add(const std::string& name, bool screen) {
+        m_order.push_back(name);
+        if (screen)
+            m_screens.insert(name);
+    }
 
   private:
     std::map<std::string, double> m_time;
@@ -381,6 +393,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--coverage") == 0) {
             printCoverage();
             return 0;
+        } else if (std::strcmp(argv[i], "--draw-static") == 0) {
+            g_keepStatic = false;
         } else if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc) {
             g_shotsDir = argv[++i];
         } else {
@@ -390,14 +404,19 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, args.data());
     if (benchmark::ReportUnrecognizedArguments(argc, args.data()))
         return 1;
+    RatioReporter reporter;
     benchmark::RegisterBenchmark("BM_Floor", BM_Floor)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_FloorBlended", BM_FloorBlended)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Clear", BM_Clear)->Unit(benchmark::kMillisecond);
-    RatioReporter reporter;
+    for (const char* name : {"BM_FloorBlended", "BM_Clear"})
+        reporter.add(name, false);
     for (const std::string& name : test::BusyScreen::names()) {
         benchmark::RegisterBenchmark(("BM_" + name).c_str(), BM_Screen, name)->Unit(benchmark::kMillisecond);
-        reporter.countAsScreen("BM_" + name);
+        reporter.add("BM_" + name, true);
     }
+    for (const char* name : {"BM_Screenshot", "BM_ScreenshotStb", "BM_OverlayMultiply", "BM_OverlayAdd",
+                             "BM_OverlayMultiplyOwn", "BM_OverlayAddOwn"})
+        reporter.add(name, false);
     benchmark::RegisterBenchmark("BM_Screenshot", BM_Screenshot, false)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ScreenshotStb", BM_Screenshot, true)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_OverlayMultiply", BM_OverlayMultiply)->Unit(benchmark::kMillisecond);

@@ -52,20 +52,149 @@ void Renderer::beginFrame(Color4 clear) {
     m_quads = 0;
     m_skipped = 0;
     m_clips.clear();
+    m_inStaticPart = !m_drawEverything && m_keepStatic && m_deviceKeeps;
+    m_holding = m_inStaticPart && m_kept != 0;
+    m_held.clear();
+    m_hash = 14695981039346656037ull;
+    const int size[2] = {m_device.width(), m_device.height()};
+    hash(size, sizeof size);
+    hash(&clear, sizeof clear);
+    hash(&m_view, sizeof m_view);
     m_device.beginFrame(clear);
     m_device.setClip(nullptr);
 }
 
 void Renderer::endFrame() {
     flush();
+    if (m_inStaticPart) {
+        // No static layer this frame: nothing is kept for the next.
+        replay();
+        m_inStaticPart = false;
+        m_kept = 0;
+        m_lastHash = 0;
+    }
     m_device.endFrame();
+}
+
+void Renderer::endStaticLayer() {
+    if (!m_inStaticPart)
+        return;
+    flush();
+    m_inStaticPart = false;
+    if (m_holding && m_hash == m_keptHash && m_device.restoreFrame(m_kept)) {
+        m_holding = false;
+        m_held.clear();
+        ++m_restored;
+        applyClip();
+        return;
+    }
+    replay();
+    // Drawn alike twice in a row: worth keeping for the frames to come.
+    if (m_hash == m_lastHash) {
+        m_kept = m_device.keepFrame();
+        m_deviceKeeps = m_kept != 0;
+        m_keptHash = m_hash;
+    } else {
+        m_kept = 0;
+    }
+    m_lastHash = m_hash;
+}
+
+void Renderer::hash(const void* bytes, size_t size) {
+    // FNV-1a over the calls' bytes.
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < size; ++i)
+        m_hash = (m_hash ^ p[i]) * 1099511628211ull;
+}
+
+void Renderer::sendTriangles(int texture, BlendFunc blend, const Vertex* v, int vertexCount, const int* idx,
+                             int indexCount) {
+    if (m_inStaticPart) {
+        const int head[2] = {texture, vertexCount};
+        hash(head, sizeof head);
+        hash(&blend, sizeof blend);
+        hash(v, sizeof(Vertex) * static_cast<size_t>(vertexCount));
+        hash(idx, sizeof(int) * static_cast<size_t>(indexCount));
+    }
+    if (m_holding) {
+        HeldCall c;
+        c.kind = HeldCall::Triangles;
+        c.texture = texture;
+        c.blend = blend;
+        c.vertices.assign(v, v + vertexCount);
+        c.indices.assign(idx, idx + indexCount);
+        m_held.push_back(std::move(c));
+        return;
+    }
+    m_device.drawTriangles(texture, blend, v, vertexCount, idx, indexCount);
+}
+
+void Renderer::sendFill(const Rect& px, Color4 color, BlendFunc blend) {
+    if (m_inStaticPart) {
+        const int kind = -1;
+        hash(&kind, sizeof kind);
+        hash(&px, sizeof px);
+        hash(&color, sizeof color);
+        hash(&blend, sizeof blend);
+    }
+    if (m_holding) {
+        HeldCall c;
+        c.kind = HeldCall::Fill;
+        c.rect = px;
+        c.color = color;
+        c.blend = blend;
+        m_held.push_back(std::move(c));
+        return;
+    }
+    m_device.fillRect(px, color, blend);
+}
+
+void Renderer::sendClip(const Rect* px) {
+    if (m_inStaticPart) {
+        const int kind = px ? -2 : -3;
+        hash(&kind, sizeof kind);
+        if (px)
+            hash(px, sizeof *px);
+    }
+    if (m_holding) {
+        HeldCall c;
+        c.kind = px ? HeldCall::Clip : HeldCall::NoClip;
+        if (px)
+            c.rect = *px;
+        m_held.push_back(std::move(c));
+        return;
+    }
+    m_device.setClip(px);
+}
+
+void Renderer::replay() {
+    if (!m_holding)
+        return;
+    m_holding = false;
+    for (const HeldCall& c : m_held)
+        switch (c.kind) {
+        case HeldCall::Triangles:
+            m_device.drawTriangles(c.texture, c.blend, c.vertices.data(), static_cast<int>(c.vertices.size()),
+                                   c.indices.data(), static_cast<int>(c.indices.size()));
+            break;
+        case HeldCall::Fill:
+            m_device.fillRect(c.rect, c.color, c.blend);
+            break;
+        case HeldCall::Clip:
+            m_device.setClip(&c.rect);
+            break;
+        case HeldCall::NoClip:
+            m_device.setClip(nullptr);
+            break;
+        }
+    m_held.clear();
 }
 
 void Renderer::flush() {
     if (m_indices.empty())
         return;
-    m_device.drawTriangles(m_texture, m_blend, m_vertices.data(), static_cast<int>(m_vertices.size()),
-                           m_indices.data(), static_cast<int>(m_indices.size()));
+    sendTriangles(m_texture, m_blend, m_vertices.data(), static_cast<int>(m_vertices.size()),
+                  m_indices.data(), static_cast<int>(m_indices.size()));
     ++m_drawCalls;
     m_vertices.clear();
     m_indices.clear();
@@ -99,7 +228,7 @@ void Renderer::draw(Texture* texture, const Vec2 corners[4], const Vec2 uv[4], c
         // A solid rectangle on whole pixels: a fill, unblended when opaque.
         if (auto box = uprightRect(p); box && onWholePixels(*box)) {
             flush();
-            m_device.fillRect(*box, colors[0], colors[0].a == 255 ? BlendFunc::opaque() : blend);
+            sendFill(*box, colors[0], colors[0].a == 255 ? BlendFunc::opaque() : blend);
             ++m_drawCalls;
             ++m_quads;
             return;
@@ -156,19 +285,19 @@ void Renderer::coverOutside(const Rect& world, Color4 color) {
     const float y0 = std::clamp(std::round(px.minY()), 0.0f, h),
                 y1 = std::clamp(std::round(px.maxY()), y0, h);
     color.a = 255;
-    m_device.setClip(nullptr);
+    sendClip(nullptr);
     const Rect bars[4] = {Rect(0, 0, w, y0), Rect(0, y1, w, h - y1), Rect(0, y0, x0, y1 - y0),
                           Rect(x1, y0, w - x1, y1 - y0)};
     for (const Rect& bar : bars)
         if (bar.size.width > 0 && bar.size.height > 0) {
-            m_device.fillRect(bar, color, BlendFunc::opaque());
+            sendFill(bar, color, BlendFunc::opaque());
             ++m_drawCalls;
         }
     applyClip();
 }
 
 void Renderer::applyClip() {
-    m_device.setClip(m_clips.empty() ? nullptr : &m_clips.back());
+    sendClip(m_clips.empty() ? nullptr : &m_clips.back());
 }
 
 } // namespace eng

@@ -9,6 +9,14 @@
 // and an opaque picture at full opacity is copied without blending. The pixels come out
 // the same as when every quad is drawn as given (setDrawEverything, which
 // the tests compare against).
+//
+// A static layer (Node::setStaticLayer) ends the frame's static part: once
+// that part has been drawn twice alike, the device keeps it (keepFrame), and
+// while what it hands over stays the same, frame after frame, it is put
+// back (restoreFrame) instead of drawn; the device calls are only gathered
+// and compared. Devices that cannot keep a frame draw everything.
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/RenderDevice.h"
@@ -32,6 +40,13 @@ class Renderer {
 
     void beginFrame(Color4 clear);
     void endFrame();
+    // Off, static layers are drawn every frame like the rest (the benchmark
+    // compares).
+    void setKeepStaticLayers(bool on) { m_keepStatic = on; }
+    // The first static layer of the frame has been drawn (Node::visit).
+    void endStaticLayer();
+    // Frames whose static part was put back rather than drawn.
+    int framesRestored() const { return m_restored; }
 
     // corners: bottom-left, bottom-right, top-left, top-right in world design
     // units; uv the same order (0..1, v down). texture may be null (solid).
@@ -59,6 +74,25 @@ class Renderer {
               BlendFunc blend, bool opaqueTexels);
     void flush();
     void applyClip();
+    // Every device call of the frame goes through these: hashed until the
+    // static part ends, and held back while it may be put back.
+    void sendTriangles(int texture, BlendFunc blend, const Vertex* v, int vertexCount, const int* idx,
+                       int indexCount);
+    void sendFill(const Rect& px, Color4 color, BlendFunc blend);
+    void sendClip(const Rect* px);
+    void hash(const void* bytes, size_t size);
+    // The held-back calls go to the device after all.
+    void replay();
+
+    struct HeldCall {
+        enum Kind { Triangles, Fill, Clip, NoClip } kind = Triangles;
+        int texture = 0;
+        BlendFunc blend;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        Rect rect;
+        Color4 color;
+    };
 
     RenderDevice& m_device;
     Affine m_view;
@@ -71,6 +105,16 @@ class Renderer {
     int m_drawCalls = 0;
     int m_quads = 0;
     int m_skipped = 0;
+
+    // The static part: its hash so far, this frame; the last frame's; the kept one's.
+    uint64_t m_hash = 0, m_lastHash = 0, m_keptHash = 0;
+    bool m_inStaticPart = false; // from beginFrame to the first static layer's end
+    bool m_holding = false;      // calls held back: the kept frame may be put back
+    int m_kept = 0;              // the device's number for the kept frame, 0: none
+    bool m_deviceKeeps = true;
+    bool m_keepStatic = true;
+    std::vector<HeldCall> m_held;
+    int m_restored = 0;
 };
 
 } // namespace eng

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "backend/sdl/SurfaceBlender.h"
 #include "backend/sdl/TriangleClipper.h"
@@ -466,6 +467,28 @@ void SdlRenderDevice::fillRect(const eng::Rect& px, eng::Color4 c, eng::BlendFun
     SDL_SetRenderDrawBlendMode(m_renderer, static_cast<SDL_BlendMode>(blendModeFor(blend)));
     SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(m_renderer, &r);
+}
+
+int SdlRenderDevice::keepFrame() {
+    if (!isOffscreen() || !m_surface || SDL_MUSTLOCK(m_surface))
+        return 0;
+    clearNow();
+    SDL_RenderFlush(m_renderer);
+    const auto* pixels = static_cast<const uint8_t*>(m_surface->pixels);
+    m_keptFrame.assign(pixels, pixels + static_cast<size_t>(m_surface->pitch) * m_surface->h);
+    m_keptW = m_surface->w;
+    m_keptH = m_surface->h;
+    return ++m_keptNumber;
+}
+
+bool SdlRenderDevice::restoreFrame(int kept) {
+    if (kept != m_keptNumber || m_keptFrame.empty() || !m_surface || m_surface->w != m_keptW ||
+        m_surface->h != m_keptH)
+        return false;
+    SDL_RenderFlush(m_renderer);
+    std::memcpy(m_surface->pixels, m_keptFrame.data(), m_keptFrame.size());
+    m_pendingClear.reset(); // the kept frame was cleared
+    return true;
 }
 
 void SdlRenderDevice::endFrame() {

@@ -41,6 +41,9 @@ class SdlRenderDevice : public eng::RenderDevice {
     void drawTriangles(int texture, eng::BlendFunc blend, const eng::Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;
     void fillRect(const eng::Rect& pixels, eng::Color4 color, eng::BlendFunc blend) override;
+    // Offscreen only: a copy of the target surface.
+    int keepFrame() override;
+    bool restoreFrame(int kept) override;
     void endFrame() override;
     bool capture(std::vector<uint8_t>& rgba, int& width, int& height) override;
 
@@ -106,6 +109,11 @@ class SdlRenderDevice : public eng::RenderDevice {
     SDL_Texture* m_white = nullptr;
     int m_nextTexture = 1;
     int m_outW = 0, m_outH = 0;
+
+    // The frame keepFrame copied, and its number.
+    std::vector<uint8_t> m_keptFrame;
+    int m_keptNumber = 0;
+    int m_keptW = 0, m_keptH = 0;
 
     bool m_captureNext = false;
     std::vector<uint8_t> m_captured;

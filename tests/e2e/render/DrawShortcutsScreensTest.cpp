@@ -5,6 +5,10 @@
 // are the frames the drawing benchmark times.)
 #include <gtest/gtest.h>
 
+#include "backend/sdl/SdlRenderDevice.h"
+#include "engine/Renderer.h"
+#include "engine/SceneManager.h"
+#include "engine/Texture.h"
 #include "support/BusyScreens.h"
 #include "support/OffscreenShot.h"
 #include "support/TempDir.h"
@@ -37,6 +41,33 @@ TEST_P(DrawShortcutsScreens, MatchTheFullDrawingPixelForPixel) {
         // Kept with the others when shots are archived for comparing builds.
         EXPECT_TRUE(test::takeOffscreenShot(dir.file(GetParam() + ".png"), o.width, o.height));
     }
+}
+
+// The menus' static layer: frame after frame with one renderer on one
+// device, the third is put back rather than drawn, and still the very pixels
+// of the full drawing.
+TEST_P(DrawShortcutsScreens, AFramePutBackIsTheFullDrawing) {
+    test::BusyScreen screen(GetParam());
+    ASSERT_TRUE(screen.reached()) << screen.failure();
+    auto& scenes = eng::SceneManager::instance();
+    const eng::Size size = scenes.frameSize();
+    auto device =
+        sdl::SdlRenderDevice::createOffscreen(static_cast<int>(size.width), static_cast<int>(size.height));
+    ASSERT_TRUE(device);
+    eng::Renderer renderer(*device);
+    scenes.setRenderer(&renderer);
+    for (int i = 0; i < 3; ++i)
+        scenes.draw();
+    scenes.setRenderer(nullptr);
+    test::OffscreenFrame kept, full;
+    ASSERT_TRUE(device->capture(kept.rgba, kept.width, kept.height));
+    eng::Texture::forgetDevice(device.get());
+    ASSERT_TRUE(test::drawOffscreen(full, true));
+    EXPECT_EQ(test::compareFrames(kept, full), "");
+    const std::string& name = GetParam();
+    const bool menu =
+        name.starts_with("main_menu") || name == "level_menu" || name == "statistics" || name == "history";
+    EXPECT_EQ(renderer.framesRestored(), menu ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settled, DrawShortcutsScreens, ::testing::ValuesIn(test::BusyScreen::names()),
