@@ -43,9 +43,9 @@ TEST_P(DrawShortcutsScreens, MatchTheFullDrawingPixelForPixel) {
     }
 }
 
-// The menus' static layer: frame after frame with one renderer on one
-// device, the third is put back rather than drawn, and still the very pixels
-// of the full drawing.
+// The static layers (the menus' wall, level 15's bands): frame after frame
+// with one renderer on one device, the third is put back rather than drawn,
+// and still the very pixels of the full drawing.
 TEST_P(DrawShortcutsScreens, AFramePutBackIsTheFullDrawing) {
     test::BusyScreen screen(GetParam());
     ASSERT_TRUE(screen.reached()) << screen.failure();
@@ -65,9 +65,10 @@ TEST_P(DrawShortcutsScreens, AFramePutBackIsTheFullDrawing) {
     ASSERT_TRUE(test::drawOffscreen(full, true));
     EXPECT_EQ(test::compareFrames(kept, full), "");
     const std::string& name = GetParam();
-    const bool menu =
-        name.starts_with("main_menu") || name == "level_menu" || name == "statistics" || name == "history";
-    EXPECT_EQ(renderer.framesRestored(), menu ? 1 : 0);
+    const bool hasStaticLayer = name.starts_with("main_menu") || name == "level_menu" ||
+                                name == "statistics" || name == "history" || name == "level15" ||
+                                name == "round_failed";
+    EXPECT_EQ(renderer.framesRestored(), hasStaticLayer ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settled, DrawShortcutsScreens, ::testing::ValuesIn(test::BusyScreen::names()),
