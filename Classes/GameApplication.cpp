@@ -89,12 +89,22 @@ bool GameApplication::launch() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
+    enterBackground();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    enterForeground();
+}
+
+void GameApplication::enterBackground() {
     eng::SceneManager::instance().stopAnimation();
     eng::Audio::device().pauseMusic();
     eng::Audio::device().pauseAllEffects();
 }
 
-void GameApplication::applicationWillEnterForeground() {
+void GameApplication::enterForeground() {
+    if (DropMenu* frame = DropMenu::sharedInstance())
+        frame->pauseOnReturn();
     eng::SceneManager::instance().startAnimation();
     eng::Audio::device().resumeMusic();
     eng::Audio::device().resumeAllEffects();

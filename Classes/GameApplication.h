@@ -47,6 +47,10 @@ class GameApplication : public social::SocialDelegate {
     // paused and comes back with the game.
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
+    // What the two do, for a game run without the application object (tests
+    // that open a level on their own).
+    static void enterBackground();
+    static void enterForeground();
 
     // Frame pixels → design units: 640 high (720 at most on taller frames),
     // at most 1136 wide, aspect kept.

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 
 #include <iterator>
+#include <limits>
 
 namespace {
 eng::KeyValueStore& store() {
@@ -54,11 +55,11 @@ void HostCalls::limitRecordValues() {
     for (int kind : awardsList)
         ++kindLevels[kind];
     constexpr int kMostResult = 999999;
-    eng::KeyValueStore::setLimits({
+    // levelsCount only from above: getLevelsCount turns a negative one into 1.
+    store().setLimits({
         {kCheats, -9999, 9999},
-        {kLevelsCount, 1, static_cast<int>(std::size(awardsList))},
+        {kLevelsCount, std::numeric_limits<int>::min(), static_cast<int>(std::size(awardsList))},
         {kLevelStars, 0, 5},
-        {kLevelCurRound, 1, 3},
         {kLevelFinishResult, 0, kMostResult},
         {kLevelMistakeCount, 0, kMostResult},
         {kAwardEye, 0, kindLevels[1]},

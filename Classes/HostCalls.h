@@ -35,8 +35,10 @@ class HostCalls {
     // Award marks: one character per level, 'I' earned, 'l' not.
     static constexpr size_t kAwardStateLength = 200;
 
-    // Tells the store what each key can hold, so a hand-edited record reads
-    // back within it (with a log line). Called at launch, before any read.
+    // Tells the record's store what each key can hold, so a hand-edited
+    // record reads back within it (with a log line). Called at launch, before
+    // any read. A saved round is not limited: one outside 1..3 is no save,
+    // which the level frame decides when it opens the save.
     static void limitRecordValues();
 
     // --- plain values ----------------------------------------------------------

@@ -72,7 +72,7 @@ void TouchableSprite::deliver(const Selector& selector) {
         return;
     // Never from inside the touch handler: the call comes with the action
     // update, so stopping this widget's actions cancels it.
-    runAction(eng::CallBack::create([selector, object = callbackObject] { selector(object); }));
+    runAction(eng::TouchCall::create([selector, object = callbackObject] { selector(object); }));
 }
 
 // --- settings and images -----------------------------------------------------------
@@ -82,6 +82,7 @@ void TouchableSprite::setStatus(bool enabled) {
         disabled = 0;
         if (released == 0) {
             released = 1;
+            pressingFinger = -1;
             if (allowChangeTexture)
                 setNormalMode();
         }
@@ -132,6 +133,11 @@ bool TouchableSprite::containsTouchLocation(const eng::Touch& touch) const {
     return rect().contains(toNodeSpaceAR(touch.location));
 }
 
+bool TouchableSprite::pictureContains(eng::Vec2 world) const {
+    eng::Size s = getContentSize();
+    return eng::Rect(-s.width * 0.5f, -s.height * 0.5f, s.width, s.height).contains(toNodeSpaceAR(world));
+}
+
 void TouchableSprite::runFadeAction(bool show, Selector selector) {
     auto done = eng::CallBack::create([this, selector] {
         if (selector)
@@ -171,6 +177,7 @@ void TouchableSprite::onEnter() {
 
 void TouchableSprite::onExit() {
     eng::TouchDispatcher::instance().remove(this);
+    pressingFinger = -1;
     eng::Sprite::onExit();
 }
 
@@ -188,6 +195,13 @@ bool TouchableSprite::touchBegan(const eng::Touch& touch) {
         return false;
     if (disabled == 1)
         return false;
+    if (marginYields && !pictureContains(touch.location) && marginYields(touch))
+        return false;
+    // One finger at a time: a second finger on a pressed widget is no second
+    // press (a widget that swallows still keeps it from what lies beneath).
+    if (pressingFinger >= 0)
+        return swallow;
+    pressingFinger = touch.id;
     released = 0;
     if (allowChangeTexture)
         setLitMode();
@@ -196,7 +210,7 @@ bool TouchableSprite::touchBegan(const eng::Touch& touch) {
 }
 
 void TouchableSprite::touchMoved(const eng::Touch& touch) {
-    if (!passesGate() || disabled == 1)
+    if (touch.id != pressingFinger || !passesGate() || disabled == 1)
         return;
     bool inside = containsTouchLocation(touch);
     if (hitTest) {
@@ -213,7 +227,10 @@ void TouchableSprite::touchMoved(const eng::Touch& touch) {
     deliver(movedSelector);
 }
 
-void TouchableSprite::touchEnded(const eng::Touch&) {
+void TouchableSprite::touchEnded(const eng::Touch& touch) {
+    if (touch.id != pressingFinger)
+        return;
+    pressingFinger = -1;
     if (!passesGate() || disabled == 1 || released == 1)
         return;
     released = 1;
@@ -223,7 +240,10 @@ void TouchableSprite::touchEnded(const eng::Touch&) {
     deliver(endedSelector);
 }
 
-void TouchableSprite::touchCancelled(const eng::Touch&) {
+void TouchableSprite::touchCancelled(const eng::Touch& touch) {
+    if (touch.id != pressingFinger)
+        return;
+    pressingFinger = -1;
     if (!passesGate())
         return;
     if (disabled == 0 && released == 0) {

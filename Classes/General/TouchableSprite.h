@@ -82,6 +82,12 @@ class TouchableSprite : public eng::Sprite, public eng::TouchDelegate {
     // In the widget's space from its anchor (a centre anchor is assumed); unscaled.
     eng::Rect rect() const;
     bool containsTouchLocation(const eng::Touch& touch) const;
+    // The picture alone, without the touch margins.
+    bool pictureContains(eng::Vec2 world) const;
+    // A touch on the margins but off the picture is left alone when `other`
+    // says something else takes it there (a tab whose margin reaches over a
+    // level's box gives the box its taps).
+    void setMarginYields(std::function<bool(const eng::Touch&)> other) { marginYields = std::move(other); }
 
     // Stops everything, shows the widget, sets its status to `show` and fades
     // it in (or out and hides it) over 0.5 s, then calls selector(this).
@@ -119,6 +125,8 @@ class TouchableSprite : public eng::Sprite, public eng::TouchDelegate {
 
     int released = 1;
     int disabled = 0;
+    // The finger pressing it, or -1.
+    int pressingFinger = -1;
     std::string normalTextureName;
     std::string litTextureName;
     int widgetTag = 0;
@@ -127,6 +135,7 @@ class TouchableSprite : public eng::Sprite, public eng::TouchDelegate {
     bool hitTest = true;
     eng::Ref* callbackObject = nullptr;
     Selector beganSelector, movedSelector, endedSelector;
+    std::function<bool(const eng::Touch&)> marginYields;
     bool isButton = false;
     bool swallow = false;
     int priority = 0;

@@ -76,7 +76,7 @@ bool VVTouchableSprite::initFromFiles(const std::string& normalFile, const std::
 void VVTouchableSprite::deliver(const Selector& selector) {
     if (!selector)
         return;
-    runAction(eng::CallBack::create([this, selector] { selector(this); }));
+    runAction(eng::TouchCall::create([this, selector] { selector(this); }));
 }
 
 void VVTouchableSprite::setVisible(bool visible) {

@@ -1,5 +1,7 @@
 #include "History/LevelHistory.h"
 
+#include "LevelTable.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -66,7 +68,7 @@ std::vector<LevelHistory::Summary> LevelHistory::summarise(const std::vector<eng
                                                            const std::function<int(int)>& bestStars,
                                                            int unlockedLevels) {
     std::vector<Summary> out;
-    for (int level = 1; level <= 20; ++level) {
+    for (int level = 1; level <= kLevelCount; ++level) {
         Summary s;
         s.level = level;
         s.unlocked = level <= unlockedLevels;

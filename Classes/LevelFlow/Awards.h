@@ -1,6 +1,9 @@
 #pragma once
 // Award kinds and the tables that go with them. Every table is indexed by
 // kind - 1; awardsList by level - 1.
+#include <array>
+
+#include "LevelTable.h"
 
 enum tAwards {
     awardNone = 0,
@@ -14,8 +17,13 @@ inline constexpr const char* awardFileNames[3] = {"award_eye.png", "award_star.p
 inline constexpr const char* miniAwardFileNames[3] = {"miniaward_eye.png", "miniaward_star.png",
                                                       "miniaward_lightning.png"};
 
-// The award kind of each level, in level order.
-inline constexpr int awardsList[20] = {2, 1, 2, 1, 3, 1, 3, 2, 1, 2, 2, 2, 3, 2, 3, 3, 1, 3, 2, 1};
+// The award kind of each level, in level order, from the level table.
+inline constexpr std::array<int, kLevelCount> awardsList = [] {
+    std::array<int, kLevelCount> kinds{};
+    for (int i = 0; i < kLevelCount; ++i)
+        kinds[static_cast<size_t>(i)] = kLevelTable[i].award;
+    return kinds;
+}();
 
 // The kind of the award given last, for sharing it.
 inline int curAward = awardNone;

@@ -67,6 +67,9 @@ bool DropMenu::init() {
     if (!Layer::init())
         return false;
     levelNumber = levelNumberFromMenu();
+    // The level pauses its whole layer under the panel; the frame, its
+    // child, goes on (its round nodes are paused by name).
+    setKeepsRunning(true);
     winSize = SceneManager::instance().windowSize();
     centre = Vec2(winSize.width / 2, winSize.height / 2);
     buildOverlay();

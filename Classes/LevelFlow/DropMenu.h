@@ -102,6 +102,10 @@ class DropMenu : public eng::Layer {
     // time when the skip offer has to close first.
     static constexpr float kPanelTime = 1.141f;
     static constexpr float kSkipCloseTime = 1.0f;
+    // How far the tab hangs below the panel's edge while the panel is down.
+    static constexpr float kTabDrop = 8;
+    // The skip offer's two buttons, in the panel's space.
+    static constexpr float kSkipRoundY = -72, kSkipLevelY = -147, kShortageY = -222;
 
     void startRound();
     void show();
@@ -121,6 +125,10 @@ class DropMenu : public eng::Layer {
     void skipPressed(eng::Ref* sender);
     void nextPressed(eng::Ref* sender);
     void trianglePressed(eng::Ref* sender);
+    // Back from the background: a round under way comes back paused with
+    // the panel down, as if the triangle had been tapped, so it does not run
+    // on before the player has found the game again.
+    void pauseOnReturn();
     // The phone's back key: pulls the panel down where the triangle would,
     // or presses Menu where the panel offers it. False when it did nothing.
     bool backKeyPressed();
@@ -220,6 +228,8 @@ class DropMenu : public eng::Layer {
     eng::Vec2 downPosition() const;
     void setRoundTitle();
     void placeTitle();
+    // A box of the level, not the level's background, is shown under `at`.
+    bool levelBoxUnder(eng::Vec2 at) const;
     void animatePanelDown();
     void animatePanelUp(float a);
     void setSlots(int left, int middle, int right);

@@ -5,6 +5,7 @@
 #include "General/AnimatedSprite.h"
 #include "General/LabelTTF.h"
 #include "General/TouchableSprite.h"
+#include "General/VVTouchableSprite.h"
 #include "LevelFlow/DropMenu.h"
 #include "TouchPriority.h"
 #include "engine/Actions.h"
@@ -58,6 +59,8 @@ void DropMenu::buildPanel() {
     auto triangle = TouchableSprite::createWithFile("red_triangle.png", 0, 20, 30, true, true,
                                                     TouchPriority::kWindow, true);
     triangle->setEndedAction([this](Ref* s) { trianglePressed(s); }, nullptr);
+    // Its margin reaches below its picture; a tap there on a level's box is the box's.
+    triangle->setMarginYields([this](const eng::Touch& t) { return levelBoxUnder(t.location); });
     triangle->setPosition(pc.x, -87);
     m_panel->addChild(triangle);
     m_triangle = triangle.get();
@@ -249,9 +252,11 @@ void DropMenu::animatePanelDown() {
     m_separator->setPosition(pc.x, 24);
     m_separator->runAction(seq({Delay::create(0.58), MoveTo::create(0.33, Vec2(pc.x, 87))}));
 
+    // Down, the tab hangs a little below the panel's edge, clear of the
+    // middle button above it and of the skip offer below.
     m_triangle->setPosition(pc.x, -87);
-    runMotion(m_triangle,
-              seq({Delay::create(0.58), MoveBy::create(0.33, Vec2(0, 87)), RotateTo::create(0.165, 180)}));
+    runMotion(m_triangle, seq({Delay::create(0.58), MoveBy::create(0.33, Vec2(0, 87 - kTabDrop)),
+                               RotateTo::create(0.165, 180)}));
 
     float y = pc.y - 200;
     if (slots[0] >= 0) {
@@ -292,8 +297,8 @@ void DropMenu::animatePanelUp(float a) {
     m_panelShade->runAction(
         seq({Delay::create(a + 0.231), Spawn::create({FadeIn::create(0.33), MoveTo::create(0.33, pc)})}));
     m_separator->runAction(seq({Delay::create(a + 0.231), MoveTo::create(0.33, Vec2(pc.x, 24))}));
-    runMotion(m_triangle,
-              seq({Delay::create(a), RotateTo::create(0.165, 0), MoveBy::create(0.33, Vec2(0, -87))}));
+    runMotion(m_triangle, seq({Delay::create(a), RotateTo::create(0.165, 0),
+                               MoveBy::create(0.33, Vec2(0, kTabDrop - 87))}));
 
     float y = pc.y - 200;
     if (slots[0] >= 0)
@@ -406,6 +411,14 @@ void DropMenu::trianglePressed(Ref*) {
     }
 }
 
+void DropMenu::pauseOnReturn() {
+    // Only a round under way, where the triangle would pause it.
+    if (!roundStarted || roundOver || paused)
+        return;
+    if (isPanelParked() && m_triangle->isPressable())
+        trianglePressed(m_triangle);
+}
+
 bool DropMenu::backKeyPressed() {
     // As the player's finger would: only what is there to be tapped now.
     if (isPanelParked() && m_triangle->isPressable()) {
@@ -418,4 +431,34 @@ bool DropMenu::backKeyPressed() {
         return true;
     }
     return false;
+}
+
+bool DropMenu::levelBoxUnder(Vec2 at) const {
+    const Node* level = parent();
+    if (!level || !m_triangle)
+        return false;
+    const Vec2 tab = m_triangle->toWorldSpaceAR(Vec2());
+    const Touch probe{-1, at, at, at}, onTab{-1, tab, tab, tab};
+    // A box of the level shown under the tap (taking taps now or not: a tap
+    // on a locked box is still the level's to judge), and not just something
+    // lying behind the whole tab, like a full-screen background that takes taps.
+    std::function<bool(const Node*)> search = [&](const Node* n) {
+        for (const auto& c : n->children()) {
+            const Node* child = c.get();
+            if (child == this || !child->isVisible())
+                continue;
+            if (child->displayedOpacity() > 0) {
+                if (auto* w = dynamic_cast<const TouchableSprite*>(child);
+                    w && w->pictureContains(at) && !w->pictureContains(tab))
+                    return true;
+                if (auto* v = dynamic_cast<const VVTouchableSprite*>(child);
+                    v && v->containsTouchLocation(probe) && !v->containsTouchLocation(onTab))
+                    return true;
+            }
+            if (search(child))
+                return true;
+        }
+        return false;
+    };
+    return search(level);
 }

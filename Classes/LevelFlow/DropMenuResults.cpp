@@ -10,6 +10,7 @@
 #include "HostCalls.h"
 #include "LevelFlow/Awards.h"
 #include "LevelFlow/DropMenu.h"
+#include "LevelTable.h"
 #include "TouchPriority.h"
 #include "engine/Actions.h"
 #include "engine/BitmapLabel.h"
@@ -78,7 +79,7 @@ void DropMenu::buildResults() {
     group->addChild(caption);
     m_caption = caption.get();
 
-    int kind = awardsList[std::clamp(levelNumber, 1, 20) - 1];
+    int kind = awardsList[static_cast<size_t>(std::clamp(levelNumber, 1, kLevelCount) - 1)];
     auto medal = Sprite::create(awardFileNames[kind - 1]);
     medal->setPosition(pc.x + 229, kBlockY);
     group->addChild(medal);
@@ -233,7 +234,7 @@ std::string DropMenu::resultMessage(int stars, bool markerStopped, bool award, f
         break;
     }
     y = 213;
-    int kind = awardsList[std::clamp(levelNumber, 1, 20) - 1];
+    int kind = awardsList[static_cast<size_t>(std::clamp(levelNumber, 1, kLevelCount) - 1)];
     return format("Your skills are awesome!\nYou earned award for %s", awardTexts[kind - 1]);
 }
 
@@ -241,7 +242,7 @@ std::string DropMenu::resultMessage(int stars, bool markerStopped, bool award, f
 
 void DropMenu::levelComplete(float t0) {
     log("Level Complete.");
-    setSlots(kMenuButton, kRestartButton, levelNumber < 20 ? kNextButton : -1);
+    setSlots(kMenuButton, kRestartButton, levelNumber < kLevelCount ? kNextButton : -1);
     m_glow->stopAllActions();
     m_glow->stopAnimation();
     m_triangle->setStatus(false);
@@ -354,7 +355,8 @@ void DropMenu::levelComplete(float t0) {
                                              CallBack::create([this] { triangleEndRun(); })})));
         } else {
             award = true;
-            setAward(levelNumber, awardsList[std::clamp(levelNumber, 1, 20) - 1]);
+            setAward(levelNumber,
+                     awardsList[static_cast<size_t>(std::clamp(levelNumber, 1, kLevelCount) - 1)]);
             m_marker->runAction(
                 delayed(T, Sequence::create({CallBack::create([this] { triangleRun(); }),
                                              MoveTo::create(5 * d, Vec2(blockX[4] + w, kMarkerY)),

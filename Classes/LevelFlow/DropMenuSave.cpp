@@ -53,12 +53,12 @@ std::string key(const char* format, int level) {
 void DropMenu::buildSkipControls() {
     m_skipRoundButton = makeSkipButton(m_panel, Color3(160, 160, 160), "SKIP ROUND FOR 1 CHEAT",
                                        "Font_33pt_white.fnt", 5, m_skipRoundLabel);
-    m_skipRoundButton->setPosition(pc.x, -50);
+    m_skipRoundButton->setPosition(pc.x, kSkipRoundY);
     m_skipRoundButton->setBeganAction([this](Ref* b) { skipRound(b); }, m_skipRoundButton);
 
     m_skipLevelButton = makeSkipButton(m_panel, Color3(160, 160, 160), "SKIP LEVEL FOR 3 CHEATS",
                                        "Font_33pt_white.fnt", 3, m_skipLevelLabel);
-    m_skipLevelButton->setPosition(pc.x, -125);
+    m_skipLevelButton->setPosition(pc.x, kSkipLevelY);
     m_skipLevelButton->setBeganAction([this](Ref* b) { skipRound(b); }, m_skipLevelButton);
 
     m_getCheatsButton =
@@ -74,7 +74,7 @@ void DropMenu::buildSkipControls() {
 
     auto shortage = BitmapLabel::create("not enough cheats", "Font_33pt_white.fnt");
     shortage->setColor(kRed);
-    shortage->setPosition(pc.x, -200);
+    shortage->setPosition(pc.x, kShortageY);
     shortage->setOpacity(0);
     m_panel->addChild(shortage);
     m_shortageLabel = shortage.get();
@@ -152,8 +152,9 @@ void DropMenu::openLastSave() {
             m->mistakeCount = store.getInt(key(HostCalls::kLevelMistakeCount, level), 0);
             m->skipped = store.getBool(key(HostCalls::kLevelSkipped, level), false);
         } else {
-            // A save of no playable round (an older record wrote 4 after a
-            // skip) would leave the level unplayable: it counts as none.
+            // A saved round outside 1..3 (-1, 0, 4, 99: an older record wrote
+            // 4 after a skip, or a hand edit) is no save: the level opens at
+            // its start. The record's limits leave this key alone for it.
             log("Level %d: saved round %d ignored.", level, round);
             m->clearSave();
         }
@@ -181,10 +182,11 @@ void DropMenu::showSkip() {
 
     Size levelSize = m_skipLevelButton->getContentSize();
     m_skipLevelButton->stopAllActions();
-    m_skipLevelButton->setPosition(2 * pc.x + levelSize.width / 2, -125);
+    m_skipLevelButton->setPosition(2 * pc.x + levelSize.width / 2, kSkipLevelY);
     m_skipLevelButton->setOpacity(255);
-    m_skipLevelButton->runAction(Sequence::create(
-        {Delay::create(0.45), MoveTo::create(0.3, Vec2(pc.x - 50, -125)), MoveBy::create(0.1, Vec2(50, 0))}));
+    m_skipLevelButton->runAction(
+        Sequence::create({Delay::create(0.45), MoveTo::create(0.3, Vec2(pc.x - 50, kSkipLevelY)),
+                          MoveBy::create(0.1, Vec2(50, 0))}));
     m_skipLevelLabel->setText(curRound == 3 ? std::string("SKIP LEVEL FOR 1 CHEAT")
                                             : format("SKIP LEVEL FOR %d CHEATS", 4 - curRound));
     m_skipLevelLabel->stopAllActions();
@@ -193,9 +195,10 @@ void DropMenu::showSkip() {
     Size roundSize = m_skipRoundButton->getContentSize();
     m_skipRoundButton->stopAllActions();
     m_skipRoundButton->runAction(later(0.25f, FadeIn::create(0.25)));
-    m_skipRoundButton->setPosition(-roundSize.width / 2, -50);
-    m_skipRoundButton->runAction(Sequence::create(
-        {Delay::create(0.25), MoveTo::create(0.3, Vec2(pc.x + 50, -50)), MoveBy::create(0.1, Vec2(-50, 0))}));
+    m_skipRoundButton->setPosition(-roundSize.width / 2, kSkipRoundY);
+    m_skipRoundButton->runAction(
+        Sequence::create({Delay::create(0.25), MoveTo::create(0.3, Vec2(pc.x + 50, kSkipRoundY)),
+                          MoveBy::create(0.1, Vec2(-50, 0))}));
     m_skipRoundLabel->stopAllActions();
     m_skipRoundLabel->runAction(later(0.25f, FadeIn::create(0.25)));
 }
@@ -260,7 +263,8 @@ void DropMenu::skipRound(Ref* button) {
     auto comeForward = [this, &unlockAfter] {
         m_getCheatsButton->runAction(Sequence::create(
             {Delay::create(1.5),
-             Spawn::create({MoveTo::create(0.25, Vec2(pc.x, -200)), FadeIn::create(0.25)}), unlockAfter()}));
+             Spawn::create({MoveTo::create(0.25, Vec2(pc.x, kShortageY)), FadeIn::create(0.25)}),
+             unlockAfter()}));
         m_getCheatsLabel->stopAllActions();
         m_getCheatsLabel->runAction(later(1.5f, FadeIn::create(0.25)));
     };
@@ -296,7 +300,7 @@ void DropMenu::skipRound(Ref* button) {
             m_getCheatsButton->stopAllActions();
             m_getCheatsButton->runAction(
                 Sequence::create({MoveTo::create(0.25, Vec2(pc.x, -275)), Delay::create(1.25),
-                                  MoveTo::create(0.25, Vec2(pc.x, -200)), unlockAfter()}));
+                                  MoveTo::create(0.25, Vec2(pc.x, kShortageY)), unlockAfter()}));
             return;
         }
         m_getCheatsButton->stopAllActions();

@@ -44,11 +44,6 @@ void BlinkColorLevel::initSceneGraphic() {
     panelFrame = frame.get();
 
     roundFlashCount = diffIncrease[0];
-    pauseWith({redLine, panelFrame});
-    for (Node* n : questions.nodes())
-        pauseWith(n);
-
-    DropMenu::openLastSave();
 }
 
 // --- rounds ------------------------------------------------------------------------------

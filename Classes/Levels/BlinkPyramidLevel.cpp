@@ -44,11 +44,7 @@ void BlinkPyramidLevel::initSceneGraphic() {
 
     // The bars blink on their own actions; under the pause menu they stand
     // still with the rest of the level.
-    pauseWith(redLine);
-    for (Sprite* bar : bars)
-        pauseWith(bar);
     watchTouches(0);
-    DropMenu::openLastSave();
 }
 
 // --- rounds ------------------------------------------------------------------------------

@@ -61,9 +61,7 @@ void BoxRunLevel::initSceneGraphic() {
     platformScaleX = scaleIncrease[0];
     platform->setScaleX(platformScaleX);
 
-    pauseWith({runBox, platform, platformArrow});
     watchTouches(0.5f);
-    DropMenu::openLastSave();
 }
 
 void BoxRunLevel::onExit() {

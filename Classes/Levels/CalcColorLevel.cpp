@@ -46,13 +46,7 @@ void CalcColorLevel::initSceneGraphic() {
         box->setVisible(false);
         addChild(box);
         boxes.add(box);
-        pauseWith(box.get());
     }
-    pauseWith(redLine);
-    for (Node* n : questions.nodes())
-        pauseWith(n);
-
-    DropMenu::openLastSave();
 }
 
 // --- rounds ------------------------------------------------------------------------------

@@ -55,11 +55,7 @@ void CalcLevel::initSceneGraphic() {
     addChild(cover);
     cover->runAction(Sequence::create({Delay::create(1.0), Hide::create()}));
 
-    pauseWith(redLine);
-    for (const auto& box : boxes)
-        pauseWith(box.get());
     keypad.resetNumber();
-    DropMenu::openLastSave();
 }
 
 void CalcLevel::createCalculator() {

@@ -94,12 +94,9 @@ void CatchSquareLevel::initSceneGraphic() {
     addChild(ready, 3, kReadyLabelTag);
     readyLabel = ready.get();
 
-    // Everything that moves, glows or blinks stands still under the pause menu.
-    pauseWith({square, leftFront, rightFront, leftGlow, rightGlow, readyLabel});
     watchTouches(1.0f, 4);
     resetElementsState();
     levelPaused = false;
-    DropMenu::openLastSave();
 }
 
 // --- a round -----------------------------------------------------------------------------
@@ -284,7 +281,7 @@ void CatchSquareLevel::pauseLevel() {
         return;
     levelPaused = true;
     log("CatchSquareLevel::pauseLevel");
-    pauseGroup();
+    pause();
     square->setVisible(false);
 }
 
@@ -292,7 +289,7 @@ void CatchSquareLevel::resumeLevel() {
     if (!levelPaused)
         return;
     log("CatchSquareLevel::resumeLevel");
-    resumeGroup();
+    resume();
     // Only as it was: a faded square stays unseen, and so does the one of an
     // open tap window.
     if (!tapWindowOpen)

@@ -68,17 +68,12 @@ void ChoiseColorLevel::initSceneGraphic() {
     counter.create(this, winSize, kLevelZ);
     counter.reset(target);
 
-    pauseWith({word, redLayer});
-    for (VVTouchableSprite* b : boxes)
-        pauseWith(b);
-
     addLevelFrame("Tap the box which color is written.");
     DropMenu::setTimeType(roundTimes, Vec2(cx, winSize.height - 50), 40, Color3(0, 0, 0), false);
     wantTimeIsUp();
     DropMenu::setRatings(ratings, false);
     DropMenu::setTotalRatings(totalRatings);
     useEffects({"beep1.mp3"});
-    DropMenu::openLastSave();
 }
 
 float ChoiseColorLevel::boxOffset(int i, int n, float w) {

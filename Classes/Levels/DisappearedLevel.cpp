@@ -55,12 +55,9 @@ void DisappearedLevel::initSceneGraphic() {
     gap = stepIncrease[0];
     blocks.create(this, kMaxBlocks, blockNameIncrease[0],
                   [this](TouchableSprite* box) { blockPressed(box); });
-    for (const auto& box : blocks)
-        pauseWith(box.get());
 
     watchTouches(0.5f, kMarkerZ);
     locateBlocks();
-    DropMenu::openLastSave();
 }
 
 // --- the grid ------------------------------------------------------------------------------

@@ -47,11 +47,7 @@ void DistanceLevel::initSceneGraphic() {
     limitLabel = labels.mark;
     sumLabel = labels.number;
 
-    pauseWith(redLine);
-    for (Sprite* box : boxes)
-        pauseWith({box, gapLabel(box)});
     watchTouches(0.5f);
-    DropMenu::openLastSave();
 }
 
 void DistanceLevel::createBlocks(int count) {

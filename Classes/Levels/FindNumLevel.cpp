@@ -52,8 +52,6 @@ void FindNumLevel::initSceneGraphic() {
         // 3 right of and 4 below the block's centre.
         number->setPosition(kTouchSide / 2 + 3, kTouchSide / 2 - 4);
         block->addChild(number, 0, kNumberTag);
-        // A found number pulses, so the numbers pause with the blocks.
-        pauseWith({block, number.get()});
     }
     locateBlocks();
 
@@ -72,7 +70,6 @@ void FindNumLevel::initSceneGraphic() {
     glow = burn.get();
 
     watchTouches(0.5f, kTopZ);
-    DropMenu::openLastSave();
 }
 
 Node* FindNumLevel::numberOf(int i) const {

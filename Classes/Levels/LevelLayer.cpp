@@ -23,8 +23,10 @@ bool LevelLayer::init() {
         return false;
     winSize = SceneManager::instance().windowSize();
     screenCenter = Vec2(winSize.width * 0.5f, winSize.height * 0.5f);
-    m_pauseGroup.push_back(this);
     initSceneGraphic();
+    // Every level resumes its saved attempt once its frame is set up.
+    if (m_frame)
+        DropMenu::openLastSave();
     return true;
 }
 
@@ -69,6 +71,7 @@ DropMenu* LevelLayer::addLevelFrame(const std::string& instructionText) {
         },
         [this] { pauseLevel(); }, [this] { resumeLevel(); }, [this] { changeDiff(); });
     addChild(menu, kFrameZ);
+    m_frame = menu.get();
     return menu.get();
 }
 
@@ -90,48 +93,31 @@ int LevelLayer::roundIndex() {
 void LevelLayer::beforeRound() {
     // A round restarted from the pause menu comes without a resume, and
     // nothing of the round before may still be pending.
-    clearPauseGroup();
+    clearRound(this);
     m_held = nullptr;
     unschedule(kHeldReportKey);
 }
 
-// --- pause group -------------------------------------------------------------------------
+// --- pause ---------------------------------------------------------------------------------
 
-void LevelLayer::pauseWith(Node* node) {
-    if (node && std::find(m_pauseGroup.begin(), m_pauseGroup.end(), node) == m_pauseGroup.end())
-        m_pauseGroup.push_back(node);
-}
-
-void LevelLayer::pauseWith(std::initializer_list<Node*> nodes) {
-    for (Node* n : nodes)
-        pauseWith(n);
-}
-
-void LevelLayer::pauseGroup() {
-    for (Node* n : m_pauseGroup)
-        n->pause();
-}
-
-void LevelLayer::resumeGroup() {
-    for (Node* n : m_pauseGroup)
-        n->resume();
-}
-
-void LevelLayer::clearPauseGroup() {
-    for (Node* n : m_pauseGroup) {
-        n->stopAllActions();
-        n->resume();
-    }
+void LevelLayer::clearRound(Node* node) {
+    if (node != this && (node->keepsRunning() || dynamic_cast<TapMarker*>(node)))
+        return;
+    node->stopAllActions();
+    node->resume();
+    const auto children = node->children();
+    for (const auto& child : children)
+        clearRound(child.get());
 }
 
 void LevelLayer::pauseLevel() {
     log("Pause %s", m_name);
-    pauseGroup();
+    pause();
 }
 
 void LevelLayer::resumeLevel() {
     log("Resume %s", m_name);
-    resumeGroup();
+    resume();
 }
 
 // --- touches ------------------------------------------------------------------------------
@@ -145,7 +131,14 @@ void LevelLayer::watchTouches(float markerScale, int markerZ) {
 }
 
 bool LevelLayer::touchBegan(const Touch& touch) {
-    const bool claim = levelTouchBegan(touch);
+    // Fingers that land in the same frame are one tap, as one finger's
+    // would be: the level judges the first of them only.
+    const uint64_t frame = SceneManager::instance().frames();
+    bool claim = false;
+    if (!m_touchedInFrame || *m_touchedInFrame != frame) {
+        m_touchedInFrame = frame;
+        claim = levelTouchBegan(touch);
+    }
     if (m_markerScale > 0)
         if (TapMarker* marker = TapMarker::showAt(this, touch.location, m_markerZ))
             marker->setScale(m_markerScale);

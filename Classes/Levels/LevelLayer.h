@@ -10,20 +10,21 @@
 //       void initSceneGraphic() override {
 //           addBackground();
 //           addLevelFrame("Tap the square when it blinks.");
-//           ... build the level's nodes, pauseWith() the ones that move ...
-//           DropMenu::openLastSave();
-//       }
+//           ... build the level's nodes under the layer ...
+//       }                                                    // a save resumes after it
 //   };
 //   eng::SceneManager::instance().replaceScene(BlinkLevel::scene());
 //
 // The base gives the level its window size and centre, the round (with a
-// safe table index), the level frame wired to the five call-backs, one pause
-// group paused and resumed as one and cleared before every round starts, an
+// safe table index), the level frame wired to the five call-backs, the pause
+// of the whole layer (every node under it stands still, the frame goes on)
+// and the clearing of what its nodes run before every round starts, an
 // optional watcher of every touch with the tap marker, and reports to the
 // frame that wait until the round really runs.
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,12 +48,14 @@ class LevelLayer : public eng::Layer, public eng::TouchDelegate {
     void onExit() override;
 
     // --- the level frame's call-backs --------------------------------------------
-    // The frame calls newTurn and restartTurn only after the pause group has
-    // been cleared and any report still held from the round before dropped.
+    // The frame calls newTurn and restartTurn only after what the level's
+    // nodes ran has been stopped, the pause lifted and any report still held
+    // from the round before dropped.
     virtual void newTurn() = 0;
     // The failed round again; by default a fresh one.
     virtual void restartTurn() { newTurn(); }
-    // Log "Pause <kName>" / "Resume <kName>" and pause or resume the group.
+    // Log "Pause <kName>" / "Resume <kName>" and pause or resume the layer,
+    // and with it every node under it (the frame keeps running).
     virtual void pauseLevel();
     virtual void resumeLevel();
     // The round number changed (also on reopening a save and on a restart of
@@ -80,9 +83,11 @@ class LevelLayer : public eng::Layer, public eng::TouchDelegate {
   protected:
     explicit LevelLayer(const char* name) : m_name(name) {}
 
-    // Build the level's nodes here (called once by init).
+    // Build the level's nodes here (called once by init); a saved attempt
+    // is resumed right after it.
     virtual void initSceneGraphic() = 0;
-    // A level-wide touch, when watchTouches() is on; true claims it, so its
+    // A level-wide touch, when watchTouches() is on (the first of the
+    // fingers that land in one frame); true claims it, so its
     // moves and lift come to touchMoved/touchEnded too (it is never
     // swallowed). The tap marker is shown after it returns.
     virtual bool levelTouchBegan(const eng::Touch&) { return false; }
@@ -94,17 +99,6 @@ class LevelLayer : public eng::Layer, public eng::TouchDelegate {
     DropMenu* addLevelFrame(const std::string& instructionText);
     // Also tell the level when the frame ends its round.
     void wantTimeIsUp();
-
-    // --- the pause group -----------------------------------------------------------
-    // The layer itself is always in it; add every node that runs actions or
-    // schedules during a round.
-    void pauseWith(eng::Node* node);
-    void pauseWith(std::initializer_list<eng::Node*> nodes);
-    void pauseGroup();
-    void resumeGroup();
-    // Stops what every node of the group runs and lifts its pause (done
-    // before every newTurn and restartTurn).
-    void clearPauseGroup();
 
     // --- watching every touch ---------------------------------------------------------
     // At TouchPriority::kLevelWatcher, never swallowing; markerScale 0 shows no marker.
@@ -129,11 +123,15 @@ class LevelLayer : public eng::Layer, public eng::TouchDelegate {
     void report(std::function<void()> send);
     void sendHeldReport();
     void beforeRound();
+    // Stops what every node of the level runs (not the frame's, not a tap
+    // marker's fading) and lifts their pauses.
+    void clearRound(eng::Node* node);
 
     const char* m_name;
-    std::vector<eng::Node*> m_pauseGroup;
+    DropMenu* m_frame = nullptr;
     std::function<void()> m_held;
     bool m_watching = false;
+    std::optional<uint64_t> m_touchedInFrame;
     float m_markerScale = 1.0f;
     int m_markerZ = 0;
     std::vector<std::string> m_effects;

@@ -51,10 +51,8 @@ void LineRunLevel::initSceneGraphic() {
     redBand->setScaleY(bandScale);
     greenBand->setScaleY(bandScale);
 
-    pauseWith({redBar, greenBar});
     // Touches only leave the tap marker; the buttons take them as well.
     watchTouches(0.5f);
-    DropMenu::openLastSave();
 }
 
 TouchableSprite* LineRunLevel::makeButton(Vec2 at, Color3 colour, float arrowRotation) {

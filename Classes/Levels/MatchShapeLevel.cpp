@@ -66,10 +66,6 @@ void MatchShapeLevel::initSceneGraphic() {
     addChild(question, kControlZ);
     questionLabel = question.get();
 
-    pauseWith({resultLabel, static_cast<Node*>(noButton), static_cast<Node*>(yesButton)});
-    for (TouchableSprite* b : {noButton, yesButton})
-        pauseWith(b->children().front().get());
-
     addLevelFrame("Figures change each other one by one.\nCarefully watch their colors and shapes.");
     DropMenu::setTimeType(roundTimes, Vec2(cx, winSize.height - 50), 40, Color3(0, 0, 0), false);
     wantTimeIsUp();
@@ -77,7 +73,6 @@ void MatchShapeLevel::initSceneGraphic() {
     DropMenu::setRatings(timeRating, false);
     useEffects({kMusic});
     watchTouches(0.5f, kMarkerZ);
-    DropMenu::openLastSave();
 }
 
 TouchableSprite* MatchShapeLevel::makeButton(const char* text, Color3 colour, Vec2 at) {
@@ -289,16 +284,12 @@ void MatchShapeLevel::stopMusic() {
 
 void MatchShapeLevel::pauseLevel() {
     LevelLayer::pauseLevel();
-    for (const auto& figure : figureHolder->children())
-        figure->pause();
     if (musicPlaying)
         Audio::device().pauseEffect(musicId);
 }
 
 void MatchShapeLevel::resumeLevel() {
     LevelLayer::resumeLevel();
-    for (const auto& figure : figureHolder->children())
-        figure->resume();
     if (musicPlaying)
         Audio::device().resumeEffect(musicId);
 }

@@ -93,7 +93,6 @@ void PairLevel::initSceneGraphic() {
     hintLabel = hint.get();
 
     addLevelFrame("Find all pairs as soon as possible.");
-    pauseWith({hintLabel, cover});
 
     DropMenu::setTimeType(roundTimes, Vec2(screenCenter.x, winSize.height - 50), 40, Color3(0, 0, 0), false);
     wantTimeIsUp();
@@ -103,7 +102,6 @@ void PairLevel::initSceneGraphic() {
     static constexpr int totalRatings[5] = {120, 125, 130, 135, 140};
     DropMenu::setTotalRatings(totalRatings);
     useEffects({"beep1.mp3"});
-    DropMenu::openLastSave();
 }
 
 // --- dealing -------------------------------------------------------------------------------

@@ -76,8 +76,6 @@ void PushBoxLevel::initSceneGraphic() {
     overlay = front.get();
 
     addLevelFrame("Tap screen when red box is completely\ninside the window.");
-    pauseWith({redBox, trailBox1, trailBox2});
-    DropMenu::openLastSave();
 }
 
 void PushBoxLevel::placeBox(int x, int y) {

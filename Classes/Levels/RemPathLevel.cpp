@@ -64,19 +64,12 @@ void RemPathLevel::initSceneGraphic() {
     active = false;
     blockCount = diffIncrease[0];
     createBlocks(kMaxBlocks - 1);
-    for (const auto& block : blocks) {
-        pauseWith(block.get());
-        for (int j = 1; j <= 3; ++j)
-            pauseWith(dot(blocks.indexOf(block.get()), j));
-    }
-    pauseWith({startBox, endBox, hintLabel});
     locateBlocks();
 
     useEffects({"red_dot.mp3", "beep1.mp3", "error.mp3"});
     // Before the cells and the grid, so lastTouch is current whenever one of
     // them reacts.
     watchTouches(1.0f, kTapMarkerZ);
-    DropMenu::openLastSave();
 }
 
 void RemPathLevel::createBlocks(int count) {

@@ -25,8 +25,6 @@ void RemPosLevel::initSceneGraphic() {
     blockCount = 7;
     blocks.create(this, kMaxBlocks, "whitebox_102x102_s.png",
                   [this](TouchableSprite* box) { blockPressed(box); });
-    for (const auto& box : blocks)
-        pauseWith(box.get());
 
     auto mark = Sprite::create("cross_white.png");
     mark->setOpacity(0);
@@ -34,7 +32,6 @@ void RemPosLevel::initSceneGraphic() {
     cross = mark.get();
 
     locateBlocks();
-    DropMenu::openLastSave();
 }
 
 // --- placing the boxes ------------------------------------------------------------------

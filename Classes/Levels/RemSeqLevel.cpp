@@ -28,12 +28,9 @@ void RemSeqLevel::initSceneGraphic() {
         TouchableSprite* box = blocks.at(i);
         auto label = BitmapLabel::create(format("%d", i + 1), "Font_63pt_white.fnt");
         box->addChild(label, 0, kNumberTag);
-        // The numbers fade on their own nodes: they stop with the rest.
-        pauseWith({box, label.get()});
     }
     watchTouches(1.0f, 1);
     locateBlocks();
-    DropMenu::openLastSave();
 }
 
 Node* RemSeqLevel::number(int i) const {

@@ -185,7 +185,6 @@ void ThimblesLevel::initSceneGraphic() {
         b->setEndedAction(this, &ThimblesLevel::checkSquareTouched);
         addChild(b, 1, kBoxTagBase + n);
         boxes.push_back(b.get());
-        pauseWith(b.get());
     }
 
     auto g = Sprite::create("greenbox_102x102_glow.png");
@@ -193,10 +192,8 @@ void ThimblesLevel::initSceneGraphic() {
     addChild(g, 2, kGlowTag);
     glow = g.get();
 
-    pauseWith({background, hintLabel, glow});
     useEffects({"beep1.mp3"});
     watchTouches(1.0f, 3);
-    DropMenu::openLastSave();
 }
 
 void ThimblesLevel::onEnter() {

@@ -43,9 +43,7 @@ void TowerLevel::initSceneGraphic() {
     minimumScore = timeRating[0][0];
     rowWidth = rowStartWidth;
 
-    pauseWith(targetLabel);
     watchTouches(0.5f);
-    DropMenu::openLastSave();
 }
 
 // --- rounds ------------------------------------------------------------------------------
@@ -295,28 +293,4 @@ void TowerLevel::removeAllRows() {
         removeRow(movingRow);
     movingRow = nullptr;
     baseRow = nullptr;
-}
-
-// --- pause -----------------------------------------------------------------------------------------
-
-void TowerLevel::forEachTowerNode(void (Node::*what)()) {
-    auto withBlocks = [what](Node* row) {
-        (row->*what)();
-        for (const auto& block : row->children())
-            (block.get()->*what)();
-    };
-    for (Node* row : rows)
-        withBlocks(row);
-    if (movingRow)
-        withBlocks(movingRow);
-}
-
-void TowerLevel::pauseLevel() {
-    LevelLayer::pauseLevel();
-    forEachTowerNode(&Node::pause);
-}
-
-void TowerLevel::resumeLevel() {
-    LevelLayer::resumeLevel();
-    forEachTowerNode(&Node::resume);
 }

@@ -57,8 +57,6 @@ class TowerLevel : public Level<TowerLevel> {
     // the tower light up green.
     void timeIsUp() override;
     // Rows come and go during a round, so the whole tower pauses with the group.
-    void pauseLevel() override;
-    void resumeLevel() override;
 
   protected:
     void initSceneGraphic() override;
@@ -86,7 +84,6 @@ class TowerLevel : public Level<TowerLevel> {
     // Tints green the blocks of `upper` that rest on `lower`; how many.
     static int lightRestingBlocks(eng::Node* upper, const eng::Node* lower);
     // Pauses or resumes every row and its blocks.
-    void forEachTowerNode(void (eng::Node::*what)());
 
     eng::TextLabel* targetLabel = nullptr;
     eng::TextLabel* scoreLabel = nullptr;

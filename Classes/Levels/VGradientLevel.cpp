@@ -47,10 +47,8 @@ void VGradientLevel::initSceneGraphic() {
     addChild(rising, 2);
     gradient = rising.get();
 
-    pauseWith({zone, gradient});
     watchTouches(1.0f, kMarkerZ);
     useEffects({"beep1.mp3"});
-    DropMenu::openLastSave();
     resetElementsState();
 }
 
@@ -164,9 +162,9 @@ void VGradientLevel::changeDiff() {
 }
 
 void VGradientLevel::pauseLevel() {
-    pauseGroup();
+    pause();
 }
 
 void VGradientLevel::resumeLevel() {
-    resumeGroup();
+    resume();
 }

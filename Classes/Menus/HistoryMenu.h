@@ -8,6 +8,7 @@
 
 #include "General/TouchableSprite.h"
 #include "History/LevelHistory.h"
+#include "LevelTable.h"
 #include "engine/Scene.h"
 
 namespace eng {
@@ -18,7 +19,7 @@ class TextLabel;
 
 class HistoryMenu : public eng::Layer {
   public:
-    static constexpr int kLevels = 20;
+    static constexpr int kLevels = kLevelCount;
     static constexpr int kDots = 5;
 
     // Created on first use and added to the main menu; null while there is

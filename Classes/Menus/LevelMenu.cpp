@@ -31,18 +31,6 @@ using eng::Vec2;
 
 LevelMenu* LevelMenu::m_sharedInstance = nullptr;
 
-const Vec2 LevelMenu::levelPositions[kLevelCount] = {
-    {-320, 64},   {-128, 64},   {64, 192},  {64, 0},     {256, 128},   {384, 256},  {384, 0},
-    {-384, -128}, {-192, -128}, {64, -256}, {-192, 128}, {0, 256},     {128, 192},  {320, 192},
-    {-320, -64},  {0, 0},       {256, 0},   {384, -64},  {-128, -192}, {128, -256},
-};
-const int LevelMenu::numberBlockColor[kLevelCount] = {186, 173, 161, 209, 189, 212, 209, 171, 207, 196,
-                                                      173, 135, 148, 199, 209, 176, 209, 178, 186, 201};
-const Vec2 LevelMenu::starsDelta[kLevelCount] = {
-    {1, -2}, {2, -1}, {0, -2}, {2, -2}, {-1, -66}, {1, -1}, {1, -3}, {1, -1}, {2, -1}, {5, 1},
-    {0, -2}, {0, -2}, {0, -2}, {0, -1}, {0, -2},   {0, -2}, {0, -2}, {0, -2}, {0, -2}, {0, -2},
-};
-
 const LevelMenu::LevelEntry LevelMenu::levelCallback[kLevelCount] = {
     &LevelMenu::rememberPath,     &LevelMenu::watchThimbles,     &LevelMenu::removeSameBoxes,
     &LevelMenu::colorBlocksCount, &LevelMenu::boxRunning,        &LevelMenu::findNumber,
@@ -63,7 +51,7 @@ constexpr int kOnWindowPriority = kWindowPriority - 1;
 constexpr const char* kTapSound = "menu_tap.mp3";
 constexpr eng::Color3 kRed{255, 0, 0};
 constexpr int kPulseTag = 40;
-constexpr int kPointsIndex = 28; // in the display list, after the 20 blocks and 8 pieces
+constexpr int kPointsIndex = LevelMenu::kLevelCount + 8; // in the display list, after the blocks and 8 pieces
 constexpr int kFirstMarkIndex = 31;
 
 enum class Shown { Both, Beginner, Pro };
@@ -173,17 +161,17 @@ void LevelMenu::initSceneGraphic() {
 
 void LevelMenu::buildLevels() {
     for (int n = 1; n <= kLevelCount; ++n) {
-        const Vec2 at = Vec2(m_cx, m_cy) + levelPositions[n - 1];
+        const Vec2 at = Vec2(m_cx, m_cy) + levelPosition(n);
         auto block = TouchableSprite::createWithFile(eng::format("%d_box_grey.png", n), 0, 0, 0, true, true,
                                                      kBlockPriority, true);
         block->setPosition(at);
         block->setOpacity(0);
-        block->setColor(grey(numberBlockColor[n - 1]));
+        block->setColor(grey(numberBlockColor(n)));
         const eng::Size bs = block->getContentSize();
         for (int j = 0; j < 5; ++j) {
             auto dot = eng::Sprite::create("white_dot.png");
-            dot->setPosition(bs.width / 2 - 24 + starsDelta[n - 1].x + 12.0f * static_cast<float>(j),
-                             bs.height / 2 - 38 + starsDelta[n - 1].y);
+            dot->setPosition(bs.width / 2 - 24 + starsDelta(n).x + 12.0f * static_cast<float>(j),
+                             bs.height / 2 - 38 + starsDelta(n).y);
             dot->setOpacity(0);
             block->addChild(dot, 20, kFirstDotTag + j);
         }
@@ -413,7 +401,7 @@ void LevelMenu::blocksIn() {
             const int level = index + 1;
             const int stars = m_stars[index];
             element->stopActionByTag(kPulseTag);
-            element->setColor(grey(numberBlockColor[index]));
+            element->setColor(grey(numberBlockColor(index + 1)));
             if (index < m_levelsCount) {
                 if (HostCalls::awardSavedForLevel(level))
                     awardMark(level)->setVisible(true);
@@ -428,10 +416,10 @@ void LevelMenu::blocksIn() {
                     }
                 } else if (level == m_levelsCount) {
                     // The newest level calls for attention.
-                    pulse(element, numberBlockColor[index]);
+                    pulse(element, numberBlockColor(index + 1));
                 }
             } else if (index == kScreenLevels && m_levelsCount == kScreenLevels && stars == 0) {
-                pulse(element, numberBlockColor[index]);
+                pulse(element, numberBlockColor(index + 1));
             }
             MenuAnimation::flickerIn(m_numberButtons.at(static_cast<size_t>(index)),
                                      settle + MenuAnimation::random01() * 0.5);

@@ -13,6 +13,7 @@
 
 #include "General/TouchableSprite.h"
 #include "LevelFlow/Awards.h"
+#include "LevelTable.h"
 #include "engine/ObjectArray.h"
 #include "engine/Scene.h"
 #include "engine/Touch.h"
@@ -25,7 +26,7 @@ class AnimatedSprite;
 
 class LevelMenu : public eng::Layer, public eng::TouchDelegate {
   public:
-    static constexpr int kLevelCount = 20;
+    static constexpr int kLevelCount = ::kLevelCount;
     static constexpr int kScreenLevels = 10;
     static constexpr int kPieceCount = 8;
     static constexpr int kCommandCount = 4;
@@ -34,12 +35,13 @@ class LevelMenu : public eng::Layer, public eng::TouchDelegate {
 
     // Offsets of the level blocks from the window centre, their grey levels,
     // and where each block's row of star dots sits.
-    static const eng::Vec2 levelPositions[kLevelCount];
-    static const int numberBlockColor[kLevelCount];
-    static const eng::Vec2 starsDelta[kLevelCount];
+    // Each level's place and look come from its row of the level table.
+    static eng::Vec2 levelPosition(int level) { return levelRow(level).menuPlace; }
+    static int numberBlockColor(int level) { return levelRow(level).menuGrey; }
+    static eng::Vec2 starsDelta(int level) { return levelRow(level).starsDelta; }
     // The award kind of each level, for its small award icon (the level
     // frame's table).
-    static constexpr const int (&awardsList2)[kLevelCount] = awardsList;
+    static constexpr const auto& awardsList2 = awardsList;
 
     // One entry per level, in level order: opens the level's scene.
     using LevelEntry = void (LevelMenu::*)();

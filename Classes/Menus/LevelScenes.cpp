@@ -1,6 +1,7 @@
 #include "Menus/LevelScenes.h"
 
 #include <array>
+#include <string_view>
 
 #include "Levels/BlinkColorLevel.h"
 #include "Levels/BlinkPyramidLevel.h"
@@ -24,30 +25,48 @@
 #include "Levels/VGradientLevel.h"
 
 namespace {
-// In level order; the comment names the level's class.
+// Each level class's scene, by the class name its row in the level table gives.
+struct ClassScene {
+    const char* className;
+    LevelScenes::Factory scene;
+};
+const ClassScene kClassScenes[] = {
+    {RemPathLevel::kName, RemPathLevel::scene},
+    {ThimblesLevel::kName, ThimblesLevel::scene},
+    {PairLevel::kName, PairLevel::scene},
+    {CalcColorLevel::kName, CalcColorLevel::scene},
+    {BoxRunLevel::kName, BoxRunLevel::scene},
+    {FindNumLevel::kName, FindNumLevel::scene},
+    {CatchSquareLevel::kName, CatchSquareLevel::scene},
+    {ChoiseColorLevel::kName, ChoiseColorLevel::scene},
+    {TowerLevel::kName, TowerLevel::scene},
+    {CalcLevel::kName, CalcLevel::scene},
+    {RemSeqLevel::kName, RemSeqLevel::scene},
+    {BlinkColorLevel::kName, BlinkColorLevel::scene},
+    {DistanceLevel::kName, DistanceLevel::scene},
+    {RemPosLevel::kName, RemPosLevel::scene},
+    {LineRunLevel::kName, LineRunLevel::scene},
+    {BlinkPyramidLevel::kName, BlinkPyramidLevel::scene},
+    {VGradientLevel::kName, VGradientLevel::scene},
+    {PushBoxLevel::kName, PushBoxLevel::scene},
+    {MatchShapeLevel::kName, MatchShapeLevel::scene},
+    {DisappearedLevel::kName, DisappearedLevel::scene},
+};
+
+LevelScenes::Factory sceneOfClass(const char* className) {
+    for (const ClassScene& c : kClassScenes)
+        if (std::string_view(c.className) == className)
+            return c.scene;
+    return {};
+}
+
 std::array<LevelScenes::Factory, LevelScenes::kLevelCount>& table() {
-    static std::array<LevelScenes::Factory, LevelScenes::kLevelCount> scenes = {
-        RemPathLevel::scene,      //  1 RemPathLevel
-        ThimblesLevel::scene,     // 2 ThimblesLevel
-        PairLevel::scene,         //  3 PairLevel
-        CalcColorLevel::scene,    //  4 CalcColorLevel
-        BoxRunLevel::scene,       //  5 BoxRunLevel
-        FindNumLevel::scene,      //  6 FindNumLevel
-        CatchSquareLevel::scene,  //  7 CatchSquareLevel
-        ChoiseColorLevel::scene,  //  8 ChoiseColorLevel
-        TowerLevel::scene,        //  9 TowerLevel
-        CalcLevel::scene,         // 10 CalcLevel
-        RemSeqLevel::scene,       // 11 RemSeqLevel
-        BlinkColorLevel::scene,   // 12 BlinkColorLevel
-        DistanceLevel::scene,     // 13 DistanceLevel
-        RemPosLevel::scene,       // 14 RemPosLevel
-        LineRunLevel::scene,      // 15 LineRunLevel
-        BlinkPyramidLevel::scene, // 16 BlinkPyramidLevel
-        VGradientLevel::scene,    // 17 VGradientLevel
-        PushBoxLevel::scene,      // 18 PushBoxLevel
-        MatchShapeLevel::scene,   // 19 MatchShapeLevel
-        DisappearedLevel::scene,  // 20 DisappearedLevel
-    };
+    static std::array<LevelScenes::Factory, LevelScenes::kLevelCount> scenes = [] {
+        std::array<LevelScenes::Factory, LevelScenes::kLevelCount> byNumber;
+        for (int level = 1; level <= LevelScenes::kLevelCount; ++level)
+            byNumber[static_cast<size_t>(level - 1)] = sceneOfClass(levelRow(level).className);
+        return byNumber;
+    }();
     return scenes;
 }
 } // namespace

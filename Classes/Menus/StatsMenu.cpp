@@ -1,4 +1,5 @@
 #include "Menus/StatsMenu.h"
+#include "LevelTable.h"
 
 #include "GameApplication.h"
 #include "General/AnimatedSprite.h"
@@ -324,7 +325,7 @@ void StatsMenu::blocksIn() {
 
 void StatsMenu::showProgress(float delay) {
     const int starred = LevelMenu::getLevelsWithStars();
-    const int p = static_cast<int>(static_cast<double>(starred) / 20.0 * 100.0);
+    const int p = static_cast<int>(static_cast<double>(starred) / kLevelCount * 100.0);
     const double f = p / 100.0;
     const double d = 2 * f;
     m_percent = p;

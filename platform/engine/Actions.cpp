@@ -132,6 +132,12 @@ RefPtr<CallBack> CallBack::createWithNode(std::function<void(Node*)> fn) {
     a->m_nodeFn = std::move(fn);
     return a;
 }
+RefPtr<TouchCall> TouchCall::create(std::function<void()> fn) {
+    RefPtr<TouchCall> a(new TouchCall());
+    a->m_fn = std::move(fn);
+    return a;
+}
+
 void CallBack::perform() {
     if (m_fn)
         m_fn();

@@ -139,6 +139,17 @@ class CallBack : public InstantAction {
     std::function<void(Node*)> m_nodeFn;
 };
 
+// The answer of a widget to a touch. It is still a call-back run on a later
+// step (stopping the widget's actions cancels it, pausing it holds it), but
+// that step comes as soon as the touch event has been handed out, before the
+// next touch of the same frame: so a widget that locks itself on a press has
+// locked before the second finger is asked, and a press and a lift in one
+// frame are answered one after the other.
+class TouchCall : public CallBack {
+  public:
+    static RefPtr<TouchCall> create(std::function<void()> fn);
+};
+
 class Sequence : public Action {
   public:
     static RefPtr<Sequence> create(std::initializer_list<RefPtr<Action>> steps);

@@ -23,8 +23,12 @@ class AudioDevice {
     // Returns an id for stopping, pausing or resuming this one playback.
     virtual unsigned playEffect(const std::string& file, bool loop) = 0;
     virtual void stopEffect(unsigned id) = 0;
+    // One effect held by the game (a level under its pause panel).
     virtual void pauseEffect(unsigned id) = 0;
     virtual void resumeEffect(unsigned id) = 0;
+    // All effects held while the game is in the background. The two pauses
+    // are kept apart: resuming all leaves an effect the game paused on its
+    // own paused until the game resumes it.
     virtual void pauseAllEffects() = 0;
     virtual void resumeAllEffects() = 0;
     virtual void stopAllEffects() = 0;

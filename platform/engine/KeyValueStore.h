@@ -33,16 +33,17 @@ class KeyValueStore {
     static KeyValueStore& shared();
     static void setShared(KeyValueStore* store);
 
-    // For every store of the process: a stored integer outside its key's
-    // limit reads as the nearest end, with one log line per key and store
-    // (a player may have edited the record by hand). Defaults are not limited.
-    static void setLimits(std::vector<Limit> limits);
+    // For this store: a stored integer outside its key's limit reads as the
+    // nearest end, with one log line per key (a player may have edited the
+    // record by hand). Defaults are not limited. A new store has no limits.
+    void setLimits(std::vector<Limit> limits);
 
   protected:
     // For the stores: what a stored integer reads as.
     int withinLimits(const std::string& key, int stored);
 
   private:
+    std::vector<Limit> m_limits;
     std::set<std::string> m_reportedLimits;
 };
 

@@ -243,6 +243,26 @@ void Node::resume() {
     m_actionsPaused = m_schedulesPaused = false;
 }
 
+bool Node::actionsHeld() const {
+    for (const Node* n = this; n; n = n->m_parent) {
+        if (n->m_actionsPaused)
+            return true;
+        if (n->m_keepsRunning)
+            return false;
+    }
+    return false;
+}
+
+bool Node::schedulesHeld() const {
+    for (const Node* n = this; n; n = n->m_parent) {
+        if (n->m_schedulesPaused)
+            return true;
+        if (n->m_keepsRunning)
+            return false;
+    }
+    return false;
+}
+
 void Node::cleanup() {
     stopAllActions();
     unscheduleAll();

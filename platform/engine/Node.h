@@ -114,10 +114,20 @@ class Node : public Ref {
     bool isScheduled(const std::string& key) const;
     void unscheduleAll();
 
-    // Suspends this node's actions and schedules (not its children's).
+    // Suspends the actions and schedules of this node and of everything
+    // under it, except below a node that keeps running (and that node's own
+    // pause still holds it). Stopping a node's actions lifts its own pause
+    // of them, not an ancestor's.
     void pause();
     void resume();
     bool isPaused() const { return m_actionsPaused || m_schedulesPaused; }
+    // Not held by the pause of an ancestor (the level frame over a paused level).
+    void setKeepsRunning(bool on) { m_keepsRunning = on; }
+    bool keepsRunning() const { return m_keepsRunning; }
+    // Whether this node's actions or schedules stand still now, by its own
+    // pause or an ancestor's.
+    bool actionsHeld() const;
+    bool schedulesHeld() const;
 
     // Stops actions and schedules of this node and its whole subtree.
     void cleanup();
@@ -157,6 +167,7 @@ class Node : public Ref {
     int m_actionCount = 0;
     int m_scheduleCount = 0;
     bool m_updateScheduled = false;
+    bool m_keepsRunning = false;
 };
 
 } // namespace eng

@@ -155,37 +155,45 @@ void SceneManager::queueTouchCancelled(int id, Vec2 p) {
 void SceneManager::dispatchTouches() {
     auto queue = std::move(m_queue);
     m_queue.clear();
-    auto& d = TouchDispatcher::instance();
+    auto& actions = ActionRunner::instance();
     for (auto& q : queue) {
-        auto it =
-            std::find_if(m_active.begin(), m_active.end(), [&](const Touch& t) { return t.id == q.id; });
-        if (q.phase == Phase::Began) {
-            // The finger's end was lost: its claimers must not take the new touch for the old one.
-            if (it != m_active.end()) {
-                Touch old = *it;
-                m_active.erase(it);
-                d.cancelled(old);
-            }
-            Touch t{q.id, q.p, q.p, q.p};
-            m_active.push_back(t);
-            d.began(t);
-            continue;
-        }
-        if (it == m_active.end())
-            continue;
-        Touch t = *it;
-        t.previous = t.location;
-        t.location = q.p;
-        if (q.phase == Phase::Moved) {
-            *it = t;
-            d.moved(t);
-        } else {
+        // Each event's widget answers run before the next event is handed
+        // out: a widget judges a touch when it is taken.
+        const size_t mark = actions.mark();
+        dispatchOne(q);
+        actions.settle(mark);
+    }
+}
+
+void SceneManager::dispatchOne(const QueuedTouch& q) {
+    auto& d = TouchDispatcher::instance();
+    auto it = std::find_if(m_active.begin(), m_active.end(), [&](const Touch& t) { return t.id == q.id; });
+    if (q.phase == Phase::Began) {
+        // The finger's end was lost: its claimers must not take the new touch for the old one.
+        if (it != m_active.end()) {
+            Touch old = *it;
             m_active.erase(it);
-            if (q.phase == Phase::Ended)
-                d.ended(t);
-            else
-                d.cancelled(t);
+            d.cancelled(old);
         }
+        Touch t{q.id, q.p, q.p, q.p};
+        m_active.push_back(t);
+        d.began(t);
+        return;
+    }
+    if (it == m_active.end())
+        return;
+    Touch t = *it;
+    t.previous = t.location;
+    t.location = q.p;
+    if (q.phase == Phase::Moved) {
+        *it = t;
+        d.moved(t);
+    } else {
+        m_active.erase(it);
+        if (q.phase == Phase::Ended)
+            d.ended(t);
+        else
+            d.cancelled(t);
     }
 }
 

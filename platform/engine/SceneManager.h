@@ -104,6 +104,7 @@ class SceneManager {
     void swapPending();
     void finishFade();
     void dispatchTouches();
+    void dispatchOne(const QueuedTouch& q);
     // After a scene has left the stage: the pictures nothing holds any more go.
     void releaseIdleResources();
 

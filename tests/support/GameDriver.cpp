@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "GameApplication.h"
 #include "OffscreenShot.h"
 #include "TempDir.h"
 #include "engine/Audio.h"
@@ -129,20 +130,53 @@ double GameDriver::now() const {
     return eng::SceneManager::instance().time();
 }
 
-void GameDriver::press(eng::Vec2 p, int finger) {
+void GameDriver::fingerDown(eng::Vec2 p, int finger) {
     eng::SceneManager::instance().queueTouchBegan(finger, p);
+    if (m_twin)
+        eng::SceneManager::instance().queueTouchBegan(finger + kTwinFinger, p);
+}
+void GameDriver::fingerMove(eng::Vec2 p, int finger) {
+    eng::SceneManager::instance().queueTouchMoved(finger, p);
+    if (m_twin)
+        eng::SceneManager::instance().queueTouchMoved(finger + kTwinFinger, p);
+}
+void GameDriver::fingerUp(eng::Vec2 p, int finger) {
+    eng::SceneManager::instance().queueTouchEnded(finger, p);
+    if (m_twin)
+        eng::SceneManager::instance().queueTouchEnded(finger + kTwinFinger, p);
+}
+
+void GameDriver::press(eng::Vec2 p, int finger) {
+    fingerDown(p, finger);
     frames(1);
 }
 void GameDriver::move(eng::Vec2 p, int finger) {
-    eng::SceneManager::instance().queueTouchMoved(finger, p);
+    fingerMove(p, finger);
     frames(1);
 }
 void GameDriver::release(eng::Vec2 p, int finger) {
-    eng::SceneManager::instance().queueTouchEnded(finger, p);
+    fingerUp(p, finger);
     frames(1);
 }
 void GameDriver::cancel(eng::Vec2 p, int finger) {
     eng::SceneManager::instance().queueTouchCancelled(finger, p);
+    if (m_twin)
+        eng::SceneManager::instance().queueTouchCancelled(finger + kTwinFinger, p);
+    frames(1);
+}
+
+void GameDriver::tapTogether(const std::vector<eng::Vec2>& points) {
+    for (size_t i = 0; i < points.size(); ++i)
+        fingerDown(points[i], static_cast<int>(i));
+    frames(1);
+    for (size_t i = 0; i < points.size(); ++i)
+        fingerUp(points[i], static_cast<int>(i));
+    frames(1);
+}
+
+void GameDriver::quickTap(eng::Vec2 p, int finger) {
+    fingerDown(p, finger);
+    fingerUp(p, finger);
     frames(1);
 }
 
@@ -166,23 +200,17 @@ void GameDriver::tapNode(const eng::Node* node) {
 }
 
 void GameDriver::background() {
-    if (m_options.boot) {
+    if (m_options.boot)
         host::enterBackground();
-    } else {
-        eng::SceneManager::instance().stopAnimation();
-        eng::Audio::device().pauseMusic();
-        eng::Audio::device().pauseAllEffects();
-    }
+    else
+        GameApplication::enterBackground();
 }
 
 void GameDriver::foreground() {
-    if (m_options.boot) {
+    if (m_options.boot)
         host::enterForeground();
-    } else {
-        eng::SceneManager::instance().startAnimation();
-        eng::Audio::device().resumeMusic();
-        eng::Audio::device().resumeAllEffects();
-    }
+    else
+        GameApplication::enterForeground();
 }
 
 void GameDriver::backKey() {

@@ -66,6 +66,20 @@ class GameDriver {
     void drag(eng::Vec2 from, eng::Vec2 to, int steps = 10, int finger = 0);
     // Taps the centre of a node as it is on screen.
     void tapNode(const eng::Node* node);
+    // Queued only: every finger event given before the next frame lands in
+    // that one frame, as script commands with no wait between them do.
+    void fingerDown(eng::Vec2 p, int finger);
+    void fingerMove(eng::Vec2 p, int finger);
+    void fingerUp(eng::Vec2 p, int finger);
+    // Fingers 0, 1, ... on the points in one frame, all lifted in the next.
+    void tapTogether(const std::vector<eng::Vec2>& points);
+    // Pressed and lifted within one frame (a touchpad's tap-to-click), then a frame.
+    void quickTap(eng::Vec2 p, int finger = 0);
+    // While on, each press, move and lift comes with a second finger
+    // (finger + kTwinFinger) at the same point in the same frame: a player
+    // pressing an answer with two fingers.
+    static constexpr int kTwinFinger = 5;
+    void setTwinFinger(bool on) { m_twin = on; }
 
     // --- lifecycle -----------------------------------------------------------
     void background();
@@ -126,6 +140,7 @@ class GameDriver {
     eng::RecordingHost m_host;
     backend::LibraryPhotoDecoder m_photos;
     std::vector<std::string> m_log;
+    bool m_twin = false;
 };
 
 } // namespace test

@@ -1,6 +1,6 @@
 // The web build in headless Chromium on a desktop-sized page: a new
 // player's first visit, a reload, a level started by taps, the trip to the
-// background and back, and a lost WebGL context.
+// background and back, and a lost WebGL context (on the menu and mid-round).
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -35,6 +35,22 @@ before(async () => {
   server = await serve(webDir);
   browser = await launch();
   context = await browser.newContext({ viewport: { width: 1136, height: 640 }, deviceScaleFactor: 1 });
+  // A screen wake lock that says what it was asked (headless Chromium has no screen to keep on).
+  await context.addInitScript(() => {
+    const asked = (window.zintaraWakeLog = []);
+    const wakeLock = {
+      async request(type) {
+        asked.push('request ' + type);
+        const sentinel = new EventTarget();
+        sentinel.release = async () => {
+          asked.push('release');
+          sentinel.dispatchEvent(new Event('release'));
+        };
+        return sentinel;
+      },
+    };
+    Object.defineProperty(Navigator.prototype, 'wakeLock', { get: () => wakeLock, configurable: true });
+  });
   game = new Game(await context.newPage());
 });
 
@@ -129,6 +145,38 @@ test('level 1 opens and its first round starts by taps', async () => {
   await game.tapUntil(levelMenu.level1, 'LevelMenu: level 1 pressed.');
   await game.tapUntil(levelFrame.triangle, 'Triangle pressed.');
   await game.tapUntil(levelFrame.belowPanel, 'startRound!');
+  // The screen stays on in a level.
+  assert.deepEqual(await game.page.evaluate(() => window.zintaraWakeLog), ['request screen']);
+  assert.ok(await game.page.evaluate(() => Module.zintaraPage.awake()));
+});
+
+test('while the WebGL context is lost mid-round nothing steps or sounds; once back the game goes on', async () => {
+  // The path is being shown, a dot and its sound at a time.
+  await game.page.waitForTimeout(400);
+  const during = await game.page.evaluate(async () => {
+    const audio = Module.zintaraAudio;
+    const play = audio.playEffect;
+    let sounds = 0;
+    audio.playEffect = function (...args) {
+      sounds++;
+      return play.apply(this, args);
+    };
+    const ext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+    ext.loseContext();
+    await new Promise((ok) => setTimeout(ok, 100));
+    const frames = Module._zintara_frames(), background = Module._zintara_in_background();
+    await new Promise((ok) => setTimeout(ok, 1500));
+    const seen = { frames: Module._zintara_frames() - frames, sounds, background };
+    audio.playEffect = play;
+    ext.restoreContext();
+    return seen;
+  });
+  assert.deepEqual(during, { frames: 0, sounds: 0, background: 1 });
+  await until(() => game.page.evaluate(() => Module._zintara_context_restores() === 2), 5000, 'the context');
+  assert.ok(!(await game.inBackground()));
+  const frames = await game.page.evaluate(() => Module._zintara_frames());
+  await until(async () => (await game.page.evaluate(() => Module._zintara_frames())) > frames + 10, 5000,
+    'frames again');
 });
 
 test('a hidden tab stops the game and its sound; showing it again goes on', async () => {
@@ -143,6 +191,21 @@ test('a hidden tab stops the game and its sound; showing it again goes on', asyn
   assert.ok(!(await game.inBackground()));
   await until(async () => (await game.page.evaluate(() => Module._zintara_frames())) > frozen + 10, 5000,
     'frames again');
+  // The lock went with the hidden page and is asked for again.
+  assert.deepEqual(await game.page.evaluate(() => window.zintaraWakeLog),
+    ['request screen', 'release', 'request screen']);
+});
+
+test('back in the menus the screen may sleep again', async () => {
+  // Esc pauses the round (the panel comes down), then presses Menu.
+  await until(async () => {
+    if (!(await game.page.evaluate(() => Module.zintaraPage.awake()))) return true;
+    await game.page.keyboard.press('Escape');
+    await game.page.waitForTimeout(700);
+    return false;
+  }, 15000, 'the level menu');
+  assert.deepEqual(await game.page.evaluate(() => window.zintaraWakeLog),
+    ['request screen', 'release', 'request screen', 'release']);
 });
 
 test('the page logged no error', () => {

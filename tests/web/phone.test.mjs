@@ -60,6 +60,38 @@ test('upright, the phone is asked to turn and the game waits', async () => {
   assert.deepEqual(size, [landscape.width * 2, landscape.height * 2]);
 });
 
+test('the back gesture and Esc are the game\'s back key; on the main menu the page is left', async () => {
+  const inMainMenu = () => game.page.evaluate(() => !document.getElementById('menu-button').hidden);
+  const url = game.page.url();
+  // The level menu takes the key once its Menu button could be pressed: the
+  // key is pressed until the button's tap sounds.
+  const pressUntilTaken = async (press) => {
+    const taps = () => game.count('Sound: menu_tap.mp3');
+    const before = taps();
+    await until(async () => {
+      if (taps() > before) return true;
+      await press();
+      await game.page.waitForTimeout(600);
+      return taps() > before;
+    }, 10000, 'the level menu to take the back key');
+    await until(inMainMenu, 5000, 'the main menu');
+  };
+  // On the level menu (Play was pressed above): back to the main menu.
+  await pressUntilTaken(() => game.page.evaluate(() => history.back()));
+  assert.equal(game.page.url(), url, 'the page stays');
+  await game.tapUntil(mainMenu.play, 'MainMenu: play pressed.', { touch: true });
+  await pressUntilTaken(() => game.page.keyboard.press('Escape'));
+  // Esc on the main menu does nothing; the back gesture leaves the page, as
+  // a phone's back key closes the game.
+  await game.page.waitForTimeout(1000);
+  await game.page.keyboard.press('Escape');
+  await game.page.waitForTimeout(300);
+  assert.equal(game.page.url(), url);
+  assert.ok(await inMainMenu());
+  await game.page.evaluate(() => history.back());
+  await until(() => game.page.url() !== url, 5000, 'the page to be left');
+});
+
 test('the page logged no error', () => {
   game.assertNoErrors();
 });

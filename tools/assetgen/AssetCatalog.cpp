@@ -442,6 +442,18 @@ std::vector<Asset> build() {
         "push_text_1.png", 200, 60, [](Canvas& c) { art::plainText(c, "PUSH", 46, style::red, 30); },
         "PUSH, lit");
 
+    // --- the web page's icons (Resources/web) -------------------------------------------
+    auto icon = [&](const char* name, int size, bool fullBleed, const char* note) {
+        image(
+            name, size, size, [fullBleed](Canvas& c) { art::appIcon(c, fullBleed); }, note);
+        v.back().folder = "web";
+    };
+    icon("favicon.png", 32, false, "the page's favicon");
+    icon("apple-touch-icon.png", 180, true, "home-screen icon of an iPhone or iPad");
+    icon("icon-192.png", 192, false, "installed app's icon");
+    icon("icon-512.png", 512, false, "installed app's icon, large");
+    icon("icon-maskable-512.png", 512, true, "installed app's icon a launcher may cut to its shape");
+
     // --- fonts and particles ----------------------------------------------------------
     for (const FontSource* f : {&Fonts::displaySource(), &Fonts::bookSource()}) {
         Asset a;

@@ -35,6 +35,9 @@ struct Asset {
     // Images: written to be quick to decode (the launch image, wanted
     // before the first frame).
     bool quickToDecode = false;
+    // Images: written into this folder of the root instead of the game's
+    // iphonehd (the web page's icons, "web"); the game's list leaves them out.
+    std::string folder;
 };
 
 class AssetCatalog {

@@ -82,8 +82,12 @@ int Generator::run(const Options& opt) {
         return 1;
     }
     std::error_code ec;
-    if (generate)
+    if (generate) {
         fs::create_directories(outDir, ec);
+        for (const Asset& a : assets)
+            if (!a.folder.empty())
+                fs::create_directories(fs::path(opt.root) / a.folder, ec);
+    }
     if (!opt.contactDir.empty())
         fs::create_directories(opt.contactDir, ec);
 
@@ -118,7 +122,8 @@ int Generator::run(const Options& opt) {
                 pixels[i] = c.pixmap(im.pixels);
                 if (!generate || im.kind == Kind::Frame)
                     return;
-                const std::string path = (outDir / im.name).string();
+                const fs::path dir = im.folder.empty() ? outDir : fs::path(opt.root) / im.folder;
+                const std::string path = (dir / im.name).string();
                 const bool jpeg = im.name.size() > 4 && im.name.compare(im.name.size() - 4, 4, ".jpg") == 0;
                 const bool ok = jpeg               ? pixels[i].writeJpeg(path, 90)
                                 : im.quickToDecode ? pixels[i].writeOpaquePng(path)
@@ -229,8 +234,9 @@ int Generator::run(const Options& opt) {
             }
         };
         for (const Asset& a : assets)
-            for (const std::string& f : AssetCatalog::filesOf(a))
-                list(f);
+            if (a.folder.empty())
+                for (const std::string& f : AssetCatalog::filesOf(a))
+                    list(f);
         for (const std::string& f : sheetFiles)
             list(f);
         if (!writeText(fs::path(opt.root) / "manifest.txt", manifest)) {

@@ -85,3 +85,26 @@ void RecordingAudio::setEffectsVolume(float volume) {
 }
 
 } // namespace eng
+
+namespace eng {
+
+bool RecordingAudio::effectHeard(unsigned id) const {
+    bool playing = false, held = false, allHeld = false;
+    for (const SoundEvent& e : m_events) {
+        if (e.what == "effect" && e.id == id)
+            playing = true, held = false;
+        else if ((e.what == "stopEffect" && e.id == id) || e.what == "stopAllEffects")
+            playing = false;
+        else if (e.what == "pauseEffect" && e.id == id)
+            held = true;
+        else if (e.what == "resumeEffect" && e.id == id)
+            held = false;
+        else if (e.what == "pauseAllEffects")
+            allHeld = true;
+        else if (e.what == "resumeAllEffects")
+            allHeld = false;
+    }
+    return playing && !held && !allHeld;
+}
+
+} // namespace eng

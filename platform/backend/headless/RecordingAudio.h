@@ -26,6 +26,9 @@ class RecordingAudio : public AudioDevice {
     bool musicPaused() const { return m_musicPaused; }
     bool effectsPaused() const { return m_effectsPaused; }
     bool isPreloaded(const std::string& file) const;
+    // Playing and held by neither pause, as a real device keeps them: an
+    // effect the game paused on its own stays paused through resumeAllEffects.
+    bool effectHeard(unsigned id) const;
 
     void preloadMusic(const std::string& file) override;
     void playMusic(const std::string& file, bool loop) override;

@@ -120,6 +120,7 @@ SdlAudioDevice::~SdlAudioDevice() {
 void SdlAudioDevice::allocateChannels(int count) {
     Mix_AllocateChannels(count);
     m_generation.resize(static_cast<size_t>(count), 0);
+    m_heldByGame.resize(static_cast<size_t>(count), false);
     Mix_Volume(-1, mixerVolume(m_effectsVolume));
 }
 
@@ -187,6 +188,7 @@ unsigned SdlAudioDevice::playEffect(const std::string& file, bool loop) {
         return 0;
     }
     unsigned gen = ++m_generation[static_cast<size_t>(ch)];
+    m_heldByGame[static_cast<size_t>(ch)] = false;
     return (gen << kChannelBits) | static_cast<unsigned>(ch);
 }
 
@@ -211,21 +213,32 @@ void SdlAudioDevice::stopEffect(unsigned id) {
 
 void SdlAudioDevice::pauseEffect(unsigned id) {
     int ch = channelOf(id);
-    if (ch >= 0)
-        Mix_Pause(ch);
+    if (ch < 0)
+        return;
+    Mix_Pause(ch);
+    m_heldByGame[static_cast<size_t>(ch)] = true;
 }
 
 void SdlAudioDevice::resumeEffect(unsigned id) {
     int ch = channelOf(id);
-    if (ch >= 0)
-        Mix_Resume(ch);
+    if (ch < 0)
+        return;
+    m_heldByGame[static_cast<size_t>(ch)] = false;
+    Mix_Resume(ch);
+}
+
+bool SdlAudioDevice::isEffectPaused(unsigned id) const {
+    int ch = channelOf(id);
+    return ch >= 0 && Mix_Paused(ch) != 0;
 }
 
 void SdlAudioDevice::pauseAllEffects() {
     Mix_Pause(-1);
 }
 void SdlAudioDevice::resumeAllEffects() {
-    Mix_Resume(-1);
+    for (size_t ch = 0; ch < m_heldByGame.size(); ++ch)
+        if (!m_heldByGame[ch])
+            Mix_Resume(static_cast<int>(ch));
 }
 void SdlAudioDevice::stopAllEffects() {
     Mix_HaltChannel(-1);

@@ -55,6 +55,7 @@ class SdlAudioDevice : public eng::AudioDevice {
 
     // Whether this playback is still going (paused counts as going).
     bool isEffectPlaying(unsigned id) const;
+    bool isEffectPaused(unsigned id) const;
 
   private:
     explicit SdlAudioDevice(eng::ResourcePath& resources) : m_resources(resources) {}
@@ -69,6 +70,7 @@ class SdlAudioDevice : public eng::AudioDevice {
     std::map<std::string, Mix_Music*> m_music;
     std::map<std::string, Mix_Chunk*> m_chunks;
     std::vector<unsigned> m_generation; // per channel, bumped on each play
+    std::vector<bool> m_heldByGame;     // per channel: paused by pauseEffect
     float m_musicVolume = 1;
     float m_effectsVolume = 1;
 };

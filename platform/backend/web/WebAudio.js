@@ -209,17 +209,19 @@ Module.zintaraAudio = (function () {
       stopSource(fx.source);
       effects.delete(id);
     },
+    // The game's own pause of one effect is kept apart from the background
+    // pause of all: resuming all leaves what the game paused paused.
     pauseEffect(id) {
       const fx = effects.get(id);
-      if (fx) pauseEffectNow(fx);
+      if (fx) { fx.heldByGame = true; pauseEffectNow(fx); }
     },
     resumeEffect(id) {
       const fx = effects.get(id);
-      if (fx) resumeEffectNow(id, fx);
+      if (fx) { fx.heldByGame = false; resumeEffectNow(id, fx); }
     },
     pauseAllEffects() { for (const fx of effects.values()) pauseEffectNow(fx); },
     // (No destructuring in loops: emscripten's minifier mangles it.)
-    resumeAllEffects() { effects.forEach((fx, id) => resumeEffectNow(id, fx)); },
+    resumeAllEffects() { effects.forEach((fx, id) => { if (!fx.heldByGame) resumeEffectNow(id, fx); }); },
     stopAllEffects() {
       for (const fx of effects.values()) stopSource(fx.source);
       effects.clear();

@@ -234,6 +234,8 @@ void WebGlRenderDevice::onLost() {
     eng::log("WebGL context lost; drawing stops until it comes back");
     m_lost = true;
     forgetGpuObjects();
+    if (m_listener)
+        m_listener(true);
 }
 
 void WebGlRenderDevice::onRestored() {
@@ -247,6 +249,8 @@ void WebGlRenderDevice::onRestored() {
     // Frames drawn while the context was away left the textures without an id.
     eng::Texture::forgetDevice(this);
     eng::log("WebGL context restored; textures upload again");
+    if (m_listener)
+        m_listener(false);
 }
 
 int WebGlRenderDevice::createTexture(int width, int height, const uint8_t* rgba) {

@@ -11,6 +11,7 @@
 // when it gives it back the program is made anew and every engine texture
 // uploads again the next time it is drawn.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +47,8 @@ class WebGlRenderDevice : public eng::RenderDevice {
     bool hasCapture() const { return !m_captured.empty(); }
 
     bool isContextLost() const { return m_lost; }
+    // Told true when the context goes and false once it is set up again.
+    void setContextListener(std::function<void(bool lost)> listener) { m_listener = std::move(listener); }
     // How often the context came back after a loss.
     int restoreCount() const { return m_restores; }
 
@@ -61,6 +64,7 @@ class WebGlRenderDevice : public eng::RenderDevice {
     static int lostCallback(int eventType, const void* reserved, void* self);
     static int restoredCallback(int eventType, const void* reserved, void* self);
 
+    std::function<void(bool lost)> m_listener;
     int m_context = 0; // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
     bool m_lost = false;
     int m_restores = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Actions.h"
+
 namespace eng {
 
 ActionRunner& ActionRunner::instance() {
@@ -15,7 +17,7 @@ Action* ActionRunner::add(Node* target, const RefPtr<Action>& action) {
     if (!target || !action)
         return nullptr;
     action->start(target);
-    m_entries.push_back({target, action});
+    m_entries.push_back({target, action, false, m_settling});
     ++target->m_actionCount;
     return action.get();
 }
@@ -71,8 +73,12 @@ void ActionRunner::step(double dt) {
     for (size_t i = 0; i < n; ++i) {
         if (m_entries[i].dead)
             continue;
+        if (m_entries[i].sitsOut) {
+            m_entries[i].sitsOut = false;
+            continue;
+        }
         Node* target = m_entries[i].target;
-        if (!target->isRunning() || target->m_actionsPaused)
+        if (!target->isRunning() || target->actionsHeld())
             continue;
         // The step may remove the node or stop this action; hold both.
         RefPtr<Node> holdTarget(target);
@@ -92,6 +98,29 @@ void ActionRunner::step(double dt) {
         if (e.dead)
             finished.push_back(std::move(e.action));
     std::erase_if(m_entries, [](const Entry& e) { return e.dead; });
+}
+
+void ActionRunner::settle(size_t mark) {
+    if (m_stepping || m_settling)
+        return;
+    m_settling = true;
+    const size_t n = m_entries.size();
+    for (size_t i = mark; i < n; ++i) {
+        if (m_entries[i].dead || !dynamic_cast<TouchCall*>(m_entries[i].action.get()))
+            continue;
+        Node* target = m_entries[i].target;
+        if (!target->isRunning() || target->actionsHeld())
+            continue;
+        RefPtr<Node> holdTarget(target);
+        RefPtr<Action> action = m_entries[i].action;
+        action->advance(0);
+        if (!m_entries[i].dead && action->isDone()) {
+            m_entries[i].dead = true;
+            --target->m_actionCount;
+        }
+    }
+    m_settling = false;
+    // The finished entries go with the frame's step, as in step().
 }
 
 void ActionRunner::clear() {

@@ -19,6 +19,12 @@ class ActionRunner {
     Action* byTag(const Node* target, int tag) const;
     int count(const Node* target) const;
     void step(double dt);
+    // Where the actions started from now on begin (see settle).
+    size_t mark() const { return m_entries.size(); }
+    // Runs the touch call-backs (TouchCall) started since `mark`, with no
+    // time passing. What they start in turn waits for the frame's step and
+    // first advances in the next frame, as if they had run in this step.
+    void settle(size_t mark);
     // Drops everything (tests).
     void clear();
     size_t size() const { return m_entries.size(); }
@@ -28,10 +34,13 @@ class ActionRunner {
         Node* target;
         RefPtr<Action> action;
         bool dead = false;
+        // Started by a settled call-back: not advanced in this frame's step.
+        bool sitsOut = false;
     };
     void drop(Entry& e);
     std::vector<Entry> m_entries;
     bool m_stepping = false;
+    bool m_settling = false;
 };
 
 } // namespace eng

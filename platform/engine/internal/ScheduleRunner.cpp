@@ -75,7 +75,7 @@ void ScheduleRunner::step(double dt) {
         if (m_updates[i].dead)
             continue;
         Node* n = m_updates[i].target;
-        if (!n->isRunning() || n->m_schedulesPaused)
+        if (!n->isRunning() || n->schedulesHeld())
             continue;
         RefPtr<Node> hold(n);
         n->update(static_cast<float>(dt));
@@ -85,7 +85,7 @@ void ScheduleRunner::step(double dt) {
         if (m_timers[i].dead)
             continue;
         Node* n = m_timers[i].target;
-        if (!n->isRunning() || n->m_schedulesPaused)
+        if (!n->isRunning() || n->schedulesHeld())
             continue;
         RefPtr<Node> hold(n);
         if (m_timers[i].interval <= 0) {

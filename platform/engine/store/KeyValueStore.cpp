@@ -18,11 +18,6 @@ MemoryStore& processStore() {
     return store;
 }
 
-std::vector<KeyValueStore::Limit>& limits() {
-    static std::vector<KeyValueStore::Limit> all;
-    return all;
-}
-
 bool matches(std::string_view pattern, std::string_view key) {
     size_t hole = pattern.find("%d");
     if (hole == std::string_view::npos)
@@ -45,11 +40,12 @@ void KeyValueStore::setShared(KeyValueStore* store) {
 }
 
 void KeyValueStore::setLimits(std::vector<Limit> all) {
-    limits() = std::move(all);
+    m_limits = std::move(all);
+    m_reportedLimits.clear();
 }
 
 int KeyValueStore::withinLimits(const std::string& key, int stored) {
-    for (const Limit& limit : limits()) {
+    for (const Limit& limit : m_limits) {
         if (!matches(limit.pattern, key))
             continue;
         int value = std::clamp(stored, limit.lowest, limit.highest);

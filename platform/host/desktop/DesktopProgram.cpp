@@ -429,14 +429,15 @@ void DesktopProgram::toggleFullScreen() {
 
 // --- script commands -----------------------------------------------------------
 
-void DesktopProgram::touchDown(eng::Vec2 p) {
-    eng::SceneManager::instance().queueTouchBegan(kMouseTouch, p);
+// Script finger N is touch N; finger 0 is the mouse's.
+void DesktopProgram::touchDown(int finger, eng::Vec2 p) {
+    eng::SceneManager::instance().queueTouchBegan(kMouseTouch + finger, p);
 }
-void DesktopProgram::touchMove(eng::Vec2 p) {
-    eng::SceneManager::instance().queueTouchMoved(kMouseTouch, p);
+void DesktopProgram::touchMove(int finger, eng::Vec2 p) {
+    eng::SceneManager::instance().queueTouchMoved(kMouseTouch + finger, p);
 }
-void DesktopProgram::touchUp(eng::Vec2 p) {
-    eng::SceneManager::instance().queueTouchEnded(kMouseTouch, p);
+void DesktopProgram::touchUp(int finger, eng::Vec2 p) {
+    eng::SceneManager::instance().queueTouchEnded(kMouseTouch + finger, p);
 }
 
 bool DesktopProgram::screenshot(const std::string& file) {

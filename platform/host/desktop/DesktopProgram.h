@@ -78,9 +78,9 @@ class DesktopProgram : private ScriptTarget {
     void toggleFullScreen();
 
     // ScriptTarget
-    void touchDown(eng::Vec2 p) override;
-    void touchMove(eng::Vec2 p) override;
-    void touchUp(eng::Vec2 p) override;
+    void touchDown(int finger, eng::Vec2 p) override;
+    void touchMove(int finger, eng::Vec2 p) override;
+    void touchUp(int finger, eng::Vec2 p) override;
     bool screenshot(const std::string& file) override;
     void background() override;
     void foreground() override;

@@ -15,15 +15,16 @@ namespace {
 struct Syntax {
     std::string_view word;
     ScriptOp op;
-    enum Args { None, Seconds, Point, File } args;
+    // FingerPoint: "X Y" or "N X Y".
+    enum Args { None, Seconds, Point, FingerPoint, File } args;
 };
 
 constexpr Syntax kCommands[] = {
     {"wait", ScriptOp::Wait, Syntax::Seconds},
     {"tap", ScriptOp::Tap, Syntax::Point},
-    {"down", ScriptOp::Down, Syntax::Point},
-    {"move", ScriptOp::Move, Syntax::Point},
-    {"up", ScriptOp::Up, Syntax::Point},
+    {"down", ScriptOp::Down, Syntax::FingerPoint},
+    {"move", ScriptOp::Move, Syntax::FingerPoint},
+    {"up", ScriptOp::Up, Syntax::FingerPoint},
     {"screenshot", ScriptOp::Screenshot, Syntax::File},
     {"background", ScriptOp::Background, Syntax::None},
     {"foreground", ScriptOp::Foreground, Syntax::None},
@@ -97,6 +98,11 @@ std::string parseLine(const std::vector<std::string_view>& w, ScriptCommand& cmd
     cmd.op = syntax->op;
     std::string name(w[0]);
     size_t want = syntax->args == Syntax::None ? 0 : syntax->args == Syntax::Point ? 2 : 1;
+    if (syntax->args == Syntax::FingerPoint) {
+        if (w.size() - 1 != 2 && w.size() - 1 != 3)
+            return name + " needs X and Y, or a finger N and X and Y";
+        want = w.size() - 1;
+    }
     if (w.size() - 1 != want) {
         switch (syntax->args) {
         case Syntax::None:
@@ -104,6 +110,7 @@ std::string parseLine(const std::vector<std::string_view>& w, ScriptCommand& cmd
         case Syntax::Seconds:
             return "wait needs one number of seconds";
         case Syntax::Point:
+        case Syntax::FingerPoint:
             return name + " needs two numbers, X and Y";
         case Syntax::File:
             return "screenshot needs one file name";
@@ -123,14 +130,24 @@ std::string parseLine(const std::vector<std::string_view>& w, ScriptCommand& cmd
         cmd.seconds = *s;
         break;
     }
-    case Syntax::Point: {
-        auto x = number(w[1]), y = number(w[2]);
+    case Syntax::Point:
+    case Syntax::FingerPoint: {
+        size_t at = 1;
+        if (w.size() == 4) {
+            auto n = number(w[1]);
+            if (!n || *n != std::floor(*n) || *n < 0 || *n >= ScriptParser::kFingers)
+                return "finger " + shown(w[1]) + " is not a whole number from 0 to 9";
+            cmd.finger = static_cast<int>(*n);
+            at = 2;
+        }
+        auto x = number(w[at]), y = number(w[at + 1]);
         if (!x)
-            return shown(w[1]) + " is not a number";
+            return shown(w[at]) + " is not a number";
         if (!y)
-            return shown(w[2]) + " is not a number";
+            return shown(w[at + 1]) + " is not a number";
         if (std::fabs(*x) > ScriptParser::kMaxCoordinate || std::fabs(*y) > ScriptParser::kMaxCoordinate)
-            return name + " at " + std::string(w[1]) + " " + std::string(w[2]) + " is far off the screen";
+            return name + " at " + std::string(w[at]) + " " + std::string(w[at + 1]) +
+                   " is far off the screen";
         cmd.at = eng::Vec2(static_cast<float>(*x), static_cast<float>(*y));
         break;
     }

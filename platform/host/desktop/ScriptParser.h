@@ -1,11 +1,13 @@
 #pragma once
 // The desktop program's scripts: one command a line, "#" starts a comment.
 //
-//   wait SECONDS | tap X Y | down X Y | move X Y | up X Y
+//   wait SECONDS | tap X Y | down [N] X Y | move [N] X Y | up [N] X Y
 //   screenshot FILE.png | background | foreground | back | quit
 //   log | size                      (for programs driving the game, see ScriptPlayer)
 //
-// Coordinates are design units, origin bottom left. The whole script is
+// N is a finger, 0..9 (0 when left out). Commands with no wait between them
+// land in the same frame, so two fingers can press or a finger press and
+// lift in one frame. Coordinates are design units, origin bottom left. The whole script is
 // read before the game starts, so a bad line stops nothing half-way.
 #include <optional>
 #include <string>
@@ -23,6 +25,7 @@ struct ScriptCommand {
     int line = 0;
     double seconds = 0; // wait
     eng::Vec2 at;       // tap, down, move, up
+    int finger = 0;     // down, move, up
     std::string file;   // screenshot
 };
 
@@ -39,6 +42,7 @@ class ScriptParser {
     static constexpr double kMaxWaitSeconds = 24 * 60 * 60;
     // Points are design units; far beyond the screen is a typing error too.
     static constexpr double kMaxCoordinate = 1e6;
+    static constexpr int kFingers = 10;
 
     // name: how the script is called in error messages.
     static Script parse(std::string_view text, const std::string& name);

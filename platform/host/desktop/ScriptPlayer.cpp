@@ -44,7 +44,7 @@ void ScriptPlayer::beforeFrame(ScriptTarget& target) {
     if (m_quit || m_waitFrames > 0)
         return;
     if (m_pendingUp) {
-        target.touchUp(*m_pendingUp);
+        target.touchUp(0, *m_pendingUp);
         m_pendingUp.reset();
         m_touchedThisFrame = true;
     }
@@ -72,21 +72,21 @@ bool ScriptPlayer::run(const ScriptCommand& c, ScriptTarget& target) {
             return false;
         break;
     case ScriptOp::Tap:
-        target.touchDown(c.at);
+        target.touchDown(0, c.at);
         m_pendingUp = c.at;
         m_waitFrames = 1;
         m_touchedThisFrame = true;
         return false;
     case ScriptOp::Down:
-        target.touchDown(c.at);
+        target.touchDown(c.finger, c.at);
         m_touchedThisFrame = true;
         break;
     case ScriptOp::Move:
-        target.touchMove(c.at);
+        target.touchMove(c.finger, c.at);
         m_touchedThisFrame = true;
         break;
     case ScriptOp::Up:
-        target.touchUp(c.at);
+        target.touchUp(c.finger, c.at);
         m_touchedThisFrame = true;
         break;
     case ScriptOp::Screenshot:

@@ -10,10 +10,10 @@ namespace desktop {
 class ScriptTarget {
   public:
     virtual ~ScriptTarget() = default;
-    // One finger, design units.
-    virtual void touchDown(eng::Vec2 p) = 0;
-    virtual void touchMove(eng::Vec2 p) = 0;
-    virtual void touchUp(eng::Vec2 p) = 0;
+    // Finger 0..9 (the mouse is finger 0), design units.
+    virtual void touchDown(int finger, eng::Vec2 p) = 0;
+    virtual void touchMove(int finger, eng::Vec2 p) = 0;
+    virtual void touchUp(int finger, eng::Vec2 p) = 0;
     // False when the file could not be written.
     virtual bool screenshot(const std::string& file) = 0;
     virtual void background() = 0;

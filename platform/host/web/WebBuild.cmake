@@ -74,15 +74,16 @@ target_link_options(zweb INTERFACE "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/
 zintara_flags(zweb)
 
 set(ZINTARA_WEB_DIR ${CMAKE_BINARY_DIR}/web)
+set(ZINTARA_GAME_DIR ${CMAKE_BINARY_DIR}/game)
 set(WEB_HOST_DIR ${CMAKE_SOURCE_DIR}/platform/host/web)
 file(GLOB WEB_HOST_SOURCES CONFIGURE_DEPENDS platform/host/web/*.cpp)
 add_executable(zintara ${WEB_HOST_SOURCES})
 target_link_libraries(zintara PRIVATE zhost zweb)
 zintara_flags(zintara)
 # emscripten writes zintara.js, zintara.wasm and zintara.data beside each
-# other; the page is ours (index.html), copied next to them.
+# other into game/; the pack step below lays out the page from them.
 set_target_properties(zintara PROPERTIES OUTPUT_NAME zintara SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY
-                                                                            ${ZINTARA_WEB_DIR})
+                                                                            ${ZINTARA_GAME_DIR})
 target_link_options(zintara PRIVATE
     -sENVIRONMENT=web
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
@@ -98,14 +99,23 @@ target_link_options(zintara PRIVATE
 set_property(TARGET zintara APPEND PROPERTY LINK_DEPENDS ${ZINTARA_NATIVE_RESOURCES}/manifest.txt
                                                          ${WEB_HOST_DIR}/page/pre.js
                                                          ${CMAKE_SOURCE_DIR}/platform/backend/web/WebAudio.js)
-set(WEB_PAGE_FILES)
-foreach(file index.html page.js page.css)
-    add_custom_command(OUTPUT ${ZINTARA_WEB_DIR}/${file}
-        COMMAND ${CMAKE_COMMAND} -E copy ${WEB_HOST_DIR}/page/${file} ${ZINTARA_WEB_DIR}/${file}
-        DEPENDS ${WEB_HOST_DIR}/page/${file} VERBATIM)
-    list(APPEND WEB_PAGE_FILES ${ZINTARA_WEB_DIR}/${file})
+
+# The page as served: hashed names, the offline copy's list, the icons the
+# asset generator drew (Resources/web) and brotli and gzip copies.
+find_program(NODE_PROGRAM node REQUIRED)
+set(WEB_PAGE_SOURCES)
+foreach(file index.html page.js page.css sw.js manifest.webmanifest)
+    list(APPEND WEB_PAGE_SOURCES ${WEB_HOST_DIR}/page/${file})
 endforeach()
-add_custom_target(web_page ALL DEPENDS ${WEB_PAGE_FILES})
+set(WEB_PACK_STAMP ${CMAKE_BINARY_DIR}/web.stamp)
+add_custom_command(OUTPUT ${WEB_PACK_STAMP}
+    COMMAND ${NODE_PROGRAM} ${WEB_HOST_DIR}/pack.mjs --game ${ZINTARA_GAME_DIR} --page ${WEB_HOST_DIR}/page
+            --icons ${ZINTARA_NATIVE_RESOURCES}/web --out ${ZINTARA_WEB_DIR}
+    COMMAND ${CMAKE_COMMAND} -E touch ${WEB_PACK_STAMP}
+    DEPENDS zintara ${WEB_PAGE_SOURCES} ${WEB_HOST_DIR}/pack.mjs ${ZINTARA_NATIVE_RESOURCES}/manifest.txt
+    COMMENT "Packing the page into ${ZINTARA_WEB_DIR}"
+    VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${WEB_PACK_STAMP})
 
 # --- tests: the engine's unit tests under node, and the browser tests ----------
 enable_testing()

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "BackKey.h"
+#include "LevelFlow/DropMenu.h"
 #include "backend/web/WebAudioDevice.h"
 #include "backend/web/WebGlRenderDevice.h"
 #include "backend/web/WebHostServices.h"
@@ -42,6 +44,10 @@ EM_JS(void, zp_first_frame, (), {
 EM_JS(void, zp_main_menu, (int showing), {
     if (Module.zintaraPage && Module.zintaraPage.mainMenu)
         Module.zintaraPage.mainMenu(showing != 0);
+});
+EM_JS(void, zp_in_level, (int inLevel), {
+    if (Module.zintaraPage && Module.zintaraPage.inLevel)
+        Module.zintaraPage.inLevel(inLevel != 0);
 });
 EM_JS(void, zp_frame_captured, (const uint8_t* rgba, int width, int height), {
     if (Module.zintaraPage && Module.zintaraPage.frameCaptured)
@@ -114,13 +120,29 @@ bool WebProgram::run() {
     m_services = std::make_unique<WebHostServices>();
     eng::Host::setServices(m_services.get());
 
+    m_device->setContextListener([this](bool lost) { setContextLost(lost); });
+
     host::libraryLoad(nullptr);
-    host::start(m_services.get(), m_device->width(), m_device->height());
+    // The browser's animation frames pace the loop; the game starts in it once
+    // the canvas lies sideways.
+    emscripten_set_main_loop_arg(&WebProgram::frameThunk, this, 0, false);
+    return true;
+}
+
+// The game takes its design size once, from the frame of the start call: an
+// upright canvas (a phone held upright under the "turn your phone" overlay, a
+// narrow window) would give it a tall design it keeps after the turn. So it
+// starts at the first sideways size; later sizes letterbox that design.
+bool WebProgram::startWhenSideways() {
+    if (m_started)
+        return true;
+    const int w = m_device->width(), h = m_device->height();
+    if (w <= h)
+        return false;
+    host::start(m_services.get(), w, h);
     m_started = true;
     updateBackground();
     m_lastStep = emscripten_get_now() / 1000.0;
-    // The browser's animation frames pace the loop.
-    emscripten_set_main_loop_arg(&WebProgram::frameThunk, this, 0, false);
     return true;
 }
 
@@ -134,6 +156,8 @@ void WebProgram::frame() {
         emscripten_cancel_main_loop();
         return;
     }
+    if (!startWhenSideways())
+        return;
     double now = emscripten_get_now() / 1000.0;
     double dt = std::clamp(now - m_lastStep, 0.0, kMaxFrameTime);
     m_lastStep = now;
@@ -150,6 +174,11 @@ void WebProgram::frame() {
     if (int inMenu = host::nativeInMainMenu() ? 1 : 0; inMenu != m_inMainMenu) {
         m_inMainMenu = inMenu;
         zp_main_menu(inMenu);
+    }
+    // The page keeps the screen awake while a level is open.
+    if (int inLevel = DropMenu::sharedInstance() ? 1 : 0; inLevel != m_inLevel) {
+        m_inLevel = inLevel;
+        zp_in_level(inLevel);
     }
     if (m_captureAsked && m_device->hasCapture()) {
         m_captureAsked = false;
@@ -192,12 +221,18 @@ void WebProgram::setCovered(bool covered) {
     updateBackground();
 }
 
-// A hidden tab or a covered game is the phone's background: nothing moves,
-// sound pauses, and every timer stands still until the player is back.
+void WebProgram::setContextLost(bool lost) {
+    m_contextLost = lost;
+    updateBackground();
+}
+
+// A hidden tab, a covered game or a lost WebGL context (nothing can be shown)
+// is the phone's background: nothing moves, sound pauses, and every timer
+// stands still until the player sees the game again.
 void WebProgram::updateBackground() {
     if (!m_started)
         return;
-    bool background = m_hidden || m_covered;
+    bool background = m_hidden || m_covered || m_contextLost;
     if (background == m_inBackground)
         return;
     m_inBackground = background;
@@ -210,6 +245,17 @@ void WebProgram::updateBackground() {
         m_lastStep = emscripten_get_now() / 1000.0;
         host::enterForeground();
     }
+}
+
+bool WebProgram::backKey() {
+    // Nothing answers while the game is out of sight.
+    if (!m_started || m_inBackground)
+        return false;
+    if (BackKey::press())
+        return false;
+    // The main menu's own screen closes the game on a phone; a page cannot
+    // close its tab, so the page leaves instead and the game is not ended.
+    return host::nativeInMainMenu();
 }
 
 void WebProgram::captureNextFrame() {

@@ -1,7 +1,7 @@
 #pragma once
 // The web host: sets up the log, resources, record, WebGL canvas, Web Audio
-// and page services, makes the start call like a phone host, then runs one
-// frame per animation frame of the browser.
+// and page services, makes the start call like a phone host once the canvas
+// first lies sideways, then runs one frame per animation frame of the browser.
 //
 //   web::WebProgram::instance().run();   // from main(); returns at once
 //
@@ -41,6 +41,11 @@ class WebProgram {
     // The tab is hidden / an overlay (portrait, a second tab) covers the game.
     void setHidden(bool hidden);
     void setCovered(bool covered);
+    // The browser took the WebGL context away / gave it back.
+    void setContextLost(bool lost);
+    // The phone's back key (the back gesture, Esc): true when the main menu's
+    // own screen had it, where a phone closes the game.
+    bool backKey();
     void captureNextFrame();
     unsigned long long frames() const;
     // {"designWidth", "designHeight", "scale", "offsetX", "offsetY"}: a design
@@ -54,6 +59,7 @@ class WebProgram {
     ~WebProgram();
     static void frameThunk(void* self);
     void frame();
+    bool startWhenSideways();
     void updateBackground();
 
     std::unique_ptr<eng::KeyValueStore> m_record;
@@ -72,8 +78,10 @@ class WebProgram {
     bool m_captureAsked = false;
     bool m_hidden = false;
     bool m_covered = false;
+    bool m_contextLost = false;
     bool m_inBackground = false;
     int m_inMainMenu = -1; // as last told to the page
+    int m_inLevel = -1;
 };
 
 } // namespace web

@@ -29,6 +29,11 @@ EMSCRIPTEN_KEEPALIVE void zintara_set_covered(int covered) {
     web::WebProgram::instance().setCovered(covered != 0);
 }
 
+// The phone's back key: 1 when the main menu had it (the page then leaves).
+EMSCRIPTEN_KEEPALIVE int zintara_back_key() {
+    return web::WebProgram::instance().backKey() ? 1 : 0;
+}
+
 // The next drawn frame is handed to Module.zintaraPage.frameCaptured.
 EMSCRIPTEN_KEEPALIVE void zintara_capture_frame() {
     web::WebProgram::instance().captureNextFrame();

@@ -45,6 +45,28 @@ TEST(ScriptParser, ReadsEveryCommand) {
     }
 }
 
+TEST(ScriptParser, ReadsFingers) {
+    struct Case {
+        const char* text;
+        ScriptOp op;
+        int finger;
+        eng::Vec2 at;
+    };
+    const Case cases[] = {
+        {"down 3 10 20", ScriptOp::Down, 3, {10, 20}}, {"move 9 1 2", ScriptOp::Move, 9, {1, 2}},
+        {"up 0 5 6", ScriptOp::Up, 0, {5, 6}},         {"down 7 8", ScriptOp::Down, 0, {7, 8}},
+        {"tap 1 2", ScriptOp::Tap, 0, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        desktop::Script s = ScriptParser::parse(c.text, "s.txt");
+        ASSERT_TRUE(s.ok()) << s.error;
+        EXPECT_EQ(s.commands[0].op, c.op);
+        EXPECT_EQ(s.commands[0].finger, c.finger);
+        EXPECT_EQ(s.commands[0].at, c.at);
+    }
+}
+
 TEST(ScriptParser, NamesTheFileLineAndFault) {
     struct Bad {
         const char* text;
@@ -59,7 +81,11 @@ TEST(ScriptParser, NamesTheFileLineAndFault) {
         {"wait -1", "s.txt:1: wait cannot be negative"},
         {"wait inf", "s.txt:1: \"inf\" is not a number of seconds"},
         {"tap 1", "s.txt:1: tap needs two numbers, X and Y"},
-        {"down 1 2 3", "s.txt:1: down needs two numbers, X and Y"},
+        {"down 1", "s.txt:1: down needs X and Y, or a finger N and X and Y"},
+        {"up 1 2 3 4", "s.txt:1: up needs X and Y, or a finger N and X and Y"},
+        {"down 10 2 3", "s.txt:1: finger \"10\" is not a whole number from 0 to 9"},
+        {"move 1.5 2 3", "s.txt:1: finger \"1.5\" is not a whole number from 0 to 9"},
+        {"up -1 2 3", "s.txt:1: finger \"-1\" is not a whole number from 0 to 9"},
         {"move 1x 2", "s.txt:1: \"1x\" is not a number"},
         {"up 1 nan", "s.txt:1: \"nan\" is not a number"},
         {"screenshot", "s.txt:1: screenshot needs one file name"},

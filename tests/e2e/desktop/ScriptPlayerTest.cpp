@@ -15,9 +15,9 @@ class Recorder : public desktop::ScriptTarget {
     int frame = 0;
     std::vector<std::string> log;
 
-    void touchDown(eng::Vec2 p) override { note("down", p); }
-    void touchMove(eng::Vec2 p) override { note("move", p); }
-    void touchUp(eng::Vec2 p) override { note("up", p); }
+    void touchDown(int finger, eng::Vec2 p) override { note("down", finger, p); }
+    void touchMove(int finger, eng::Vec2 p) override { note("move", finger, p); }
+    void touchUp(int finger, eng::Vec2 p) override { note("up", finger, p); }
     bool screenshot(const std::string& file) override {
         log.push_back(std::to_string(frame) + " shot " + file);
         return file != "unwritable.png";
@@ -28,9 +28,11 @@ class Recorder : public desktop::ScriptTarget {
     void quit() override { log.push_back(std::to_string(frame) + " quit"); }
 
   private:
-    void note(const char* what, eng::Vec2 p) {
-        log.push_back(std::to_string(frame) + " " + what + " " + std::to_string(static_cast<int>(p.x)) + "," +
-                      std::to_string(static_cast<int>(p.y)));
+    // Finger 0 is written as before; others carry their number.
+    void note(const char* what, int finger, eng::Vec2 p) {
+        std::string f = finger ? " #" + std::to_string(finger) : "";
+        log.push_back(std::to_string(frame) + " " + what + f + " " + std::to_string(static_cast<int>(p.x)) +
+                      "," + std::to_string(static_cast<int>(p.y)));
     }
 };
 
@@ -71,6 +73,10 @@ TEST(ScriptPlayer, RunsCommandsOnTheirFrames) {
         {"tap 1 1\ntap 2 2\nback", {"0 down 1,1", "1 up 1,1", "1 down 2,2", "2 up 2,2", "2 back"}, 3},
         // quit ends at once, whatever follows.
         {"wait 0.1\nquit\ntap 1 1", {"6 quit"}, 6},
+        // Fingers: two pressed and lifted in one frame, a press and lift in one frame.
+        {"down 1 10 10\ndown 2 20 20\nup 1 10 10\nup 2 20 20\nwait 0.05\ndown 0 5 5\nup 5 5",
+         {"0 down #1 10,10", "0 down #2 20,20", "0 up #1 10,10", "0 up #2 20,20", "3 down 5,5", "3 up 5,5"},
+         4},
         {"wait 0", {}, 0},
         {"", {}, 0},
     };

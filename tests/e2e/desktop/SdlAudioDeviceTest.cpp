@@ -79,6 +79,31 @@ TEST_F(SdlAudio, StaleIdNeverStopsTheSoundNowOnItsChannel) {
     EXPECT_FALSE(audio->isEffectPlaying(b));
 }
 
+// The background pause and the game's own pause of one effect are kept apart:
+// back from the background, a loop the level holds under its pause panel
+// stays silent, the rest plays on.
+TEST_F(SdlAudio, ResumingAllLeavesAnEffectTheGamePausedPaused) {
+    unsigned held = audio->playEffect("a.wav", true);
+    unsigned other = audio->playEffect("b.wav", true);
+    ASSERT_NE(held, 0u);
+    ASSERT_NE(other, 0u);
+    audio->pauseEffect(held);
+    audio->pauseAllEffects();
+    EXPECT_TRUE(audio->isEffectPaused(other));
+    audio->resumeAllEffects();
+    EXPECT_TRUE(audio->isEffectPaused(held));
+    EXPECT_FALSE(audio->isEffectPaused(other));
+    audio->resumeEffect(held);
+    EXPECT_FALSE(audio->isEffectPaused(held));
+    // A new play on a held channel is not held.
+    audio->pauseEffect(other);
+    audio->stopEffect(other);
+    unsigned again = audio->playEffect("b.wav", true);
+    audio->pauseAllEffects();
+    audio->resumeAllEffects();
+    EXPECT_FALSE(audio->isEffectPaused(again));
+}
+
 TEST_F(SdlAudio, UnloadingStopsThatFileOnly) {
     unsigned a = audio->playEffect("a.wav", true);
     unsigned b = audio->playEffect("b.wav", true);

@@ -338,16 +338,45 @@ TEST_F(ActionTest, StopAllActionsDiscardsThemTogetherWithThePause) {
     EXPECT_EQ(ticks, 4);
 }
 
-TEST_F(ActionTest, AParentsPauseDoesNotReachItsChildren) {
+TEST_F(ActionTest, APauseHoldsTheSubtreeUpToANodeThatKeepsRunning) {
     auto parent = addNode();
     auto child = addNode(parent.get());
-    parent->runAction(slowMove());
-    child->runAction(slowMove());
+    auto grandchild = addNode(child.get());
+    auto frame = addNode(parent.get()); // the level frame over a paused level
+    auto underFrame = addNode(frame.get());
+    frame->setKeepsRunning(true);
+    int ticks = 0;
+    for (Node* n : {parent.get(), child.get(), grandchild.get(), frame.get(), underFrame.get()})
+        n->runAction(slowMove());
+    grandchild->schedule("tick", 0, [&](float) { ++ticks; });
     parent->pause();
     frames(10);
     EXPECT_FLOAT_EQ(parent->getPosition().x, 0);
-    EXPECT_FLOAT_EQ(child->getPosition().x, 10);
+    EXPECT_FLOAT_EQ(child->getPosition().x, 0);
+    EXPECT_FLOAT_EQ(grandchild->getPosition().x, 0);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_FLOAT_EQ(frame->getPosition().x, 10);
+    EXPECT_FLOAT_EQ(underFrame->getPosition().x, 10);
     EXPECT_FALSE(child->isPaused());
+    EXPECT_TRUE(child->actionsHeld());
+
+    // A child's own stop lifts only its own pause: what it runs next still waits for the parent.
+    child->stopAllActions();
+    child->runAction(slowMove());
+    frames(10);
+    EXPECT_FLOAT_EQ(child->getPosition().x, 0);
+
+    // Its own pause still holds a node that keeps running.
+    frame->pause();
+    frames(10);
+    EXPECT_FLOAT_EQ(underFrame->getPosition().x, 20);
+
+    parent->resume();
+    frames(10);
+    EXPECT_FLOAT_EQ(grandchild->getPosition().x, 10);
+    EXPECT_FLOAT_EQ(child->getPosition().x, 10);
+    EXPECT_EQ(ticks, 10);
+    EXPECT_FLOAT_EQ(underFrame->getPosition().x, 20);
 }
 
 TEST_F(ActionTest, NodesOffStageDoNotAdvanceUntilTheyEnter) {

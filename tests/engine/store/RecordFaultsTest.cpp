@@ -221,16 +221,13 @@ class LimitsTest : public testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
         eng::Log::setSink([this](const std::string& line) { m_log.push_back(line); });
-        eng::KeyValueStore::setLimits({{"levels%d-stars-count", 0, 5}, {"cheatsState", -9999, 9999}});
         if (std::string(GetParam()) == "Memory")
             m_store = std::make_unique<eng::MemoryStore>();
         else
             m_store = eng::SqliteStore::open(m_dir.str());
+        m_store->setLimits({{"levels%d-stars-count", 0, 5}, {"cheatsState", -9999, 9999}});
     }
-    void TearDown() override {
-        eng::KeyValueStore::setLimits({});
-        eng::Log::setSink({});
-    }
+    void TearDown() override { eng::Log::setSink({}); }
     test::TempDir m_dir{"limits"};
     std::unique_ptr<eng::KeyValueStore> m_store;
     std::vector<std::string> m_log;

@@ -45,6 +45,21 @@ TEST_F(ScreenshotTest, ThePanelsFaces) {
     }
     game.advance(2);
     EXPECT_TRUE(game.screenshot(shotPath("levelflow_failed_skip.png")));
+
+    // The tab touches none of the controls around it.
+    const eng::Rect tab = test::GameDriver::screenRect(menu().triangle());
+    for (const eng::Node* control : {static_cast<const eng::Node*>(menu().button(DropMenu::kRestartButton)),
+                                     static_cast<const eng::Node*>(menu().button(DropMenu::kMenuButton)),
+                                     static_cast<const eng::Node*>(menu().button(DropMenu::kSkipButton)),
+                                     static_cast<const eng::Node*>(menu().skipRoundButton()),
+                                     static_cast<const eng::Node*>(menu().skipLevelButton())}) {
+        ASSERT_TRUE(test::GameDriver::isShown(control));
+        const eng::Rect r = test::GameDriver::screenRect(control);
+        const bool apart = r.maxX() + 4 <= tab.minX() || tab.maxX() + 4 <= r.minX() ||
+                           r.maxY() + 4 <= tab.minY() || tab.maxY() + 4 <= r.minY();
+        EXPECT_TRUE(apart) << "the tab at " << tab.minX() << "," << tab.minY() << " touches a control at "
+                           << r.minX() << "," << r.minY();
+    }
 }
 
 // The words on the skip offer's buttons sit in the middle of their buttons.

@@ -92,6 +92,19 @@ TEST_F(PanelTest, TheBackKeyPausesAndThenLeaves) {
     EXPECT_FALSE(eng::SceneManager::instance().hasEnded());
 }
 
+// The triangle's touch margin takes taps below its picture where the level
+// shows nothing to tap.
+TEST_F(PanelTest, TheTrianglesMarginOffTheLevelsBoxesPausesTheRound) {
+    open();
+    ASSERT_TRUE(waitPanelDown());
+    playRoundFromPanel();
+    goNow();
+    const eng::Rect tab = test::GameDriver::screenRect(menu().triangle());
+    game.tap({tab.midX(), tab.minY() - 10});
+    game.frames(1);
+    EXPECT_EQ(level->count("pause"), 1);
+}
+
 TEST_F(PanelTest, MenuLeavesForTheLevelMenu) {
     open();
     ASSERT_TRUE(waitPanelDown());

@@ -175,6 +175,50 @@ TEST_F(RoundFlowTest, PauseFreezesTheRoundAndPlayResumesIt) {
     EXPECT_TRUE(game.runUntil([&] { return game.findText("00:17"); }, 1.1));
 }
 
+// Back from the background the round does not run on before the player has
+// found the game again: it comes back paused under the panel, as after a tap
+// on the triangle, and Play goes on.
+TEST_F(RoundFlowTest, ARoundComesBackFromTheBackgroundPausedUnderThePanel) {
+    open({.clock = std::array<int, 3>{30, 30, 30}});
+    ASSERT_TRUE(waitPanelDown());
+    playRoundFromPanel();
+    ASSERT_TRUE(game.runUntil([&] { return game.findText("00:28"); }, 4));
+    game.background();
+    game.advance(40);
+    game.foreground();
+    game.advance(0.6);
+    EXPECT_TRUE(game.findText("00:28")) << "the clock ran on after the return";
+    EXPECT_EQ(level->count("pause"), 1);
+    ASSERT_TRUE(waitPanelDown());
+    EXPECT_TRUE(buttonShown(DropMenu::kPlayButton));
+    game.advance(2);
+    EXPECT_TRUE(game.findText("00:28"));
+
+    tapButton(DropMenu::kPlayButton);
+    ASSERT_TRUE(game.runUntil([&] { return level->count("resume") == 1; }, 3));
+    EXPECT_TRUE(game.runUntil([&] { return game.findText("00:27"); }, 1.1));
+}
+
+// With the panel already down, or before any round, the return changes nothing.
+TEST_F(RoundFlowTest, ThePanelAndTheInstructionsComeBackFromTheBackgroundAsTheyWere) {
+    open();
+    ASSERT_TRUE(waitPanelDown());
+    game.background();
+    game.foreground();
+    game.advance(1);
+    EXPECT_EQ(level->count("pause"), 0);
+    EXPECT_TRUE(menu().isPanelDown());
+    playRoundFromPanel();
+    goNow();
+    game.tapNode(menu().triangle());
+    ASSERT_TRUE(waitPanelDown());
+    game.background();
+    game.foreground();
+    game.advance(2);
+    EXPECT_EQ(level->count("pause"), 1);
+    EXPECT_TRUE(menu().isPanelDown());
+}
+
 TEST_F(RoundFlowTest, MistakeWordsCountEveryFailureOfTheAttempt) {
     open();
     ASSERT_TRUE(waitPanelDown());

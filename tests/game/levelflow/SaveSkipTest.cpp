@@ -105,7 +105,7 @@ TEST_F(SaveSkipTest, TooFewCheatsShowTheShortageButASkippedRoundStillWorks) {
     EXPECT_EQ(cheats(), 2);
     // The get-cheats button comes up from below the screen.
     game.advance(2);
-    EXPECT_EQ(menu().getCheatsButton()->getPosition().y, -200);
+    EXPECT_EQ(menu().getCheatsButton()->getPosition().y, DropMenu::kShortageY);
     EXPECT_EQ(menu().getCheatsButton()->getOpacity(), 255);
     EXPECT_TRUE(menu().skipRoundButton()->isEnabled());
     EXPECT_FALSE(test::GameDriver::isShown(game.findText("not enough cheats")));

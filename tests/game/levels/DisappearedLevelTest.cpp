@@ -233,3 +233,20 @@ TEST_F(DisappearedTest, RestartFromThePauseMenuInTheAnswerClosesIt) {
 
 } // namespace
 } // namespace disappeared
+
+namespace disappeared {
+
+// The pause triangle's touch margin reaches below its picture, over the top
+// of the top-centre box of round 3's grid: a tap there is the box's.
+TEST_F(DisappearedTest, ATapOnTheTopOfTheTopBoxUnderTheTrianglesMarginIsAnAnswer) {
+    open(3);
+    ASSERT_TRUE(test::startFromPanel(game));
+    ASSERT_TRUE(reachAnswer());
+    game.clearLog();
+    game.tap({550, 600});
+    game.advance(0.1);
+    EXPECT_FALSE(game.logged("Pause DisappearedLevel"));
+    EXPECT_TRUE(game.played("error.mp3") || game.logged("Block pressed.")) << "the tap was not judged";
+}
+
+} // namespace disappeared

@@ -9,7 +9,10 @@
 
 #include "HostCalls.h"
 #include "LevelFlow/DropMenu.h"
+#include "LevelTable.h"
+#include "Levels/LevelLayer.h"
 #include "Levels/TapMarker.h"
+#include "Menus/LevelScenes.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "support/LevelContracts.h"
@@ -102,6 +105,34 @@ TEST_P(LevelContractTest, BotWinsFiveStarsAndTheAwardOnce) {
     EXPECT_EQ(savedRound(), 0) << "a finished level keeps no save";
 }
 
+// What the attempt came to ("History: level N finished, mistakes 0, 5 stars,
+// award") and how many mistakes the player heard.
+std::string outcome(GameDriver& game) {
+    std::string line;
+    for (const std::string& l : game.logLines())
+        if (l.rfind("History: level", 0) == 0)
+            line = l;
+    return line + eng::format(" / %d error sounds", game.audio().effectCount("error.mp3"));
+}
+
+TEST_P(LevelContractTest, TwoFingersOnEveryAnswerCountAsOne) {
+    boot();
+    open();
+    ASSERT_TRUE(bot->playLevel());
+    game->advance(kResultAnimation);
+    const std::string oneFinger = outcome(*game);
+
+    // The same game with a second finger on every touch of the bot, in the
+    // same frame: a second answer judged would change the result, or sound.
+    boot();
+    open();
+    game->setTwinFinger(true);
+    ASSERT_TRUE(bot->playLevel());
+    game->advance(kResultAnimation);
+    EXPECT_EQ(outcome(*game), oneFinger);
+    EXPECT_EQ(bot->roundsWon(), 3);
+}
+
 TEST_P(LevelContractTest, PauseMenuFreezesEveryNodeOfTheLevel) {
     boot();
     open();
@@ -177,6 +208,29 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelContractTest, ::testing::ValuesIn(levelCon
                          [](const auto& info) {
                              return eng::format("L%02d_%s", info.param.level, info.param.name);
                          });
+
+} // namespace
+} // namespace levels
+
+namespace levels {
+namespace {
+
+// The level table names the class that plays each level: the scene made for
+// a level number is that class's.
+TEST(LevelTable, EachRowsSceneIsPlayedByTheClassItNames) {
+    test::GameDriver game;
+    ASSERT_EQ(kLevelCount, static_cast<int>(levelContracts().size()));
+    for (int level = 1; level <= kLevelCount; ++level) {
+        SCOPED_TRACE(level);
+        auto scene = LevelScenes::factory(level)();
+        ASSERT_TRUE(scene);
+        ASSERT_FALSE(scene->children().empty());
+        auto* layer = dynamic_cast<LevelLayer*>(scene->children().front().get());
+        ASSERT_NE(layer, nullptr);
+        EXPECT_STREQ(layer->name(), levelRow(level).className);
+        EXPECT_EQ(levelRow(level).award, levelContracts()[static_cast<size_t>(level - 1)].awardKind);
+    }
+}
 
 } // namespace
 } // namespace levels

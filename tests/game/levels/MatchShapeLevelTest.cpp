@@ -215,3 +215,27 @@ TEST_F(MatchShapeTest, LeavingForTheMenuEndsTheMusic) {
 
 } // namespace
 } // namespace matchshape
+
+namespace matchshape {
+
+// Back from the background with the pause panel down, the level's loop stays
+// paused; it plays again once the player presses Play.
+TEST_F(MatchShapeTest, TheLoopPausedUnderThePanelStaysPausedThroughTheBackground) {
+    open();
+    ASSERT_TRUE(bot.start());
+    ASSERT_TRUE(bot.waitForRoundStart());
+    ASSERT_TRUE(test::pullPanelDown(game));
+    std::set<unsigned> paused;
+    ASSERT_EQ(musicLoops(&paused).size(), 1u);
+    ASSERT_EQ(paused.size(), 1u);
+    const unsigned loop = *paused.begin();
+    game.background();
+    game.advance(1);
+    game.foreground();
+    game.advance(1);
+    EXPECT_FALSE(game.audio().effectHeard(loop));
+    ASSERT_TRUE(test::pressPanelButton(game, DropMenu::kPlayButton));
+    EXPECT_TRUE(game.runUntil([&] { return game.audio().effectHeard(loop); }, 3));
+}
+
+} // namespace matchshape

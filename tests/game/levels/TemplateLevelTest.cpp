@@ -41,9 +41,7 @@ class GreenLevel : public Level<GreenLevel> {
         box->setPosition(screenCenter);
         addChild(box);
         square = box.get();
-        pauseWith(square);
         watchTouches();
-        DropMenu::openLastSave();
     }
     bool levelTouchBegan(const eng::Touch&) override {
         if (armed)

@@ -46,7 +46,9 @@ TEST_F(HandEditedRecordTest, TheStatisticsScreenShowsWhatTheGameCanHold) {
 
 class SavedRoundTest : public MenuTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(SavedRoundTest, ResumesAsARoundTheLevelHas) {
+// A saved round the level does not have is no save: the level opens at its
+// start, and the record heals.
+TEST_P(SavedRoundTest, IsNoSave) {
     StandInLevels standIn{1};
     startReturning([](eng::KeyValueStore& r) {
         r.setBool(HostCalls::levelKey(HostCalls::kLevelSavePresent, 1), true);
@@ -56,11 +58,8 @@ TEST_P(SavedRoundTest, ResumesAsARoundTheLevelHas) {
     openLevelMenu();
     openLevel(1);
     DropMenu::openLastSave(); // as every level does when it starts
-    const int round = DropMenu::getCurrentRound();
-    EXPECT_GE(round, 1);
-    EXPECT_LE(round, 3);
-    EXPECT_EQ(round, GetParam() < 1 ? 1 : 3);
-    EXPECT_TRUE(game->logged("\"levels1-curRound\" holds"));
+    EXPECT_EQ(DropMenu::getCurrentRound(), 0);
+    EXPECT_FALSE(game->record().getBool(HostCalls::levelKey(HostCalls::kLevelSavePresent, 1), false));
 }
 
 INSTANTIATE_TEST_SUITE_P(OutOfRange, SavedRoundTest, ::testing::Values(-1, 0, 4, INT_MAX));

@@ -99,8 +99,9 @@ bool LineRunBot::stopBoth(float redOffset, float greenOffset, double maxSeconds)
                 continue;
             m_speed[b] = v;
             // The finger comes down a frame after this sight and the button
-            // answers a frame after that: the end will have run on by 2v.
-            const float reached = now + 2 * v;
+            // answers as the touch is taken, before the bar moves again: the
+            // end will have run on by v.
+            const float reached = now + v;
             const float aim = (bandNear(b) + bandFar(b)) / 2 + offset[b];
             due[b] = reached >= aim - v / 2;
         }

@@ -58,6 +58,7 @@ void wallGlow(Canvas& c);
 void separator(Canvas& c, bool vertical);
 void userIcon(Canvas& c);
 void promoIcon(Canvas& c, int index);
+void appIcon(Canvas& c, bool fullBleed); // the web page's icons
 void cardBack(Canvas& c);
 void instructionTap(Canvas& c);
 void clockFrame(Canvas& c);

@@ -462,4 +462,33 @@ void pushWindow(Canvas& c, int top, int height) {
               style::red);
 }
 
+// The page's icon: a red block bearing a white Z. Full bleed (the maskable
+// icon, the apple-touch-icon) it lies on the white wall among grey blocks and
+// keeps inside the middle circle a launcher may cut out; else it fills the
+// square on its own, with rounded corners.
+void appIcon(Canvas& c, bool fullBleed) {
+    const double s = c.width();
+    double block, corner;
+    if (fullBleed) {
+        c.fill(style::white);
+        const double g = s * 0.2, gap = s * 0.03;
+        const Rgba greys[] = {grey(214), grey(196), grey(226), grey(205)};
+        for (int i = 0; i < 4; ++i) {
+            const double x = (i % 2) ? s - g + gap : -gap, y = (i / 2) ? s - g + gap : -gap;
+            c.rect(x, y, g, g, greys[i]);
+        }
+        block = s * 0.54;
+        corner = s * 0.05;
+    } else {
+        block = s * 0.92;
+        corner = s * 0.18;
+    }
+    const double at = (s - block) / 2;
+    if (fullBleed)
+        c.rectShadow(at, at, block, block, std::max(1, static_cast<int>(s / 64)), 0.35, 0, s / 128);
+    c.roundRect(at, at, block, block, corner, style::red);
+    const Font& f = Fonts::display();
+    c.text(f, block * 0.78, "Z", s / 2, s / 2, Align::Center, style::white);
+}
+
 } // namespace gen::art

@@ -1,7 +1,9 @@
-// The page around the game: the canvas sized to the window, pointer and
-// touch input, visibility, the overlays (loading, "turn your phone", a
-// second tab, the game's message boxes) and the social profile import.
-// Loaded before zintara.js, which picks up this Module object.
+// The page around the game: the canvas sized to the window (inside the safe
+// area), pointer and touch input, visibility, the back gesture and Esc, the
+// overlays (loading, "turn your phone", a second tab, the game's message
+// boxes), full screen, the screen kept awake in a level, the offline copy
+// (sw.js) and the social profile import. It loads zintara.js itself, by the
+// names the build gave the game's files (index.html's "zintara-files").
 'use strict';
 
 (function () {
@@ -12,8 +14,20 @@
   const maxPhotoBytes = 4 << 20;
 
   let running = false;
+  let started = false; // the game has drawn its first frame
   const covers = new Set();
   const captureWaiters = [];
+
+  // The build's names for the game's files (content-hashed) and their sizes.
+  const files = (() => {
+    const tag = $('zintara-files');
+    try {
+      return tag ? JSON.parse(tag.textContent) : {};
+    } catch (err) {
+      return {};
+    }
+  })();
+  const fileUrl = (name) => (files[name] ? files[name].url : name);
 
   // --- canvas size: the whole window, at most twice its CSS pixels -------------
   function fitCanvas() {
@@ -83,12 +97,20 @@
   window.addEventListener('pagehide', () => Module.zintaraRecord.flush());
 
   // --- "turn your phone" -------------------------------------------------------------
-  const portrait = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
+  // The game starts at the first sideways size of the canvas (it keeps that
+  // design). Until then an upright page waits; once started, only a phone or
+  // tablet held upright covers it (a narrow desktop window letterboxes).
+  const portrait = window.matchMedia('(orientation: portrait)');
+  const coarse = window.matchMedia('(pointer: coarse)');
   function orientation() {
-    $('turn').hidden = !portrait.matches;
-    setCover('portrait', portrait.matches);
+    const upright = portrait.matches && (coarse.matches || !started);
+    $('turn-text').textContent = coarse.matches ? 'Turn your phone sideways to play'
+      : 'Make the window wider than it is tall to play';
+    $('turn').hidden = !upright;
+    setCover('portrait', upright);
   }
   portrait.addEventListener('change', orientation);
+  coarse.addEventListener('change', orientation);
   orientation();
 
   // --- dialogs ---------------------------------------------------------------------
@@ -116,22 +138,74 @@
     else $('dialog').hidden = true;
   });
 
-  // --- loading -----------------------------------------------------------------------
+  // --- loading: every file the game needs counts by its size ------------------------
+  const loaded = { 'zintara.js': 0, 'zintara.wasm': 0, 'zintara.data': 0 };
+  const sizeOf = (name) => (files[name] && files[name].bytes) || 1;
+  function showProgress() {
+    let total = 0, done = 0;
+    for (const name of Object.keys(loaded)) {
+      total += sizeOf(name);
+      done += Math.min(1, loaded[name]) * sizeOf(name);
+    }
+    const part = done / total;
+    $('progress-bar').style.width = (part * 100).toFixed(1) + '%';
+    $('progress-text').textContent = part >= 1 ? 'Ready' : 'Loading ' + Math.floor(part * 100) + ' %';
+  }
   function setStatus(text) {
+    // emscripten's data package: "Downloading data... (loaded/total)".
     const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
     if (m) {
-      const part = Math.min(1, Number(m[1]) / Math.max(1, Number(m[2])));
-      $('progress-bar').style.width = (part * 100).toFixed(1) + '%';
-      $('progress-text').textContent = 'Loading ' + Math.round(part * 100) + ' %';
-    } else if (text) {
-      $('progress-text').textContent = text.replace(/\.\.\.$/, '…');
+      loaded['zintara.data'] = Number(m[1]) / Math.max(1, Number(m[2]));
+      showProgress();
     }
   }
   function failed(what) {
     $('loading').hidden = false;
+    $('progress-box').hidden = false;
     $('progress').hidden = true;
     $('progress-text').textContent = what;
-    $('loading').classList.add('failed');
+    $('progress-box').classList.add('failed');
+  }
+  // The wasm is counted as it streams in, and compiled while it does.
+  function instantiateWasm(imports, receive) {
+    const url = fileUrl('zintara.wasm');
+    const size = sizeOf('zintara.wasm');
+    fetch(url, { credentials: 'same-origin' }).then((response) => {
+      if (!response.ok) throw new Error(url + ': ' + response.status);
+      let got = 0;
+      const reader = response.body.getReader();
+      const counted = new ReadableStream({
+        async pull(controller) {
+          const { done, value } = await reader.read();
+          if (done) {
+            loaded['zintara.wasm'] = 1;
+            showProgress();
+            controller.close();
+            return;
+          }
+          got += value.byteLength;
+          loaded['zintara.wasm'] = got / size;
+          showProgress();
+          controller.enqueue(value);
+        },
+      });
+      const wasm = new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+      if (!WebAssembly.instantiateStreaming)
+        return wasm.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
+      return WebAssembly.instantiateStreaming(wasm, imports);
+    }).then((result) => receive(result.instance, result.module))
+      .catch((err) => failed('The game could not be loaded: ' + err.message));
+    return {};
+  }
+  function loadGame() {
+    const script = document.createElement('script');
+    script.src = fileUrl('zintara.js');
+    script.onload = () => {
+      loaded['zintara.js'] = 1;
+      showProgress();
+    };
+    script.onerror = () => failed('The game could not be loaded. Check the connection and reload the page.');
+    document.body.appendChild(script);
   }
 
   // --- the social profile import --------------------------------------------------------
@@ -204,12 +278,156 @@
     if (running && files.length) importProfile(files).catch((err) => showDialog('Social profile', String(err)));
   });
 
+  // --- the phone's back key: the back gesture and Esc ------------------------------------
+  // One extra history entry catches the back gesture; the game answers it as
+  // its back key and the entry is laid again. On the main menu's own screen,
+  // where a phone closes the game, the page goes back instead. Browsers skip
+  // entries laid without a gesture, so it is laid on the player's next touch.
+  let inMainMenu = false;
+  let trapLaid = false;
+  function layTrap() {
+    if (trapLaid || !started) return;
+    history.pushState({ zintaraBack: true }, '');
+    trapLaid = true;
+  }
+  const backKey = () => running && started && Module._zintara_back_key() === 1;
+  window.addEventListener('popstate', () => {
+    if (!trapLaid) return;
+    trapLaid = false;
+    if (!$('dialog').hidden) {
+      $('dialog-ok').click();
+      layTrap();
+    } else if (backKey()) {
+      history.back();
+    } else {
+      layTrap();
+    }
+  });
+  window.addEventListener('pointerdown', layTrap, true);
+  window.addEventListener('keydown', (e) => {
+    layTrap();
+    if (e.key !== 'Escape' || e.repeat) return;
+    e.preventDefault();
+    if (!$('menu').hidden) $('menu').hidden = true;
+    else if (!$('dialog').hidden) $('dialog-ok').click();
+    else backKey(); // a desktop tab is not left on Esc
+  });
+
+  // --- full screen, turned sideways where the browser allows -------------------------------
+  const fullscreen = {
+    possible: () => !!(document.fullscreenEnabled && document.documentElement.requestFullscreen),
+    async toggle() {
+      if (document.fullscreenElement) {
+        await document.exitFullscreen().catch(() => {});
+        return;
+      }
+      try {
+        await document.documentElement.requestFullscreen({ navigationUI: 'hide' });
+      } catch (err) {
+        return;
+      }
+      // Only some phones' browsers lock the orientation, and only in full screen.
+      if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(() => {});
+    },
+  };
+  $('fullscreen-button').addEventListener('click', () => fullscreen.toggle());
+  document.addEventListener('fullscreenchange', () => {
+    const button = $('fullscreen-button');
+    button.title = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    button.setAttribute('aria-label', button.title);
+  });
+
+  // --- the screen kept awake while a level is open -----------------------------------------
+  // The browser lets the lock go whenever the page is hidden; it is asked
+  // for again on the way back.
+  const awake = {
+    wanted: false,
+    lock: null,
+    want(on) {
+      this.wanted = on;
+      this.update();
+    },
+    async update() {
+      const should = this.wanted && document.visibilityState === 'visible';
+      if (should && !this.lock && navigator.wakeLock) {
+        this.lock = 'asking';
+        try {
+          const lock = await navigator.wakeLock.request('screen');
+          lock.addEventListener('release', () => { if (this.lock === lock) this.lock = null; });
+          this.lock = lock;
+          if (!this.wanted) this.update();
+        } catch (err) {
+          this.lock = null;
+        }
+      } else if (!should && this.lock && this.lock !== 'asking') {
+        const lock = this.lock;
+        this.lock = null;
+        lock.release().catch(() => {});
+      }
+    },
+    held() { return !!this.lock && this.lock !== 'asking'; },
+  };
+  document.addEventListener('visibilitychange', () => awake.update());
+
+  // --- the offline copy (sw.js) --------------------------------------------------------
+  // The service worker keeps this version's files whole. A newer version is
+  // fetched in the background and waits; the player is told over the main
+  // menu, and the next start takes it before the game loads.
+  const offline = {
+    readyToTell: false,
+    told: false,
+    worker: () => 'serviceWorker' in navigator && window.isSecureContext && files['zintara.js'],
+    async takeUpdate() {
+      if (!offline.worker()) return;
+      try {
+        const registration = await navigator.serviceWorker.getRegistration();
+        if (!registration || !registration.waiting || !navigator.serviceWorker.controller) return;
+        await new Promise((resolve) => {
+          navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true });
+          registration.waiting.postMessage('take-update');
+          setTimeout(resolve, 3000);
+        });
+        location.reload();
+        await new Promise(() => {}); // the old version never loads
+      } catch (err) {
+        /* played from the network as before */
+      }
+    },
+    register() {
+      if (!offline.worker()) return;
+      navigator.serviceWorker.register('sw.js').then((registration) => {
+        const watch = (worker) => {
+          if (!worker) return;
+          const check = () => {
+            // A first install is not an update.
+            if (worker.state === 'installed' && navigator.serviceWorker.controller) {
+              offline.readyToTell = true;
+              if (inMainMenu) offline.tellIfReady();
+            }
+          };
+          worker.addEventListener('statechange', check);
+          check();
+        };
+        if (registration.waiting) watch(registration.waiting);
+        registration.addEventListener('updatefound', () => watch(registration.installing));
+      }).catch((err) => console.warn('No offline copy: ' + err.message));
+    },
+    tellIfReady() {
+      if (!offline.readyToTell || offline.told) return;
+      offline.told = true;
+      $('update').hidden = false;
+      setTimeout(() => { $('update').hidden = true; }, 8000);
+    },
+  };
+
   // --- the module the program reads ------------------------------------------------------
   window.Module = {
     canvas,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus,
+    locateFile: (name) => fileUrl(name),
+    instantiateWasm,
     onAbort: (what) => failed('The game stopped: ' + what),
     onRuntimeInitialized() {
       running = true;
@@ -218,8 +436,12 @@
     },
     zintaraPage: {
       firstFrame() {
+        started = true;
         $('loading').hidden = true;
+        $('progress-box').hidden = true;
+        orientation();
         window.zintaraFirstFrameAt = performance.now();
+        offline.register();
       },
       frameCaptured(rgba, width, height) {
         const frame = { rgba, width, height };
@@ -227,9 +449,18 @@
       },
       // The page's menu stays off the levels, where a corner may be in play.
       mainMenu(showing) {
+        inMainMenu = showing;
         $('menu-button').hidden = !showing;
+        $('fullscreen-button').hidden = !showing || !fullscreen.possible();
         if (!showing) $('menu').hidden = true;
+        if (showing) offline.tellIfReady();
       },
+      inLevel(open) {
+        awake.want(open);
+      },
+      storageLost: () => showDialog('Progress not kept',
+        'The browser gives the game no storage, so your progress is not being kept. ' +
+        'Let this site keep data, then reload the page.'),
       messageBox: (title, text) => showDialog(title, text),
       cannotStart: (why) => failed(why),
       linkBlocked: (link) => showDialog('Open link', 'The browser kept the page from opening:', link),
@@ -246,9 +477,11 @@
         });
       },
       record: () => JSON.parse(Module.ccall('zintara_record_json', 'string', [], [])),
+      awake: () => awake.held(),
       view: () => JSON.parse(Module.ccall('zintara_view', 'string', [], [])),
     },
   };
 
   if (!window.WebAssembly) failed('This browser cannot run the game (no WebAssembly).');
+  else offline.takeUpdate().then(loadGame);
 })();

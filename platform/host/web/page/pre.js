@@ -7,6 +7,11 @@
 //
 // Only one tab may own the record: a second tab waits (Web Locks) and tells
 // the player, so it never writes over what the first one keeps.
+//
+// The browser may drop the site's storage under an open tab (the player
+// clears it, the browser frees space): the connection closes. It is opened
+// again and the whole record written anew from memory; when no storage can
+// be had, the player is told once that progress is not being kept.
 Module.zintaraRecord = (function () {
   'use strict';
   const dir = '/data';
@@ -19,6 +24,9 @@ Module.zintaraRecord = (function () {
   let again = false;
   let writes = 0;
   let failures = 0;
+  let reopened = 0;
+  let lost = false; // the last write failed even on a new connection
+  let told = false;
   const idle = [];
 
   function page() {
@@ -30,6 +38,47 @@ Module.zintaraRecord = (function () {
     while (idle.length) idle.shift()();
   }
 
+  // IDBFS keeps its connection; a closed one fails every write after it.
+  function forgetConnection() {
+    delete IDBFS.dbs[dir];
+  }
+  // (IDBFS is defined after this file: called from preRun.)
+  function watchConnections() {
+    const open = IDBFS.getDB;
+    IDBFS.getDB = (name, callback) => open(name, (err, db) => {
+      if (!err && db && !db.zintaraWatched) {
+        db.zintaraWatched = true;
+        db.addEventListener('close', () => {
+          if (IDBFS.dbs[name] === db) delete IDBFS.dbs[name];
+          console.warn('The browser closed the record\'s storage; it is opened again and written from memory');
+          Module.zintaraRecord.flush();
+        });
+      }
+      callback(err, db);
+    });
+  }
+
+  function tellLost(err, what) {
+    if (!lost) console.error(what + err);
+    lost = true;
+    if (told || !page().storageLost) return;
+    told = true;
+    page().storageLost();
+  }
+
+  // One try on the connection there is and, when that fails, one on a new one.
+  function sync(callback, retried) {
+    FS.syncfs(false, (err) => {
+      if (err && !retried) {
+        forgetConnection();
+        reopened++;
+        sync(callback, true);
+        return;
+      }
+      callback(err);
+    });
+  }
+
   function writeBack() {
     if (!mounted) return;
     if (syncing) {
@@ -37,13 +86,16 @@ Module.zintaraRecord = (function () {
       return;
     }
     syncing = true;
-    FS.syncfs(false, (err) => {
+    sync((err) => {
       syncing = false;
       if (err) {
         failures++;
-        console.error('The record could not be kept in the browser: ' + err);
+        forgetConnection();
+        tellLost(err, 'The record could not be kept in the browser: ');
       } else {
         writes++;
+        if (lost) console.log('The record is kept in the browser again');
+        lost = false;
       }
       if (again) {
         again = false;
@@ -77,12 +129,16 @@ Module.zintaraRecord = (function () {
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
+    watchConnections();
     FS.mkdir(dir);
     FS.mount(IDBFS, {}, dir);
     addRunDependency('zintara-record');
     holdLock(() => {
       FS.syncfs(true, (err) => {
-        if (err) console.error('The kept record could not be read: ' + err);
+        if (err) {
+          forgetConnection();
+          tellLost(err, 'The kept record could not be read: ');
+        }
         mounted = true;
         removeRunDependency('zintara-record');
         setInterval(writeBack, sweepMs);
@@ -116,7 +172,7 @@ Module.zintaraRecord = (function () {
       });
     },
     stats() {
-      return { mounted, writes, failures, pending: !!timer || syncing };
+      return { mounted, writes, failures, reopened, kept: !lost, pending: !!timer || syncing };
     },
   };
 })();
