@@ -2,7 +2,8 @@
 // ratio to the floor: one opaque full-screen texture copy of the same size
 // on the same renderer. Each screen is reached as a player reaches it, then
 // the same frame is drawn once per iteration. The ratios are printed at the
-// end. --draw-static draws static layers every frame instead of keeping
+// end. --window [frames] (under xvfb-run) times the screens drawn and
+// presented in a window instead. --draw-static draws static layers every frame instead of keeping
 // them. --coverage prints instead how often each screen's quads cover the
 // output, split by kind; --shots DIR writes DIR/<screen>.png of the very
 // frame each screen's benchmark timed (add --benchmark_min_time=0 for one
@@ -17,7 +18,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -344,6 +347,85 @@ void printCoverage() {
     }
 }
 
+// --- in a window ----------------------------------------------------------------
+
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t); // every thread: the rasteriser's too
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct WindowCost {
+    double wallMs, cpuMs;
+};
+
+// `frames` frames of draw() (which presents), after five to warm up: the wall
+// time from frame start to present, and the CPU time of the whole process.
+WindowCost timeFrames(int frames, const std::function<void()>& draw) {
+    for (int i = 0; i < 5; ++i)
+        draw();
+    double wall = 0;
+    const double cpu0 = cpuMs();
+    for (int i = 0; i < frames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        draw();
+        wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    return {wall / frames, (cpuMs() - cpu0) / frames};
+}
+
+// --window [frames]: each screen drawn into a real window as the desktop
+// program draws it (its renderer, presented every frame), against a window
+// copying one opaque picture of its size.
+int runWindow(int frames) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "no video: %s (run under xvfb-run)\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window =
+        SDL_CreateWindow("frame bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameW, kFrameH, 0);
+    auto device = window ? sdl::SdlRenderDevice::createForWindow(window) : nullptr;
+    if (!device) {
+        std::fprintf(stderr, "no window renderer: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(device->renderer(), &info);
+    std::printf("renderer %s, %d frames each; CPU of the whole process per frame\n", info.name, frames);
+    std::vector<uint8_t> pixels(static_cast<size_t>(kFrameW) * kFrameH * 4);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = (i % 4 == 3) ? 255 : static_cast<uint8_t>(i * 7);
+    SDL_Texture* tex = SDL_CreateTexture(device->renderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                         kFrameW, kFrameH);
+    SDL_UpdateTexture(tex, nullptr, pixels.data(), kFrameW * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    const WindowCost floor = timeFrames(frames, [&] {
+        SDL_RenderCopy(device->renderer(), tex, nullptr, nullptr);
+        SDL_RenderPresent(device->renderer());
+    });
+    SDL_DestroyTexture(tex);
+    std::printf("  %-16s %6.2f ms to present %6.2f ms CPU\n", "floor", floor.wallMs, floor.cpuMs);
+    for (const std::string& name : test::BusyScreen::names()) {
+        test::BusyScreen screen(name);
+        if (!screen.reached()) {
+            std::printf("  %-16s %s\n", name.c_str(), screen.failure().c_str());
+            continue;
+        }
+        eng::Renderer renderer(*device);
+        auto& scenes = eng::SceneManager::instance();
+        scenes.setRenderer(&renderer);
+        const WindowCost c = timeFrames(frames, [&] { scenes.draw(); });
+        scenes.setRenderer(nullptr);
+        eng::Texture::forgetDevice(device.get());
+        std::printf("  %-16s %6.2f ms to present %6.2f ms CPU  %5.2fx the floor's CPU%s\n", name.c_str(),
+                    c.wallMs, c.cpuMs, c.cpuMs / floor.cpuMs, c.cpuMs > 2 * floor.cpuMs ? "  over 2" : "");
+    }
+    device.reset();
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -393,6 +475,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--coverage") == 0) {
             printCoverage();
             return 0;
+        } else if (std::strcmp(argv[i], "--window") == 0) {
+            return runWindow(i + 1 < argc ? std::max(1, std::atoi(argv[i + 1])) : 120);
         } else if (std::strcmp(argv[i], "--draw-static") == 0) {
             g_keepStatic = false;
         } else if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc) {

@@ -67,6 +67,22 @@ SDL_BlendMode compose(eng::BlendFunc b) {
                                       SDL_BLENDOPERATION_ADD);
 }
 
+// Puts the renderer's clip back as it was when this goes out of scope.
+class ClipKeeper {
+  public:
+    explicit ClipKeeper(SDL_Renderer* r) : m_renderer(r), m_on(SDL_RenderIsClipEnabled(r)) {
+        SDL_RenderGetClipRect(r, &m_rect);
+    }
+    ~ClipKeeper() { SDL_RenderSetClipRect(m_renderer, m_on ? &m_rect : nullptr); }
+    ClipKeeper(const ClipKeeper&) = delete;
+    ClipKeeper& operator=(const ClipKeeper&) = delete;
+
+  private:
+    SDL_Renderer* m_renderer;
+    bool m_on;
+    SDL_Rect m_rect{};
+};
+
 } // namespace
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createForWindow(SDL_Window* window) {
@@ -143,6 +159,10 @@ void SdlRenderDevice::forgetTextures() {
         SDL_DestroyTexture(tex);
     m_textures.clear();
     m_clearRuns.clear();
+    if (m_keptTexture) {
+        SDL_DestroyTexture(m_keptTexture);
+        m_keptTexture = nullptr;
+    }
     eng::Texture::forgetDevice(this);
     if (m_white) {
         SDL_DestroyTexture(m_white);
@@ -470,7 +490,9 @@ void SdlRenderDevice::fillRect(const eng::Rect& px, eng::Color4 c, eng::BlendFun
 }
 
 int SdlRenderDevice::keepFrame() {
-    if (!isOffscreen() || !m_surface || SDL_MUSTLOCK(m_surface))
+    if (!isOffscreen())
+        return keepWindowFrame();
+    if (!m_surface || SDL_MUSTLOCK(m_surface))
         return 0;
     clearNow();
     SDL_RenderFlush(m_renderer);
@@ -481,7 +503,47 @@ int SdlRenderDevice::keepFrame() {
     return ++m_keptNumber;
 }
 
+// In a window the frame so far is read back once and kept as a texture; it
+// is put back by one unblended copy of the output's size, the cheapest full
+// frame the renderer draws. Reading back is slow, but happens only when the
+// static part changes.
+int SdlRenderDevice::keepWindowFrame() {
+    const ClipKeeper clip(m_renderer); // reading back lifts it
+    int w = 0, h = 0;
+    if (!readPixels(m_keptFrame, w, h))
+        return 0;
+    if (m_keptTexture && (w != m_keptW || h != m_keptH)) {
+        SDL_DestroyTexture(m_keptTexture);
+        m_keptTexture = nullptr;
+    }
+    if (!m_keptTexture) {
+        m_keptTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!m_keptTexture)
+            return 0;
+        SDL_SetTextureBlendMode(m_keptTexture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(m_keptTexture, SDL_ScaleModeNearest);
+    }
+    const bool kept = SDL_UpdateTexture(m_keptTexture, nullptr, m_keptFrame.data(), w * 4) == 0;
+    m_keptFrame.clear();
+    m_keptFrame.shrink_to_fit();
+    if (!kept)
+        return 0;
+    m_keptW = w;
+    m_keptH = h;
+    return ++m_keptNumber;
+}
+
 bool SdlRenderDevice::restoreFrame(int kept) {
+    if (!isOffscreen()) {
+        int w = 0, h = 0;
+        if (kept != m_keptNumber || !m_keptTexture || SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 ||
+            w != m_keptW || h != m_keptH)
+            return false;
+        m_pendingClear.reset();
+        const ClipKeeper clip(m_renderer);
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        return SDL_RenderCopy(m_renderer, m_keptTexture, nullptr, nullptr) == 0;
+    }
     if (kept != m_keptNumber || m_keptFrame.empty() || !m_surface || m_surface->w != m_keptW ||
         m_surface->h != m_keptH)
         return false;

@@ -41,7 +41,8 @@ class SdlRenderDevice : public eng::RenderDevice {
     void drawTriangles(int texture, eng::BlendFunc blend, const eng::Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;
     void fillRect(const eng::Rect& pixels, eng::Color4 color, eng::BlendFunc blend) override;
-    // Offscreen only: a copy of the target surface.
+    // Offscreen a copy of the target surface; in a window a texture read
+    // back from the frame.
     int keepFrame() override;
     bool restoreFrame(int kept) override;
     void endFrame() override;
@@ -75,6 +76,7 @@ class SdlRenderDevice : public eng::RenderDevice {
     SDL_Texture* makeTexture(int width, int height);
     int keep(SDL_Texture* texture);
     void clearNow();
+    int keepWindowFrame();
     // Whether our own loops may draw straight onto the target.
     bool blendsOurselves() const;
     bool blendCopiesOurselves(int texture, SDL_Texture* tex, int mode, const eng::Vertex* vertices,
@@ -114,6 +116,7 @@ class SdlRenderDevice : public eng::RenderDevice {
     std::vector<uint8_t> m_keptFrame;
     int m_keptNumber = 0;
     int m_keptW = 0, m_keptH = 0;
+    SDL_Texture* m_keptTexture = nullptr; // in a window
 
     bool m_captureNext = false;
     std::vector<uint8_t> m_captured;

@@ -3,6 +3,8 @@
 // letterboxed, scaled up and down: not one pixel may differ. (Every
 // screenshot the game tests take is checked the same way; the settled screens
 // are the frames the drawing benchmark times.)
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "backend/sdl/SdlRenderDevice.h"
@@ -70,6 +72,50 @@ TEST_P(DrawShortcutsScreens, AFramePutBackIsTheFullDrawing) {
                                 name == "round_failed";
     EXPECT_EQ(renderer.framesRestored(), hasStaticLayer ? 1 : 0);
 }
+
+// In a window the static part is read back once and put back as a texture:
+// the frame is the one the same window draws without keeping it. (SDL's
+// dummy video driver: a window without a display, drawn in software.)
+class WindowKeptFrame : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(WindowKeptFrame, IsTheFullDrawing) {
+    test::BusyScreen screen(GetParam());
+    ASSERT_TRUE(screen.reached()) << screen.failure();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    auto& scenes = eng::SceneManager::instance();
+    const eng::Size size = scenes.frameSize();
+    SDL_Window* window = SDL_CreateWindow("kept", 0, 0, static_cast<int>(size.width),
+                                          static_cast<int>(size.height), SDL_WINDOW_HIDDEN);
+    ASSERT_TRUE(window) << SDL_GetError();
+    test::OffscreenFrame frames[2];
+    int restored[2] = {};
+    for (int keep = 0; keep < 2; ++keep) {
+        auto device = sdl::SdlRenderDevice::createForWindow(window);
+        ASSERT_TRUE(device);
+        eng::Renderer renderer(*device);
+        renderer.setKeepStaticLayers(keep == 1);
+        scenes.setRenderer(&renderer);
+        for (int i = 0; i < 3; ++i) {
+            if (i == 2)
+                device->captureNextFrame();
+            scenes.draw();
+        }
+        scenes.setRenderer(nullptr);
+        ASSERT_TRUE(device->capture(frames[keep].rgba, frames[keep].width, frames[keep].height));
+        restored[keep] = renderer.framesRestored();
+        eng::Texture::forgetDevice(device.get());
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_EQ(restored[0], 0);
+    EXPECT_EQ(restored[1], 1);
+    EXPECT_EQ(test::compareFrames(frames[1], frames[0]), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(StaticLayers, WindowKeptFrame,
+                         ::testing::Values("main_menu", "level_menu", "level15"),
+                         [](const auto& info) { return info.param; });
 
 INSTANTIATE_TEST_SUITE_P(Settled, DrawShortcutsScreens, ::testing::ValuesIn(test::BusyScreen::names()),
                          [](const auto& info) { return info.param; });
