@@ -114,6 +114,18 @@ class CoverageDevice : public eng::RenderDevice {
             {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
              what});
     }
+    int keepFrame() override { return m_real.keepFrame(); }
+    bool restoreFrame(int kept) override {
+        const auto start = std::chrono::steady_clock::now();
+        const bool put = m_real.restoreFrame(kept);
+        if (put) {
+            m_area["kept frame put back"] += 1.0 * width() * height();
+            m_batches.push_back(
+                {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+                 "kept frame put back"});
+        }
+        return put;
+    }
     void endFrame() override { m_real.endFrame(); }
     bool capture(std::vector<uint8_t>& rgba, int& w, int& h) override { return m_real.capture(rgba, w, h); }
 
@@ -329,8 +341,10 @@ void printCoverage() {
         eng::Renderer renderer(device);
         auto& scenes = eng::SceneManager::instance();
         scenes.setRenderer(&renderer);
-        scenes.draw(); // uploads the textures
-        scenes.draw();
+        // The third frame, as the benchmark's loop draws it: a static part
+        // kept by the second is put back.
+        for (int i = 0; i < 3; ++i)
+            scenes.draw();
         scenes.setRenderer(nullptr);
         const double screenArea = 1.0 * kFrameW * kFrameH;
         double total = 0;

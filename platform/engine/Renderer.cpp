@@ -53,8 +53,12 @@ void Renderer::beginFrame(Color4 clear) {
     m_skipped = 0;
     m_clips.clear();
     m_inStaticPart = !m_drawEverything && m_keepStatic && m_deviceKeeps;
-    m_holding = m_inStaticPart && m_kept != 0;
-    m_held.clear();
+    // With the shortcuts every call is held until the frame ends (or its
+    // static part must be kept), so that one covering the whole output can
+    // drop those beneath it.
+    m_holding = !m_drawEverything;
+    m_heldCount = 0;
+    m_heldQuads = 0;
     m_hash = 14695981039346656037ull;
     const int size[2] = {m_device.width(), m_device.height()};
     hash(size, sizeof size);
@@ -68,11 +72,11 @@ void Renderer::endFrame() {
     flush();
     if (m_inStaticPart) {
         // No static layer this frame: nothing is kept for the next.
-        replay();
         m_inStaticPart = false;
         m_kept = 0;
         m_lastHash = 0;
     }
+    replay();
     m_device.endFrame();
 }
 
@@ -81,16 +85,15 @@ void Renderer::endStaticLayer() {
         return;
     flush();
     m_inStaticPart = false;
-    if (m_holding && m_hash == m_keptHash && m_device.restoreFrame(m_kept)) {
-        m_holding = false;
-        m_held.clear();
+    if (m_kept != 0 && m_hash == m_keptHash && m_device.restoreFrame(m_kept)) {
+        dropHeld();
         ++m_restored;
         applyClip();
         return;
     }
-    replay();
     // Drawn alike twice in a row: worth keeping for the frames to come.
     if (m_hash == m_lastHash) {
+        replay(); // the device draws the static part before keeping it
         m_kept = m_device.keepFrame();
         m_deviceKeeps = m_kept != 0;
         m_keptHash = m_hash;
@@ -117,19 +120,19 @@ void Renderer::sendTriangles(int texture, BlendFunc blend, const Vertex* v, int 
         hash(idx, sizeof(int) * static_cast<size_t>(indexCount));
     }
     if (m_holding) {
-        HeldCall c;
-        c.kind = HeldCall::Triangles;
+        HeldCall& c = nextHeld(HeldCall::Triangles);
         c.texture = texture;
         c.blend = blend;
         c.vertices.assign(v, v + vertexCount);
         c.indices.assign(idx, idx + indexCount);
-        m_held.push_back(std::move(c));
+        c.quads = indexCount / 6;
+        m_heldQuads += c.quads;
         return;
     }
     m_device.drawTriangles(texture, blend, v, vertexCount, idx, indexCount);
 }
 
-void Renderer::sendFill(const Rect& px, Color4 color, BlendFunc blend) {
+void Renderer::sendFill(const Rect& px, Color4 color, BlendFunc blend, int quads) {
     if (m_inStaticPart) {
         const int kind = -1;
         hash(&kind, sizeof kind);
@@ -138,12 +141,12 @@ void Renderer::sendFill(const Rect& px, Color4 color, BlendFunc blend) {
         hash(&blend, sizeof blend);
     }
     if (m_holding) {
-        HeldCall c;
-        c.kind = HeldCall::Fill;
+        HeldCall& c = nextHeld(HeldCall::Fill);
         c.rect = px;
         c.color = color;
         c.blend = blend;
-        m_held.push_back(std::move(c));
+        c.quads = quads;
+        m_heldQuads += c.quads;
         return;
     }
     m_device.fillRect(px, color, blend);
@@ -157,21 +160,48 @@ void Renderer::sendClip(const Rect* px) {
             hash(px, sizeof *px);
     }
     if (m_holding) {
-        HeldCall c;
-        c.kind = px ? HeldCall::Clip : HeldCall::NoClip;
+        HeldCall& c = nextHeld(px ? HeldCall::Clip : HeldCall::NoClip);
         if (px)
             c.rect = *px;
-        m_held.push_back(std::move(c));
         return;
     }
     m_device.setClip(px);
 }
 
-void Renderer::replay() {
-    if (!m_holding)
+Renderer::HeldCall& Renderer::nextHeld(HeldCall::Kind kind) {
+    if (m_heldCount == m_held.size())
+        m_held.emplace_back();
+    HeldCall& c = m_held[m_heldCount++];
+    c.kind = kind;
+    c.quads = 0;
+    return c;
+}
+
+void Renderer::dropHeld() {
+    m_heldCount = 0;
+    m_heldQuads = 0;
+}
+
+void Renderer::hideBeneath(const Rect& px, BlendFunc blend) {
+    if (!(blend == BlendFunc::opaque()) || !m_clips.empty())
         return;
-    m_holding = false;
-    for (const HeldCall& c : m_held)
+    const float w = static_cast<float>(m_device.width()), h = static_cast<float>(m_device.height());
+    if (px.minX() > 0 || px.minY() > 0 || px.maxX() < w || px.maxY() < h)
+        return;
+    // Unblended over the whole output: nothing drawn before it shows.
+    const int hidden = m_heldQuads + static_cast<int>(m_indices.size() / 6);
+    m_quads -= hidden;
+    m_skipped += hidden;
+    m_vertices.clear();
+    m_indices.clear();
+    dropHeld();
+    // The device may still be clipped by a call sent before.
+    nextHeld(HeldCall::NoClip);
+}
+
+void Renderer::replay() {
+    for (size_t i = 0; i < m_heldCount; ++i) {
+        const HeldCall& c = m_held[i];
         switch (c.kind) {
         case HeldCall::Triangles:
             m_device.drawTriangles(c.texture, c.blend, c.vertices.data(), static_cast<int>(c.vertices.size()),
@@ -187,7 +217,8 @@ void Renderer::replay() {
             m_device.setClip(nullptr);
             break;
         }
-    m_held.clear();
+    }
+    dropHeld();
 }
 
 void Renderer::flush() {
@@ -227,8 +258,10 @@ void Renderer::draw(Texture* texture, const Vec2 corners[4], const Vec2 uv[4], c
     if (!m_drawEverything && !texture && blend == BlendFunc::normal() && sameColour(colors)) {
         // A solid rectangle on whole pixels: a fill, unblended when opaque.
         if (auto box = uprightRect(p); box && onWholePixels(*box)) {
+            const BlendFunc fillBlend = colors[0].a == 255 ? BlendFunc::opaque() : blend;
+            hideBeneath(*box, fillBlend);
             flush();
-            sendFill(*box, colors[0], colors[0].a == 255 ? BlendFunc::opaque() : blend);
+            sendFill(*box, colors[0], fillBlend);
             ++m_drawCalls;
             ++m_quads;
             return;
@@ -244,6 +277,9 @@ void Renderer::draw(Texture* texture, const Vec2 corners[4], const Vec2 uv[4], c
         }
     }
 
+    if (!m_drawEverything)
+        if (auto box = uprightRect(p))
+            hideBeneath(*box, blend);
     if (id != m_texture || !(blend == m_blend)) {
         flush();
         m_texture = id;
@@ -290,7 +326,7 @@ void Renderer::coverOutside(const Rect& world, Color4 color) {
                           Rect(x1, y0, w - x1, y1 - y0)};
     for (const Rect& bar : bars)
         if (bar.size.width > 0 && bar.size.height > 0) {
-            sendFill(bar, color, BlendFunc::opaque());
+            sendFill(bar, color, BlendFunc::opaque(), 0);
             ++m_drawCalls;
         }
     applyClip();

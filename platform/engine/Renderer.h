@@ -6,7 +6,8 @@
 // Only what can change the frame reaches the device: a quad that is fully
 // transparent under a blend that scales the source by its alpha is dropped,
 // a solid rectangle on whole pixels becomes a fill (unblended when opaque),
-// and an opaque picture at full opacity is copied without blending. The pixels come out
+// an opaque picture at full opacity is copied without blending, and what an
+// unblended quad over the whole output hides is left out. The pixels come out
 // the same as when every quad is drawn as given (setDrawEverything, which
 // the tests compare against).
 //
@@ -78,11 +79,16 @@ class Renderer {
     // static part ends, and held back while it may be put back.
     void sendTriangles(int texture, BlendFunc blend, const Vertex* v, int vertexCount, const int* idx,
                        int indexCount);
-    void sendFill(const Rect& px, Color4 color, BlendFunc blend);
+    // quads: how many of the frame's quads it draws (0 for the letterbox's bars).
+    void sendFill(const Rect& px, Color4 color, BlendFunc blend, int quads = 1);
     void sendClip(const Rect* px);
     void hash(const void* bytes, size_t size);
     // The held-back calls go to the device after all.
     void replay();
+    void dropHeld();
+    // An unblended quad or fill over the whole output (no clip) leaves out
+    // everything before it in the frame.
+    void hideBeneath(const Rect& px, BlendFunc blend);
 
     struct HeldCall {
         enum Kind { Triangles, Fill, Clip, NoClip } kind = Triangles;
@@ -92,7 +98,9 @@ class Renderer {
         std::vector<int> indices;
         Rect rect;
         Color4 color;
+        int quads = 0;
     };
+    HeldCall& nextHeld(HeldCall::Kind kind);
 
     RenderDevice& m_device;
     Affine m_view;
@@ -109,11 +117,13 @@ class Renderer {
     // The static part: its hash so far, this frame; the last frame's; the kept one's.
     uint64_t m_hash = 0, m_lastHash = 0, m_keptHash = 0;
     bool m_inStaticPart = false; // from beginFrame to the first static layer's end
-    bool m_holding = false;      // calls held back: the kept frame may be put back
+    bool m_holding = false;      // calls held back until the frame's end (or its static part's)
     int m_kept = 0;              // the device's number for the kept frame, 0: none
     bool m_deviceKeeps = true;
     bool m_keepStatic = true;
-    std::vector<HeldCall> m_held;
+    std::vector<HeldCall> m_held; // the first m_heldCount are this frame's (their storage is reused)
+    size_t m_heldCount = 0;
+    int m_heldQuads = 0;
     int m_restored = 0;
 };
 

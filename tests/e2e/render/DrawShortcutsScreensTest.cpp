@@ -68,8 +68,8 @@ TEST_P(DrawShortcutsScreens, AFramePutBackIsTheFullDrawing) {
     EXPECT_EQ(test::compareFrames(kept, full), "");
     const std::string& name = GetParam();
     const bool hasStaticLayer = name.starts_with("main_menu") || name == "level_menu" ||
-                                name == "statistics" || name == "history" || name == "level15" ||
-                                name == "round_failed";
+                                name == "statistics" || name == "history" || name == "level07" ||
+                                name == "level15" || name == "round_failed";
     EXPECT_EQ(renderer.framesRestored(), hasStaticLayer ? 1 : 0);
 }
 
