@@ -252,6 +252,27 @@ LANES_INLINE void vectorRows(SurfaceBlender::Mode mode, SurfaceBlender::Tint t, 
     }
 }
 
+// A translucent fill: the colour's share c * a / 255 is the same for every
+// pixel, so only the target's d * (255 - a) / 255 is left to each.
+template <class Io>
+LANES_INLINE void vectorFill(SurfaceBlender::Tint t, uint8_t* dst, int dstPitch, int w, int h) {
+    const uint16_t r = static_cast<uint16_t>(t.r * t.a / 255), g = static_cast<uint16_t>(t.g * t.a / 255),
+                   b = static_cast<uint16_t>(t.b * t.a / 255), k = static_cast<uint16_t>(255 - t.a);
+    const Lanes share = {b, g, r, 0, b, g, r, 0, b, g, r, 0, b, g, r, 0};
+    const Lanes keep = {k, k, k, 0, k, k, k, 0, k, k, k, 0, k, k, k, 0};
+    for (int y = 0; y < h; ++y) {
+        auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(y) * dstPitch);
+        int i = 0;
+        for (; i + 4 <= w; i += 4)
+            Io::store(d + i, share + div255(Io::load(d + i) * keep));
+        for (; i < w; ++i) {
+            const uint32_t p = d[i];
+            d[i] = (r + ((p >> 16) & 255) * k / 255) << 16 | (g + ((p >> 8) & 255) * k / 255) << 8 |
+                   (b + (p & 255) * k / 255);
+        }
+    }
+}
+
 // Every mode's rows, made once for any machine and once for AVX2's wider
 // vectors, picked as the program runs.
 __attribute__((flatten)) void portableRows(SurfaceBlender::Mode mode, SurfaceBlender::Tint t, bool tinted,
@@ -260,7 +281,16 @@ __attribute__((flatten)) void portableRows(SurfaceBlender::Mode mode, SurfaceBle
     vectorRows<PortableIo>(mode, t, tinted, src, srcPitch, dst, dstPitch, w, h);
 }
 
+__attribute__((flatten)) void portableFill(SurfaceBlender::Tint t, uint8_t* dst, int dstPitch, int w, int h) {
+    vectorFill<PortableIo>(t, dst, dstPitch, w, h);
+}
+
 #if defined(__x86_64__)
+__attribute__((target("avx2"), flatten)) void avx2Fill(SurfaceBlender::Tint t, uint8_t* dst, int dstPitch,
+                                                       int w, int h) {
+    vectorFill<Avx2Io>(t, dst, dstPitch, w, h);
+}
+
 __attribute__((target("avx2"), flatten)) void avx2Rows(SurfaceBlender::Mode mode, SurfaceBlender::Tint t,
                                                        bool tinted, const uint8_t* src, int srcPitch,
                                                        uint8_t* dst, int dstPitch, int w, int h) {
@@ -319,6 +349,15 @@ void SurfaceBlender::blend(Mode mode, Tint tint, const uint8_t* src, int srcPitc
 void SurfaceBlender::fill(Tint colour, uint8_t* dst, int dstPitch, int w, int h) {
     if (w <= 0 || h <= 0)
         return;
+#if defined(ZINTARA_VECTOR_ROWS)
+#if defined(__x86_64__)
+    if (g_wideVectors) {
+        avx2Fill(colour, dst, dstPitch, w, h);
+        return;
+    }
+#endif
+    portableFill(colour, dst, dstPitch, w, h);
+#else
     // The fill's sums are a tinted blend's under a white tint: one row of
     // the colour as texels serves every row.
     static thread_local std::vector<uint32_t> row;
@@ -327,6 +366,7 @@ void SurfaceBlender::fill(Tint colour, uint8_t* dst, int dstPitch, int w, int h)
     if (row.size() < static_cast<size_t>(w) || row.front() != texel)
         row.assign(std::max(row.size(), static_cast<size_t>(w)), texel);
     rows(Mode::Blend, Tint{}, true, reinterpret_cast<const uint8_t*>(row.data()), 0, dst, dstPitch, w, h);
+#endif
 }
 
 void SurfaceBlender::rows(Mode mode, Tint tint, bool tinted, const uint8_t* src, int srcPitch, uint8_t* dst,
