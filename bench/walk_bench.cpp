@@ -48,7 +48,8 @@ bool visit(test::GameDriver& game, const levels::LevelContract& level, std::stri
         why = "level " + std::to_string(level.level) + "'s pause menu did not lead to Menu";
         return false;
     }
-    if (!game.runUntil([] { return DropMenu::sharedInstance() == nullptr && LevelMenu::sharedInstance(); }, 8)) {
+    if (!game.runUntil([] { return DropMenu::sharedInstance() == nullptr && LevelMenu::sharedInstance(); },
+                       8)) {
         why = "the level menu did not come back after level " + std::to_string(level.level);
         return false;
     }
@@ -89,8 +90,9 @@ int main(int argc, char** argv) {
             best = ratio;
             bestCpuPerVisit = cpuPerVisit;
         }
-        std::printf("run %d: %d visits, %.0f virtual s in %.2f wall s: %.0fx real time, %.1f ms of CPU a visit\n",
-                    rep + 1, visits, played, wall, ratio, cpuPerVisit);
+        std::printf(
+            "run %d: %d visits, %.0f virtual s in %.2f wall s: %.0fx real time, %.1f ms of CPU a visit\n",
+            rep + 1, visits, played, wall, ratio, cpuPerVisit);
     }
     std::printf("best: %.0fx real time (%.1f ms of CPU a visit)\n", best, bestCpuPerVisit);
     return 0;

@@ -69,7 +69,7 @@ TEST_P(DrawShortcutsScreens, AFramePutBackIsTheFullDrawing) {
     const std::string& name = GetParam();
     const bool hasStaticLayer = name.starts_with("main_menu") || name == "level_menu" ||
                                 name == "statistics" || name == "history" || name == "level07" ||
-                                name == "level15" || name == "round_failed";
+                                name == "level15" || name == "round_failed" || name.starts_with("ranking");
     EXPECT_EQ(renderer.framesRestored(), hasStaticLayer ? 1 : 0);
 }
 
