@@ -159,6 +159,7 @@ void SdlRenderDevice::forgetTextures() {
         SDL_DestroyTexture(tex);
     m_textures.clear();
     m_clearRuns.clear();
+    forgetStretched(0);
     if (m_keptTexture) {
         SDL_DestroyTexture(m_keptTexture);
         m_keptTexture = nullptr;
@@ -224,6 +225,102 @@ void SdlRenderDevice::destroyTexture(int id) {
     SDL_DestroyTexture(it->second);
     m_textures.erase(it);
     m_clearRuns.erase(id);
+    forgetStretched(id);
+}
+
+void SdlRenderDevice::forgetStretched(int texture) {
+    std::erase_if(m_stretched, [&](Stretched& s) {
+        if (texture != 0 && s.texture != texture)
+            return false;
+        SDL_FreeSurface(s.surface);
+        return true;
+    });
+}
+
+// A whole picture stretched upright onto whole pixels inside the output,
+// unclipped, in one colour: SDL's software renderer converts the picture,
+// stretches it into a surface of the copy's size and blits that with the
+// blend mode and colour, every time. Here the stretched surface is made the
+// same way once and kept while the copies keep its size; only the blit is
+// left to each frame. The same pixels, as SdlRenderDeviceTest holds.
+bool SdlRenderDevice::stretchesOnce(int texture, SDL_Texture* tex, int mode, const eng::Vertex* v,
+                                    int vertexCount, const int* idx, int indexCount) {
+    // A plain blend SDL stretches by another way, with its own sums.
+    if (!blendsOurselves() || m_clip || mode == SDL_BLENDMODE_BLEND || indexCount != 6 || vertexCount < 4)
+        return false;
+    if (idx[0] != 0 || idx[1] != 1 || idx[2] != 2 || idx[3] != 2 || idx[4] != 1 || idx[5] != 3)
+        return false;
+    const eng::Vertex &bl = v[0], &br = v[1], &tl = v[2], &tr = v[3];
+    if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x)
+        return false;
+    if (bl.u != 0 || tl.u != 0 || br.u != 1 || tr.u != 1 || tl.v != 0 || tr.v != 0 || bl.v != 1 || br.v != 1)
+        return false;
+    for (const eng::Vertex* o : {&br, &tl, &tr})
+        if (o->r != bl.r || o->g != bl.g || o->b != bl.b || o->a != bl.a)
+            return false;
+    int x0, y0, x1, y1, texW = 0, texH = 0;
+    if (!wholePixel(tl.x, x0) || !wholePixel(tl.y, y0) || !wholePixel(br.x, x1) || !wholePixel(br.y, y1) ||
+        x0 < 0 || y0 < 0 || x1 <= x0 || y1 <= y0 || x1 > m_surface->w || y1 > m_surface->h)
+        return false;
+    if (SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH) != 0 || (x1 - x0 == texW && y1 - y0 == texH))
+        return false;
+    const int w = x1 - x0, h = y1 - y0;
+    SDL_RenderFlush(m_renderer); // what SDL has queued lands first
+    auto kept = std::find_if(m_stretched.begin(), m_stretched.end(), [&](const Stretched& s) {
+        return s.texture == texture && s.surface->w == w && s.surface->h == h;
+    });
+    if (kept == m_stretched.end()) {
+        void* texels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(tex, nullptr, &texels, &pitch) != 0)
+            return false;
+        SDL_Surface* picture =
+            SDL_CreateRGBSurfaceWithFormatFrom(texels, texW, texH, 32, pitch, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* converted =
+            picture ? SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        SDL_FreeSurface(picture);
+        SDL_UnlockTexture(tex);
+        SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        const bool made =
+            converted && stretched && SDL_SoftStretchLinear(converted, nullptr, stretched, nullptr) == 0;
+        SDL_FreeSurface(converted);
+        if (!made) {
+            SDL_FreeSurface(stretched);
+            return false;
+        }
+        // A few sizes at a time: a picture that keeps changing size is stretched anew.
+        if (m_stretched.size() >= 4) {
+            SDL_FreeSurface(m_stretched.front().surface);
+            m_stretched.erase(m_stretched.begin());
+        }
+        m_stretched.push_back({texture, stretched});
+        kept = m_stretched.end() - 1;
+    }
+    SDL_Surface* stretched = kept->surface;
+    if (mode == SDL_BLENDMODE_MOD) {
+        // Modulated, the blit's sums are our loops' (the texels' bytes
+        // reordered as the loops read them, once).
+        if (stretched->format->format != SDL_PIXELFORMAT_RGBA32) {
+            SDL_Surface* bytes = SDL_ConvertSurfaceFormat(stretched, SDL_PIXELFORMAT_RGBA32, 0);
+            if (!bytes)
+                return false;
+            SDL_FreeSurface(stretched);
+            kept->surface = stretched = bytes;
+        }
+        SurfaceBlender::blend(SurfaceBlender::Mode::Modulate, {bl.r, bl.g, bl.b, bl.a},
+                              static_cast<const uint8_t*>(stretched->pixels), stretched->pitch,
+                              static_cast<uint8_t*>(m_surface->pixels) +
+                                  static_cast<ptrdiff_t>(y0) * m_surface->pitch + x0 * 4,
+                              m_surface->pitch, w, h);
+        return true;
+    }
+    if (stretched->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return false; // kept for modulating
+    SDL_SetSurfaceBlendMode(stretched, static_cast<SDL_BlendMode>(mode));
+    SDL_SetSurfaceColorMod(stretched, bl.r, bl.g, bl.b);
+    SDL_SetSurfaceAlphaMod(stretched, bl.a);
+    SDL_Rect at{x0, y0, w, h};
+    return SDL_BlitSurface(stretched, nullptr, m_surface, &at) == 0;
 }
 
 int SdlRenderDevice::width() const {
@@ -313,7 +410,8 @@ void SdlRenderDevice::drawTriangles(int texture, eng::BlendFunc blend, const eng
             return;
     }
     const int mode = blendModeFor(blend);
-    if (texture && blendCopiesOurselves(texture, tex, mode, vertices, vertexCount, indices, indexCount))
+    if (texture && (blendCopiesOurselves(texture, tex, mode, vertices, vertexCount, indices, indexCount) ||
+                    stretchesOnce(texture, tex, mode, vertices, vertexCount, indices, indexCount)))
         return;
     SDL_SetTextureBlendMode(tex, static_cast<SDL_BlendMode>(mode));
 
@@ -366,6 +464,8 @@ bool SdlRenderDevice::blendCopiesOurselves(int texture, SDL_Texture* tex, int mo
         ours = Mode::Add;
     else if (mode == SDL_BLENDMODE_MUL)
         ours = Mode::Multiply;
+    else if (mode == SDL_BLENDMODE_MOD)
+        ours = Mode::Modulate;
     else
         return false;
     if (!blendsOurselves() || indexCount % 6 != 0)
@@ -418,7 +518,7 @@ bool SdlRenderDevice::blendCopiesOurselves(int texture, SDL_Texture* tex, int mo
     // runs between them are drawn (found at the picture's first such copy).
     static const TexelRuns whole;
     const TexelRuns* drawn = &whole;
-    if (ours != Mode::Copy) {
+    if (ours != Mode::Copy && ours != Mode::Modulate) {
         auto runs = m_clearRuns.find(texture);
         if (runs == m_clearRuns.end())
             runs = m_clearRuns

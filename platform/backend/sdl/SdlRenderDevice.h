@@ -81,6 +81,10 @@ class SdlRenderDevice : public eng::RenderDevice {
     bool blendsOurselves() const;
     bool blendCopiesOurselves(int texture, SDL_Texture* tex, int mode, const eng::Vertex* vertices,
                               int vertexCount, const int* indices, int indexCount);
+    bool stretchesOnce(int texture, SDL_Texture* tex, int mode, const eng::Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount);
+    // 0: every texture's.
+    void forgetStretched(int texture);
 
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr;
@@ -106,6 +110,12 @@ class SdlRenderDevice : public eng::RenderDevice {
     std::unordered_map<int, SDL_Texture*> m_textures;
     // For our own blending: where each picture blended so far has clear texels.
     std::unordered_map<int, TexelRuns> m_clearRuns;
+    // Pictures stretched once for copies of one size (stretchesOnce).
+    struct Stretched {
+        int texture;
+        SDL_Surface* surface;
+    };
+    std::vector<Stretched> m_stretched;
     // Solid batches are drawn with this 1 x 1 white texture: the software
     // renderer ignores the blend mode of untextured geometry.
     SDL_Texture* m_white = nullptr;

@@ -119,6 +119,18 @@ void multiplyRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* __restric
     }
 }
 
+// c * d / 255: the alpha plays no part.
+template <bool Tinted>
+void modulateRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* __restrict dst, int w) {
+    for (int i = 0; i < w; ++i) {
+        const uint32_t d = dst[i];
+        const auto [sr, sg, sb, a] = source<Tinted>(t, texel(src, i));
+        (void)a;
+        dst[i] = div255(sr * ((d >> 16) & 255)) << 16 | div255(sg * ((d >> 8) & 255)) << 8 |
+                 div255(sb * (d & 255));
+    }
+}
+
 template <SurfaceBlender::Mode M, bool Tinted>
 void scalarRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* dst, int w) {
     using Mode = SurfaceBlender::Mode;
@@ -128,6 +140,8 @@ void scalarRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* dst, int w)
         blendRow<Tinted>(t, src, dst, w);
     else if constexpr (M == Mode::Add)
         addRow<Tinted>(t, src, dst, w);
+    else if constexpr (M == Mode::Modulate)
+        modulateRow<Tinted>(t, src, dst, w);
     else
         multiplyRow<Tinted>(t, src, dst, w);
 }
@@ -203,6 +217,8 @@ template <SurfaceBlender::Mode M, bool Tinted> LANES_INLINE Lanes mixLanes(Lanes
     } else if constexpr (M == Mode::Add) {
         const Lanes sum = d + div255(c * a);
         return (sum > 255 ? 255 : sum) & kColour;
+    } else if constexpr (M == Mode::Modulate) {
+        return div255(c * d) & kColour;
     } else {
         const Lanes k = c + 255 - a;
         const auto over = k >= 255;
@@ -247,6 +263,10 @@ LANES_INLINE void vectorRows(SurfaceBlender::Mode mode, SurfaceBlender::Tint t, 
         case Mode::Multiply:
             tinted ? vectorRow<Io, Mode::Multiply, true>(t, s, d, w)
                    : vectorRow<Io, Mode::Multiply, false>(t, s, d, w);
+            break;
+        case Mode::Modulate:
+            tinted ? vectorRow<Io, Mode::Modulate, true>(t, s, d, w)
+                   : vectorRow<Io, Mode::Modulate, false>(t, s, d, w);
             break;
         }
     }
@@ -323,6 +343,8 @@ template <SurfaceBlender::Mode M> Row scalarRowFor(bool tinted) {
         return scalarRowFor<Mode::Add>(tinted);
     case Mode::Multiply:
         return scalarRowFor<Mode::Multiply>(tinted);
+    case Mode::Modulate:
+        return scalarRowFor<Mode::Modulate>(tinted);
     }
     return scalarRowFor<Mode::Blend>(tinted);
 }

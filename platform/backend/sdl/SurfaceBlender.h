@@ -13,9 +13,9 @@ namespace sdl {
 
 class SurfaceBlender {
   public:
-    // SDL's modes: no blending, blend, add and multiply (SDL_BLENDMODE_NONE,
-    // _BLEND, _ADD, _MUL).
-    enum class Mode { Copy, Blend, Add, Multiply };
+    // SDL's modes: no blending, blend, add, multiply and modulate
+    // (SDL_BLENDMODE_NONE, _BLEND, _ADD, _MUL, _MOD).
+    enum class Mode { Copy, Blend, Add, Multiply, Modulate };
     // The copy's colour and alpha modulation (255: none).
     struct Tint {
         uint8_t r = 255, g = 255, b = 255, a = 255;

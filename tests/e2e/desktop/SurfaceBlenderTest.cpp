@@ -133,13 +133,14 @@ TEST_P(SurfaceBlenderMatchesSdl, UnderEveryTintValue) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, SurfaceBlenderMatchesSdl,
-                         ::testing::Values(Case{"copy", SDL_BLENDMODE_NONE, SurfaceBlender::Mode::Copy},
-                                           Case{"blend", SDL_BLENDMODE_BLEND, SurfaceBlender::Mode::Blend},
-                                           Case{"add", SDL_BLENDMODE_ADD, SurfaceBlender::Mode::Add},
-                                           Case{"multiply", SDL_BLENDMODE_MUL,
-                                                SurfaceBlender::Mode::Multiply}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SurfaceBlenderMatchesSdl,
+    ::testing::Values(Case{"copy", SDL_BLENDMODE_NONE, SurfaceBlender::Mode::Copy},
+                      Case{"blend", SDL_BLENDMODE_BLEND, SurfaceBlender::Mode::Blend},
+                      Case{"add", SDL_BLENDMODE_ADD, SurfaceBlender::Mode::Add},
+                      Case{"multiply", SDL_BLENDMODE_MUL, SurfaceBlender::Mode::Multiply},
+                      Case{"modulate", SDL_BLENDMODE_MOD, SurfaceBlender::Mode::Modulate}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A translucent rectangle filled by SDL's software renderer and by our loops
 // over a target holding every value in every channel: every alpha, colours
