@@ -34,7 +34,9 @@ void CatchSquareLevel::initSceneGraphic() {
     const float cx = screenCenter.x;
     const float cy = screenCenter.y;
 
-    addBackground("level_4_background.png", false, 1)->setTag(kBackgroundTag);
+    Sprite* background = addBackground("level_4_background.png", false, 1);
+    background->setTag(kBackgroundTag);
+    background->setStaticLayer(false); // the fronts above it end the static part
     addLevelFrame(
         "Watch the red box movements,\nwhen it disappears continue it\u2019s motion in your mind\nand tap "
         "the screen when it might be inside the marked zone\nin the center of the screen.");

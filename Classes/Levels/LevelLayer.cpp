@@ -50,6 +50,10 @@ void LevelLayer::onExit() {
 Sprite* LevelLayer::addBackground(const char* image, bool fadeIn, int z) {
     auto background = Sprite::create(image);
     background->setPosition(screenCenter);
+    // The background stands still under the round: the frame up to it is
+    // kept rather than drawn again (a level with a later static layer of its
+    // own takes this mark off).
+    background->setStaticLayer(true);
     addChild(background, z);
     if (fadeIn) {
         background->setOpacity(0);

@@ -7,6 +7,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "backend/sdl/SdlRenderDevice.h"
 #include "engine/Renderer.h"
 #include "engine/SceneManager.h"
@@ -67,9 +70,12 @@ TEST_P(DrawShortcutsScreens, AFramePutBackIsTheFullDrawing) {
     ASSERT_TRUE(test::drawOffscreen(full, true));
     EXPECT_EQ(test::compareFrames(kept, full), "");
     const std::string& name = GetParam();
-    const bool hasStaticLayer = name.starts_with("main_menu") || name == "level_menu" ||
-                                name == "statistics" || name == "history" || name == "level07" ||
-                                name == "level15" || name == "round_failed" || name.starts_with("ranking");
+    // The screens with a static layer: the menus' walls, the ranking's wall
+    // of pieces, the levels' backgrounds (level 7's fronts and level 15's
+    // bands instead); the rest is drawn whole every frame.
+    const std::set<std::string> drawnWhole = {"result",  "level01",     "level06",
+                                              "level20", "level1_grid", "result_bar"};
+    const bool hasStaticLayer = drawnWhole.count(name) == 0;
     EXPECT_EQ(renderer.framesRestored(), hasStaticLayer ? 1 : 0);
 }
 
