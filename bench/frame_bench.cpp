@@ -431,8 +431,10 @@ int runWindow(int frames) {
         const WindowCost c = timeFrames(frames, [&] { scenes.draw(); });
         scenes.setRenderer(nullptr);
         eng::Texture::forgetDevice(device.get());
-        std::printf("  %-16s %6.2f ms to present %6.2f ms CPU  %5.2fx the floor's CPU%s\n", name.c_str(),
-                    c.wallMs, c.cpuMs, c.cpuMs / floor.cpuMs, c.cpuMs > 2 * floor.cpuMs ? "  over 2" : "");
+        std::printf(
+            "  %-16s %6.2f ms to present %6.2f ms CPU  %5.2fx the floor's CPU, %3d of %d put back%s\n",
+            name.c_str(), c.wallMs, c.cpuMs, c.cpuMs / floor.cpuMs, renderer.framesRestored(), frames + 5,
+            c.cpuMs > 2 * floor.cpuMs ? "  over 2" : "");
     }
     device.reset();
     SDL_DestroyWindow(window);

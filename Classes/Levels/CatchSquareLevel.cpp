@@ -34,9 +34,7 @@ void CatchSquareLevel::initSceneGraphic() {
     const float cx = screenCenter.x;
     const float cy = screenCenter.y;
 
-    Sprite* background = addBackground("level_4_background.png", false, 1);
-    background->setTag(kBackgroundTag);
-    background->setStaticLayer(false); // the fronts above it end the static part
+    addBackground("level_4_background.png", false, 1)->setTag(kBackgroundTag);
     addLevelFrame(
         "Watch the red box movements,\nwhen it disappears continue it\u2019s motion in your mind\nand tap "
         "the screen when it might be inside the marked zone\nin the center of the screen.");

@@ -23,7 +23,7 @@ void LineRunLevel::initSceneGraphic() {
     const float w = winSize.width;
     const float h = winSize.height;
 
-    addBackground()->setStaticLayer(false); // the bands above it end the static part
+    addBackground();
     addLevelFrame("Tap red and green buttons\nwhen line of the corresponding color\nreaches marked zone.");
 
     // The arrows point the way each bar runs.

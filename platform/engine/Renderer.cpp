@@ -53,9 +53,11 @@ void Renderer::beginFrame(Color4 clear) {
     m_skipped = 0;
     m_clips.clear();
     m_inStaticPart = !m_drawEverything && m_keepStatic && m_deviceKeeps;
-    // With the shortcuts every call is held until the frame ends (or its
-    // static part must be kept), so that one covering the whole output can
-    // drop those beneath it.
+    m_staticEnd.reset();
+    m_sentClip.reset();
+    // With the shortcuts every call is held until the frame ends, so that
+    // one covering the whole output can drop those beneath it and the
+    // static part can end at the last static layer.
     m_holding = !m_drawEverything;
     m_heldCount = 0;
     m_heldQuads = 0;
@@ -70,13 +72,36 @@ void Renderer::beginFrame(Color4 clear) {
 
 void Renderer::endFrame() {
     flush();
-    if (m_inStaticPart) {
-        // No static layer this frame: nothing is kept for the next.
-        m_inStaticPart = false;
+    if (!m_inStaticPart) {
+        replay(0);
+    } else if (!m_staticEnd) {
+        // No static layer this frame (or one hidden by a cover): nothing is
+        // kept for the next.
         m_kept = 0;
         m_lastHash = 0;
+        replay(0);
+    } else if (const StaticEnd end = *m_staticEnd;
+               m_kept != 0 && end.hash == m_keptHash && m_device.restoreFrame(m_kept)) {
+        // The static part as kept; the rest in the clip it began in.
+        ++m_restored;
+        m_device.setClip(end.clip ? &*end.clip : nullptr);
+        replay(end.held);
+    } else {
+        // Drawn alike twice in a row: worth keeping for the frames to come.
+        if (end.hash == m_lastHash) {
+            replay(0, end.held); // the device draws the static part before keeping it
+            m_kept = m_device.keepFrame();
+            m_deviceKeeps = m_kept != 0;
+            m_keptHash = end.hash;
+            replay(end.held);
+        } else {
+            m_kept = 0;
+            replay(0);
+        }
+        m_lastHash = end.hash;
     }
-    replay();
+    m_inStaticPart = false;
+    dropHeld();
     m_device.endFrame();
 }
 
@@ -84,23 +109,9 @@ void Renderer::endStaticLayer() {
     if (!m_inStaticPart)
         return;
     flush();
-    m_inStaticPart = false;
-    if (m_kept != 0 && m_hash == m_keptHash && m_device.restoreFrame(m_kept)) {
-        dropHeld();
-        ++m_restored;
-        applyClip();
-        return;
-    }
-    // Drawn alike twice in a row: worth keeping for the frames to come.
-    if (m_hash == m_lastHash) {
-        replay(); // the device draws the static part before keeping it
-        m_kept = m_device.keepFrame();
-        m_deviceKeeps = m_kept != 0;
-        m_keptHash = m_hash;
-    } else {
-        m_kept = 0;
-    }
-    m_lastHash = m_hash;
+    // The frame's static part ends at its last static layer: the calls held
+    // so far, their hash, the clip they leave.
+    m_staticEnd = StaticEnd{m_hash, m_heldCount, m_sentClip};
 }
 
 void Renderer::hash(const void* bytes, size_t size) {
@@ -153,6 +164,7 @@ void Renderer::sendFill(const Rect& px, Color4 color, BlendFunc blend, int quads
 }
 
 void Renderer::sendClip(const Rect* px) {
+    m_sentClip = px ? std::optional<Rect>(*px) : std::nullopt;
     if (m_inStaticPart) {
         const int kind = px ? -2 : -3;
         hash(&kind, sizeof kind);
@@ -180,6 +192,7 @@ Renderer::HeldCall& Renderer::nextHeld(HeldCall::Kind kind) {
 void Renderer::dropHeld() {
     m_heldCount = 0;
     m_heldQuads = 0;
+    m_staticEnd.reset(); // what it ended is gone
 }
 
 void Renderer::hideBeneath(const Rect& px, BlendFunc blend) {
@@ -199,8 +212,8 @@ void Renderer::hideBeneath(const Rect& px, BlendFunc blend) {
     nextHeld(HeldCall::NoClip);
 }
 
-void Renderer::replay() {
-    for (size_t i = 0; i < m_heldCount; ++i) {
+void Renderer::replay(size_t from, size_t to) {
+    for (size_t i = from; i < std::min(to, m_heldCount); ++i) {
         const HeldCall& c = m_held[i];
         switch (c.kind) {
         case HeldCall::Triangles:
@@ -218,7 +231,6 @@ void Renderer::replay() {
             break;
         }
     }
-    dropHeld();
 }
 
 void Renderer::flush() {

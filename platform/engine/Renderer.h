@@ -11,13 +11,14 @@
 // the same as when every quad is drawn as given (setDrawEverything, which
 // the tests compare against).
 //
-// A static layer (Node::setStaticLayer) ends the frame's static part: once
+// The last static layer drawn (Node::setStaticLayer) ends the frame's static part: once
 // that part has been drawn twice alike, the device keeps it (keepFrame), and
 // while what it hands over stays the same, frame after frame, it is put
 // back (restoreFrame) instead of drawn; the device calls are only gathered
 // and compared. Devices that cannot keep a frame draw everything.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/RenderDevice.h"
@@ -44,7 +45,8 @@ class Renderer {
     // Off, static layers are drawn every frame like the rest (the benchmark
     // compares).
     void setKeepStaticLayers(bool on) { m_keepStatic = on; }
-    // The first static layer of the frame has been drawn (Node::visit).
+    // A static layer of the frame has been drawn (Node::visit); the last one
+    // ends the frame's static part.
     void endStaticLayer();
     // Frames whose static part was put back rather than drawn.
     int framesRestored() const { return m_restored; }
@@ -83,8 +85,8 @@ class Renderer {
     void sendFill(const Rect& px, Color4 color, BlendFunc blend, int quads = 1);
     void sendClip(const Rect* px);
     void hash(const void* bytes, size_t size);
-    // The held-back calls go to the device after all.
-    void replay();
+    // The held calls [from, to) go to the device.
+    void replay(size_t from, size_t to = SIZE_MAX);
     void dropHeld();
     // An unblended quad or fill over the whole output (no clip) leaves out
     // everything before it in the frame.
@@ -116,9 +118,17 @@ class Renderer {
 
     // The static part: its hash so far, this frame; the last frame's; the kept one's.
     uint64_t m_hash = 0, m_lastHash = 0, m_keptHash = 0;
-    bool m_inStaticPart = false; // from beginFrame to the first static layer's end
-    bool m_holding = false;      // calls held back until the frame's end (or its static part's)
-    int m_kept = 0;              // the device's number for the kept frame, 0: none
+    bool m_inStaticPart = false; // hashing the calls: static parts are kept this frame
+    // Where the frame's last static layer ended so far.
+    struct StaticEnd {
+        uint64_t hash;
+        size_t held;
+        std::optional<Rect> clip;
+    };
+    std::optional<StaticEnd> m_staticEnd;
+    std::optional<Rect> m_sentClip; // the clip of the calls so far
+    bool m_holding = false;         // calls held back until the frame's end (or its static part's)
+    int m_kept = 0;                 // the device's number for the kept frame, 0: none
     bool m_deviceKeeps = true;
     bool m_keepStatic = true;
     std::vector<HeldCall> m_held; // the first m_heldCount are this frame's (their storage is reused)

@@ -70,11 +70,11 @@ TEST_P(DrawShortcutsScreens, AFramePutBackIsTheFullDrawing) {
     ASSERT_TRUE(test::drawOffscreen(full, true));
     EXPECT_EQ(test::compareFrames(kept, full), "");
     const std::string& name = GetParam();
-    // The screens with a static layer: the menus' walls, the ranking's wall
-    // of pieces, the levels' backgrounds (level 7's fronts and level 15's
-    // bands instead); the rest is drawn whole every frame.
-    const std::set<std::string> drawnWhole = {"result",  "level01",     "level06",
-                                              "level20", "level1_grid", "result_bar"};
+    // Every screen has a static part (the menus' walls, the ranking's wall of
+    // pieces, the level frame's background and a level's own static layers
+    // above it) but the two whose panel slides over a full-screen picture
+    // drawn after it.
+    const std::set<std::string> drawnWhole = {"result", "round_failed"};
     const bool hasStaticLayer = drawnWhole.count(name) == 0;
     EXPECT_EQ(renderer.framesRestored(), hasStaticLayer ? 1 : 0);
 }

@@ -118,6 +118,34 @@ TEST_F(StaticLayerTest, AChangeInTheWallDrawsItAllAgainInOrder) {
     EXPECT_EQ(keeping.batches.size(), 1u);
 }
 
+// A second static layer above the first (a level's own over the level
+// frame's background) takes the static part up to it; a picture over the
+// whole output after both leaves nothing of them to keep.
+TEST_F(StaticLayerTest, TheLastStaticLayerEndsTheStaticPartUnlessACoverFollows) {
+    auto roof = Sprite::create("a.png");
+    roof->setPosition({100, 40});
+    roof->setStaticLayer(true);
+    root->addChild(roof, -1); // after the wall, before the mover
+    wall->removeFromParent(false);
+    root->addChild(wall, -2);
+    frame();
+    frame();
+    EXPECT_EQ(keeping.kept, 1);
+    EXPECT_EQ(keeping.keptBatches, 3u) << "kept after the roof: the wall's fill, the brick, the roof";
+    frame();
+    ASSERT_EQ(keeping.batches.size(), 1u) << "only the mover drawn";
+    EXPECT_EQ(keeping.restored, 1);
+
+    writeImage("cover.png", 640, 480, {1, 2, 3, 255});
+    auto cover = Sprite::create("cover.png");
+    cover->setAnchorPoint({0, 0});
+    root->addChild(cover, -1); // after the roof
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(keeping.restored, 1) << "nothing put back under the cover";
+    EXPECT_EQ(keeping.kept, 1);
+}
+
 TEST_F(StaticLayerTest, NothingKeptWhereTheDeviceCannotOrEveryQuadIsDrawn) {
     keeping.keeps = false;
     for (int i = 0; i < 4; ++i)
