@@ -1,13 +1,14 @@
 // What a frame of each settled screen costs on the software renderer, as a
 // ratio to the floor: one opaque full-screen texture copy of the same size
 // on the same renderer. Each screen is reached as a player reaches it, then
-// the same frame is drawn once per iteration. The ratios are printed at the
-// end. --window [frames] (under xvfb-run) times the screens drawn and
-// presented in a window instead. --draw-static draws static layers every frame instead of keeping
-// them. --coverage prints instead how often each screen's quads cover the
-// output, split by kind; --shots DIR writes DIR/<screen>.png of the very
-// frame each screen's benchmark timed (add --benchmark_min_time=0 for one
-// frame of each).
+// the same frame is drawn once per iteration. A static part is kept only
+// where play keeps it (a few frames stepped and drawn first, on a screen of
+// their own); drawing one frame again and again, anything would seem to
+// stand still. The ratios are printed at the end. --window [frames] (under xvfb-run) times the screens drawn
+// and presented in a window instead. --draw-static draws static layers every frame instead of keeping them.
+// --coverage prints instead how often each screen's quads cover the output, split by kind; --shots DIR writes
+// DIR/<screen>.png of the very frame each screen's benchmark timed (add --benchmark_min_time=0 for one frame
+// of each).
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -270,6 +271,21 @@ class ScreenFrame {
     }
     void draw() { eng::SceneManager::instance().draw(); }
     eng::Renderer& renderer() { return *m_renderer; }
+    // Whether the static part is put back while the screen goes on as in
+    // play (a few frames stepped, each drawn): the benchmark draws one frame
+    // again and again, where anything would seem to stand still. The moment
+    // timed is reached again after.
+    bool keptInPlay() {
+        if (!g_keepStatic)
+            return false;
+        const int before = m_renderer->framesRestored();
+        for (int i = 0; i < 4; ++i) {
+            m_screen.game().frames(1);
+            draw();
+        }
+        return m_renderer->framesRestored() >= before + 2;
+    }
+    test::BusyScreen& screen() { return m_screen; }
     bool capture(std::vector<uint8_t>& rgba, int& w, int& h) { return m_device->capture(rgba, w, h); }
     bool write(const std::string& path) {
         std::vector<uint8_t> rgba;
@@ -285,12 +301,23 @@ class ScreenFrame {
 
 std::string g_shotsDir;
 
+// Whether play keeps the screen's static part, asked of a screen of its own:
+// the frame timed is the moment itself.
+bool keptInPlay(const std::string& name) {
+    ScreenFrame probe(name);
+    return probe.failure().empty() && probe.keptInPlay();
+}
+
 void BM_Screen(benchmark::State& state, const std::string& name) {
+    const bool keep = keptInPlay(name);
     ScreenFrame frame(name);
     if (const std::string why = frame.failure(); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;
     }
+    // Not kept in play: timed drawn whole, as play draws it.
+    frame.renderer().setKeepStaticLayers(keep);
+    state.counters["kept in play"] = keep;
     for (auto _ : state)
         frame.draw();
     state.counters["draw calls"] = frame.renderer().drawCalls();
@@ -420,12 +447,14 @@ int runWindow(int frames) {
     SDL_DestroyTexture(tex);
     std::printf("  %-16s %6.2f ms to present %6.2f ms CPU\n", "floor", floor.wallMs, floor.cpuMs);
     for (const std::string& name : test::BusyScreen::names()) {
+        const bool keep = keptInPlay(name);
         test::BusyScreen screen(name);
         if (!screen.reached()) {
             std::printf("  %-16s %s\n", name.c_str(), screen.failure().c_str());
             continue;
         }
         eng::Renderer renderer(*device);
+        renderer.setKeepStaticLayers(keep); // as play keeps it
         auto& scenes = eng::SceneManager::instance();
         scenes.setRenderer(&renderer);
         const WindowCost c = timeFrames(frames, [&] { scenes.draw(); });

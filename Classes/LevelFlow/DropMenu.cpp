@@ -116,9 +116,6 @@ void DropMenu::buildOverlay() {
     auto background = Sprite::create("universal_game_background.png");
     background->setPosition(centre);
     background->setOpacity(0);
-    // Once faded in it covers what lies beneath and stands still: the frame
-    // up to it is kept (or up to a later static layer of the level's).
-    background->setStaticLayer(true);
     addChild(background, 2);
     m_levelBackground = background.get();
 

@@ -70,11 +70,11 @@ TEST_P(DrawShortcutsScreens, AFramePutBackIsTheFullDrawing) {
     ASSERT_TRUE(test::drawOffscreen(full, true));
     EXPECT_EQ(test::compareFrames(kept, full), "");
     const std::string& name = GetParam();
-    // Every screen has a static part (the menus' walls, the ranking's wall of
-    // pieces, the level frame's background and a level's own static layers
-    // above it) but the two whose panel slides over a full-screen picture
-    // drawn after it.
-    const std::set<std::string> drawnWhole = {"result", "round_failed"};
+    // The screens with a static part: the menus' walls, the ranking's wall of
+    // pieces, a level's background (level 7's fronts and level 15's bands
+    // above it); the rest is drawn whole (or covered after its static layer).
+    const std::set<std::string> drawnWhole = {"result",  "round_failed", "level01",     "level03",
+                                              "level06", "level20",      "level1_grid", "result_bar"};
     const bool hasStaticLayer = drawnWhole.count(name) == 0;
     EXPECT_EQ(renderer.framesRestored(), hasStaticLayer ? 1 : 0);
 }
