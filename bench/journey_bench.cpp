@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "LevelContracts.h"
 #include "engine/SceneManager.h"
 #include "support/GameDriver.h"
 #include "support/Journey.h"
+#include "support/LevelContracts.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -24,7 +24,6 @@
 #include <string>
 #include <vector>
 
-#include "LevelContracts.h"
 #include "LevelFlow/DropMenu.h"
 #include "Menus/LevelMenu.h"
 #include "Menus/MainMenu.h"
@@ -38,6 +37,7 @@
 #include "host/desktop/Allocator.h"
 #include "support/GameDriver.h"
 #include "support/Journey.h"
+#include "support/LevelContracts.h"
 #include "support/bots/LevelOpener.h"
 
 // --- the heap, counted at the C allocator ----------------------------------------

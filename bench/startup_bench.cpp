@@ -1,5 +1,6 @@
 // Start-up to the first presented frame, side by side with a bare SDL
-// program that opens the same kind of output, clears it and presents once.
+// program (bench_bare_sdl, nothing else linked in) that opens the same kind
+// of output, clears it and presents once.
 // Each run is a fresh process; the time is from fork to the first line the
 // child writes: the bare program's "ok" once it has presented, the game's
 // answer to "wait 0.02" (one frame) through --script -, which comes once
@@ -7,8 +8,6 @@
 //
 //   build/bench/bench_startup_bench [runs]                  headless: offscreen surface
 //   xvfb-run -a build/bench/bench_startup_bench [runs]      with a window as well
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,35 +21,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kW = 1136, kH = 640;
-
-// What the bare child does: the least a program must do to show a frame.
-int bare(bool window) {
-    SDL_Renderer* r = nullptr;
-    if (window) {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
-            return 1;
-        SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kW, kH,
-                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!w)
-            return 1;
-        r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!r)
-            r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
-    } else {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
-        r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
-    }
-    if (!r)
-        return 1;
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    SDL_RenderPresent(r);
-    std::puts("ok");
-    std::fflush(stdout);
-    return 0;
-}
 
 // Milliseconds from fork to the child's first line; -1 when it wrote none.
 double firstLine(const std::vector<std::string>& argv, const char* input) {
@@ -118,12 +88,10 @@ void compare(const char* what, int runs, const std::vector<std::string>& game,
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--bare-window") == 0)
-        return bare(true);
-    if (argc > 1 && std::strcmp(argv[1], "--bare-offscreen") == 0)
-        return bare(false);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    // The floor is a program of its own (bare/bare_sdl.cpp): this one links the
+    // game's libraries and the test driver, which would slow its start.
+    const std::string bareSdl = ZINTARA_BINARY_DIR "/bench/bench_bare_sdl";
     const std::string data =
         std::filesystem::temp_directory_path() / ("zintara-startup-" + std::to_string(getpid()));
     const std::vector<std::string> game = {ZINTARA_BINARY_DIR "/zintara",
@@ -135,9 +103,9 @@ int main(int argc, char** argv) {
                                            "-"};
     std::vector<std::string> headless = game;
     headless.push_back("--headless");
-    compare("headless", runs, headless, {self, "--bare-offscreen"});
+    compare("headless", runs, headless, {bareSdl, "offscreen"});
     if (std::getenv("DISPLAY"))
-        compare("window", runs, game, {self, "--bare-window"});
+        compare("window", runs, game, {bareSdl, "window"});
     else
         std::printf("window     (no DISPLAY: run under xvfb-run for the window)\n");
     std::filesystem::remove_all(data);

@@ -1,5 +1,7 @@
 #include "LevelFlow/DropMenu.h"
 
+#include "engine/TextureCache.h"
+
 #include "General/AnimatedSprite.h"
 #include "General/LabelTTF.h"
 #include "General/TouchableSprite.h"
@@ -72,7 +74,12 @@ bool DropMenu::init() {
     setKeepsRunning(true);
     winSize = SceneManager::instance().windowSize();
     centre = Vec2(winSize.width / 2, winSize.height / 2);
-    buildOverlay();
+    {
+        // Every level shows the same frame: its pictures stay decoded (on
+        // the device) from one level to the next.
+        TextureCache::Keeping keep;
+        buildOverlay();
+    }
     startLevelIntro();
     return true;
 }

@@ -52,6 +52,9 @@ void CatchSquareLevel::initSceneGraphic() {
     right->setPosition(screenCenter);
     addChild(right, 1, kRightFrontTag);
     rightFront = right.get();
+    // The fronts stand still once a round has opened them, while the square
+    // runs over them: the frame up to them is kept rather than drawn again.
+    rightFront->setStaticLayer(true);
 
     auto box = Sprite::create("whitebox_102x102_s.png");
     box->setColor(kRed);

@@ -46,6 +46,9 @@ void LevelLayer::onExit() {
 Sprite* LevelLayer::addBackground(const char* image, bool fadeIn, int z) {
     auto background = Sprite::create(image);
     background->setPosition(screenCenter);
+    // The background stands still under the round: the frame up to it (or up
+    // to a later static layer of the level's) is kept rather than drawn again.
+    background->setStaticLayer(true);
     addChild(background, z);
     if (fadeIn) {
         background->setOpacity(0);

@@ -33,6 +33,9 @@ void LineRunLevel::initSceneGraphic() {
     greenButton = makeButton(Vec2(w - 100, h * 0.25f), colours.second, 90);
     redBand = makeBand(-90, Vec2(w - 100 - 100 - 100, 568 - 200), colours.first);
     greenBand = makeBand(0, Vec2(568, h * 0.25f + screenCenter.y), colours.second);
+    // The bands stand still through a round while the bars run over them:
+    // the frame up to them is kept rather than drawn again.
+    greenBand->setStaticLayer(true);
 
     auto red = Sprite::create(kBarImage);
     red->setColor(colours.first);

@@ -196,6 +196,9 @@ void MainMenu::initSceneGraphic() {
 
     eng::SpriteFrameCache::instance().addSheet(kSheet);
     addChild(eng::SpriteBatch::create(kSheetImage, 29));
+    // The wall and every menu screen on it stand still most of the time: a
+    // frame like the one before is put back rather than drawn again.
+    setStaticLayer(true);
 
     auto bg = eng::ColorLayer::create({255, 255, 255, 255}, m_win.width + 500, m_win.height + 500);
     bg->setPosition(-250, -250);

@@ -106,6 +106,7 @@ void FriendList::initSceneGraphic() {
     addChild(white, -1);
     m_background = white.get();
 
+    eng::Node* lastPiece = nullptr;
     for (int i = 0; i < kPieceCount; ++i) {
         const PieceLayout& piece = kPieces[i];
         Vec2 at(m_cx + piece.offset.x, m_cy + piece.offset.y);
@@ -113,6 +114,7 @@ void FriendList::initSceneGraphic() {
         block->setColor(piece.colour);
         block->setPosition(at);
         addChild(block);
+        lastPiece = block.get();
         if (!piece.button)
             continue;
         auto button =
@@ -131,7 +133,12 @@ void FriendList::initSceneGraphic() {
         }
         addChild(button);
         m_buttons[i] = button.get();
+        lastPiece = button.get();
     }
+    // The wall of pieces stands still while the list scrolls over it: the
+    // frame up to it is kept rather than drawn again.
+    if (lastPiece)
+        lastPiece->setStaticLayer(true);
 
     auto table = eng::TableView::create(this, kTableSize);
     table->setDelegate(this);

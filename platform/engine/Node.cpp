@@ -284,6 +284,8 @@ void Node::visit(Renderer& r, const Affine& parentToWorld, uint8_t parentOpacity
     draw(r, toWorld, opacity);
     for (; i < m_children.size(); ++i)
         m_children[i]->visit(r, toWorld, childOpacity);
+    if (m_staticLayer)
+        r.endStaticLayer();
 }
 
 void Node::draw(Renderer&, const Affine&, uint8_t) {}

@@ -83,6 +83,10 @@ class Node : public Ref {
     bool cascadesOpacity() const { return m_cascadeOpacity; }
     // Opacity as drawn: own opacity times cascading ancestors'.
     uint8_t displayedOpacity() const;
+    // A layer that seldom changes (a menu's wall): the frame drawn up to its
+    // end is kept and put back while nothing in it changed (Renderer).
+    void setStaticLayer(bool on) { m_staticLayer = on; }
+    bool isStaticLayer() const { return m_staticLayer; }
 
     // --- stage ------------------------------------------------------------
     virtual void onEnter();
@@ -156,6 +160,7 @@ class Node : public Ref {
     Color3 m_color;
     BlendFunc m_blend;
     bool m_cascadeOpacity = false;
+    bool m_staticLayer = false;
     bool m_running = false;
     bool m_actionsPaused = false;
     bool m_schedulesPaused = false;

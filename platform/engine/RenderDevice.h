@@ -46,6 +46,11 @@ class RenderDevice {
     // renderer asks for it only where it covers what two triangles would;
     // devices with a faster way to fill override it.
     virtual void fillRect(const Rect& pixels, Color4 color, BlendFunc blend);
+    // Keeps a copy of the frame as drawn so far (its clear included) and
+    // returns its number, or 0 where the device cannot (the default); one
+    // copy is kept at a time. restoreFrame puts the copy of that number back.
+    virtual int keepFrame() { return 0; }
+    virtual bool restoreFrame(int /*kept*/) { return false; }
     virtual void endFrame() = 0;
     // The last finished frame as RGBA8, rows top first.
     virtual bool capture(std::vector<uint8_t>& rgba, int& width, int& height) = 0;

@@ -11,6 +11,8 @@ TextureCache& TextureCache::instance() {
 }
 
 RefPtr<Texture> TextureCache::get(const std::string& file) {
+    if (m_keeping > 0)
+        m_kept.insert(file);
     if (auto it = m_textures.find(file); it != m_textures.end())
         return it->second;
     // Failures are not remembered: the resource path logs a name once but
@@ -43,11 +45,14 @@ void TextureCache::remove(const std::string& file) {
 }
 
 void TextureCache::releaseUnused() {
-    std::erase_if(m_textures, [](const auto& entry) { return entry.second->refCount() == 1; });
+    std::erase_if(m_textures, [this](const auto& entry) {
+        return entry.second->refCount() == 1 && !isKept(entry.first);
+    });
 }
 
 void TextureCache::clear() {
     m_textures.clear();
+    m_kept.clear();
 }
 
 } // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 // Textures by image file name, decoded once and shared.
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/Texture.h"
@@ -19,12 +20,27 @@ class TextureCache {
     bool contains(const std::string& file) const;
     void remove(const std::string& file);
     // Forgets the textures nothing else holds (asked for again, they are
-    // decoded again).
+    // decoded again), but for the kept ones.
     void releaseUnused();
     void clear();
 
+    // While one is alive, every texture asked for is kept: it stays when
+    // nothing holds it any more (a frame shown again and again, like the
+    // level frame between levels, is not decoded every time).
+    //   { TextureCache::Keeping keep; buildFrame(); }
+    class Keeping {
+      public:
+        Keeping() { ++instance().m_keeping; }
+        ~Keeping() { --instance().m_keeping; }
+        Keeping(const Keeping&) = delete;
+        Keeping& operator=(const Keeping&) = delete;
+    };
+    bool isKept(const std::string& file) const { return m_kept.count(file) != 0; }
+
   private:
     std::map<std::string, RefPtr<Texture>> m_textures;
+    std::set<std::string> m_kept;
+    int m_keeping = 0;
 };
 
 } // namespace eng

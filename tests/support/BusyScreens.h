@@ -1,11 +1,13 @@
 #pragma once
-// The screens that cost the most to draw, each reached the way a player
-// reaches it and held at one moment: the main menu flickering in, level 1's
-// grid with its path being shown, level 5 with the box in flight, the result
-// screen with its bar running, the friends ranking being scrolled. Shared by
-// the drawing benchmark and the test that draws every screen both ways.
+// The screens a player settles on, each reached the way a player reaches it
+// and held at one moment: the main menu after its intro, the level menu,
+// the statistics and history screens, the friends ranking mid-drag, the
+// result screen with its bar and message, the failed-round panel over level
+// 15, and every level mid-round at its busiest (the moment its contract
+// pulls the pause menu down). Shared by the drawing benchmark, which times
+// these frames, and the tests that check them.
 //
-//   test::BusyScreen stage("level5");
+//   test::BusyScreen stage("level05");
 //   if (stage.reached()) eng::SceneManager::instance().draw();
 #include <memory>
 #include <string>
@@ -21,7 +23,12 @@ namespace test {
 
 class BusyScreen {
   public:
+    // The settled screens, in the benchmark's order.
     static const std::vector<std::string>& names();
+    // Moments the benchmark timed before it timed the settled screens (the
+    // main menu still flickering in, level 1's grid, level 5's flight, the
+    // result bar running, the ranking's drag); the tests keep drawing them.
+    static const std::vector<std::string>& earlierNames();
 
     explicit BusyScreen(const std::string& name);
     ~BusyScreen();
@@ -35,6 +42,8 @@ class BusyScreen {
 
   private:
     bool reach(const std::string& name);
+    bool reachMenu(const std::string& name);
+    bool reachRanking();
     bool fail(const std::string& why);
 
     // The ranking's network answers from the script; installed before the start call.

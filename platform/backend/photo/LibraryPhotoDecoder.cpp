@@ -230,4 +230,40 @@ std::optional<Image> LibraryPhotoDecoder::decodeJpeg(std::span<const unsigned ch
     return img;
 }
 
+bool LibraryPhotoDecoder::writePng(const std::string& path, const unsigned char* rgba, int width,
+                                   int height) {
+    if (!rgba || width <= 0 || height <= 0)
+        return false;
+    // A frame read back is opaque: three channels, a quarter less to squeeze.
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    bool opaque = true;
+    for (size_t i = 0; i < pixels && opaque; ++i)
+        opaque = rgba[i * 4 + 3] == 255;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    volatile bool written = false; // set past the error jump
+    if (info && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        // Zlib's fastest level, rows told from the row above: a screenshot
+        // in a few milliseconds, about the size stb's writer makes.
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                     opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+        png_write_info(png, info);
+        if (opaque)
+            png_set_filler(png, 0, PNG_FILLER_AFTER); // the alpha bytes are dropped as rows go out
+        for (int y = 0; y < height; ++y)
+            png_write_row(png, rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4);
+        png_write_end(png, nullptr);
+        written = true;
+    }
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return std::fclose(file) == 0 && written;
+}
+
 } // namespace backend

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "backend/sdl/SurfaceBlender.h"
 #include "backend/sdl/TriangleClipper.h"
@@ -65,6 +66,22 @@ SDL_BlendMode compose(eng::BlendFunc b) {
                                       additive ? SDL_BLENDFACTOR_ONE : SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                       SDL_BLENDOPERATION_ADD);
 }
+
+// Puts the renderer's clip back as it was when this goes out of scope.
+class ClipKeeper {
+  public:
+    explicit ClipKeeper(SDL_Renderer* r) : m_renderer(r), m_on(SDL_RenderIsClipEnabled(r)) {
+        SDL_RenderGetClipRect(r, &m_rect);
+    }
+    ~ClipKeeper() { SDL_RenderSetClipRect(m_renderer, m_on ? &m_rect : nullptr); }
+    ClipKeeper(const ClipKeeper&) = delete;
+    ClipKeeper& operator=(const ClipKeeper&) = delete;
+
+  private:
+    SDL_Renderer* m_renderer;
+    bool m_on;
+    SDL_Rect m_rect{};
+};
 
 } // namespace
 
@@ -142,6 +159,11 @@ void SdlRenderDevice::forgetTextures() {
         SDL_DestroyTexture(tex);
     m_textures.clear();
     m_clearRuns.clear();
+    forgetStretched(0);
+    if (m_keptTexture) {
+        SDL_DestroyTexture(m_keptTexture);
+        m_keptTexture = nullptr;
+    }
     eng::Texture::forgetDevice(this);
     if (m_white) {
         SDL_DestroyTexture(m_white);
@@ -203,6 +225,102 @@ void SdlRenderDevice::destroyTexture(int id) {
     SDL_DestroyTexture(it->second);
     m_textures.erase(it);
     m_clearRuns.erase(id);
+    forgetStretched(id);
+}
+
+void SdlRenderDevice::forgetStretched(int texture) {
+    std::erase_if(m_stretched, [&](Stretched& s) {
+        if (texture != 0 && s.texture != texture)
+            return false;
+        SDL_FreeSurface(s.surface);
+        return true;
+    });
+}
+
+// A whole picture stretched upright onto whole pixels inside the output,
+// unclipped, in one colour: SDL's software renderer converts the picture,
+// stretches it into a surface of the copy's size and blits that with the
+// blend mode and colour, every time. Here the stretched surface is made the
+// same way once and kept while the copies keep its size; only the blit is
+// left to each frame. The same pixels, as SdlRenderDeviceTest holds.
+bool SdlRenderDevice::stretchesOnce(int texture, SDL_Texture* tex, int mode, const eng::Vertex* v,
+                                    int vertexCount, const int* idx, int indexCount) {
+    // A plain blend SDL stretches by another way, with its own sums.
+    if (!blendsOurselves() || m_clip || mode == SDL_BLENDMODE_BLEND || indexCount != 6 || vertexCount < 4)
+        return false;
+    if (idx[0] != 0 || idx[1] != 1 || idx[2] != 2 || idx[3] != 2 || idx[4] != 1 || idx[5] != 3)
+        return false;
+    const eng::Vertex &bl = v[0], &br = v[1], &tl = v[2], &tr = v[3];
+    if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x)
+        return false;
+    if (bl.u != 0 || tl.u != 0 || br.u != 1 || tr.u != 1 || tl.v != 0 || tr.v != 0 || bl.v != 1 || br.v != 1)
+        return false;
+    for (const eng::Vertex* o : {&br, &tl, &tr})
+        if (o->r != bl.r || o->g != bl.g || o->b != bl.b || o->a != bl.a)
+            return false;
+    int x0, y0, x1, y1, texW = 0, texH = 0;
+    if (!wholePixel(tl.x, x0) || !wholePixel(tl.y, y0) || !wholePixel(br.x, x1) || !wholePixel(br.y, y1) ||
+        x0 < 0 || y0 < 0 || x1 <= x0 || y1 <= y0 || x1 > m_surface->w || y1 > m_surface->h)
+        return false;
+    if (SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH) != 0 || (x1 - x0 == texW && y1 - y0 == texH))
+        return false;
+    const int w = x1 - x0, h = y1 - y0;
+    SDL_RenderFlush(m_renderer); // what SDL has queued lands first
+    auto kept = std::find_if(m_stretched.begin(), m_stretched.end(), [&](const Stretched& s) {
+        return s.texture == texture && s.surface->w == w && s.surface->h == h;
+    });
+    if (kept == m_stretched.end()) {
+        void* texels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(tex, nullptr, &texels, &pitch) != 0)
+            return false;
+        SDL_Surface* picture =
+            SDL_CreateRGBSurfaceWithFormatFrom(texels, texW, texH, 32, pitch, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* converted =
+            picture ? SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        SDL_FreeSurface(picture);
+        SDL_UnlockTexture(tex);
+        SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        const bool made =
+            converted && stretched && SDL_SoftStretchLinear(converted, nullptr, stretched, nullptr) == 0;
+        SDL_FreeSurface(converted);
+        if (!made) {
+            SDL_FreeSurface(stretched);
+            return false;
+        }
+        // A few sizes at a time: a picture that keeps changing size is stretched anew.
+        if (m_stretched.size() >= 4) {
+            SDL_FreeSurface(m_stretched.front().surface);
+            m_stretched.erase(m_stretched.begin());
+        }
+        m_stretched.push_back({texture, stretched});
+        kept = m_stretched.end() - 1;
+    }
+    SDL_Surface* stretched = kept->surface;
+    if (mode == SDL_BLENDMODE_MOD) {
+        // Modulated, the blit's sums are our loops' (the texels' bytes
+        // reordered as the loops read them, once).
+        if (stretched->format->format != SDL_PIXELFORMAT_RGBA32) {
+            SDL_Surface* bytes = SDL_ConvertSurfaceFormat(stretched, SDL_PIXELFORMAT_RGBA32, 0);
+            if (!bytes)
+                return false;
+            SDL_FreeSurface(stretched);
+            kept->surface = stretched = bytes;
+        }
+        SurfaceBlender::blend(SurfaceBlender::Mode::Modulate, {bl.r, bl.g, bl.b, bl.a},
+                              static_cast<const uint8_t*>(stretched->pixels), stretched->pitch,
+                              static_cast<uint8_t*>(m_surface->pixels) +
+                                  static_cast<ptrdiff_t>(y0) * m_surface->pitch + x0 * 4,
+                              m_surface->pitch, w, h);
+        return true;
+    }
+    if (stretched->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return false; // kept for modulating
+    SDL_SetSurfaceBlendMode(stretched, static_cast<SDL_BlendMode>(mode));
+    SDL_SetSurfaceColorMod(stretched, bl.r, bl.g, bl.b);
+    SDL_SetSurfaceAlphaMod(stretched, bl.a);
+    SDL_Rect at{x0, y0, w, h};
+    return SDL_BlitSurface(stretched, nullptr, m_surface, &at) == 0;
 }
 
 int SdlRenderDevice::width() const {
@@ -292,7 +410,8 @@ void SdlRenderDevice::drawTriangles(int texture, eng::BlendFunc blend, const eng
             return;
     }
     const int mode = blendModeFor(blend);
-    if (texture && blendCopiesOurselves(texture, tex, mode, vertices, vertexCount, indices, indexCount))
+    if (texture && (blendCopiesOurselves(texture, tex, mode, vertices, vertexCount, indices, indexCount) ||
+                    stretchesOnce(texture, tex, mode, vertices, vertexCount, indices, indexCount)))
         return;
     SDL_SetTextureBlendMode(tex, static_cast<SDL_BlendMode>(mode));
 
@@ -345,10 +464,11 @@ bool SdlRenderDevice::blendCopiesOurselves(int texture, SDL_Texture* tex, int mo
         ours = Mode::Add;
     else if (mode == SDL_BLENDMODE_MUL)
         ours = Mode::Multiply;
+    else if (mode == SDL_BLENDMODE_MOD)
+        ours = Mode::Modulate;
     else
         return false;
-    if (!m_ownBlending || !m_surface || !m_cutTriangles ||
-        m_surface->format->format != SDL_PIXELFORMAT_RGB888 || indexCount % 6 != 0)
+    if (!blendsOurselves() || indexCount % 6 != 0)
         return false;
     int texW = 0, texH = 0;
     if (SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH) != 0)
@@ -398,7 +518,7 @@ bool SdlRenderDevice::blendCopiesOurselves(int texture, SDL_Texture* tex, int mo
     // runs between them are drawn (found at the picture's first such copy).
     static const TexelRuns whole;
     const TexelRuns* drawn = &whole;
-    if (ours != Mode::Copy) {
+    if (ours != Mode::Copy && ours != Mode::Modulate) {
         auto runs = m_clearRuns.find(texture);
         if (runs == m_clearRuns.end())
             runs = m_clearRuns
@@ -429,6 +549,11 @@ bool SdlRenderDevice::blendCopiesOurselves(int texture, SDL_Texture* tex, int mo
     return true;
 }
 
+bool SdlRenderDevice::blendsOurselves() const {
+    return m_ownBlending && m_surface && m_cutTriangles &&
+           m_surface->format->format == SDL_PIXELFORMAT_RGB888;
+}
+
 void SdlRenderDevice::fillRect(const eng::Rect& px, eng::Color4 c, eng::BlendFunc blend) {
     if (!(blend == eng::BlendFunc::opaque()) && !(blend == eng::BlendFunc::normal())) {
         eng::RenderDevice::fillRect(px, c, blend);
@@ -447,9 +572,85 @@ void SdlRenderDevice::fillRect(const eng::Rect& px, eng::Color4 c, eng::BlendFun
         r.y + r.h >= m_outH)
         m_pendingClear.reset();
     clearNow();
+    // A translucent fill (a shade over the screen) is blended by our loops:
+    // SDL's own goes pixel by pixel several times slower.
+    if (blend == eng::BlendFunc::normal() && blendsOurselves()) {
+        const SDL_Rect all{0, 0, m_surface->w, m_surface->h};
+        if (!SDL_IntersectRect(&r, &all, &r) || c.a == 0)
+            return;
+        SDL_RenderFlush(m_renderer); // what SDL has queued lands first
+        auto* at = static_cast<uint8_t*>(m_surface->pixels) + static_cast<ptrdiff_t>(r.y) * m_surface->pitch +
+                   static_cast<ptrdiff_t>(r.x) * 4;
+        SurfaceBlender::fill({c.r, c.g, c.b, c.a}, at, m_surface->pitch, r.w, r.h);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(m_renderer, static_cast<SDL_BlendMode>(blendModeFor(blend)));
     SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(m_renderer, &r);
+}
+
+int SdlRenderDevice::keepFrame() {
+    if (!isOffscreen())
+        return keepWindowFrame();
+    if (!m_surface || SDL_MUSTLOCK(m_surface))
+        return 0;
+    clearNow();
+    SDL_RenderFlush(m_renderer);
+    const auto* pixels = static_cast<const uint8_t*>(m_surface->pixels);
+    m_keptFrame.assign(pixels, pixels + static_cast<size_t>(m_surface->pitch) * m_surface->h);
+    m_keptW = m_surface->w;
+    m_keptH = m_surface->h;
+    return ++m_keptNumber;
+}
+
+// In a window the frame so far is read back once and kept as a texture; it
+// is put back by one unblended copy of the output's size, the cheapest full
+// frame the renderer draws. Reading back is slow, but happens only when the
+// static part changes.
+int SdlRenderDevice::keepWindowFrame() {
+    const ClipKeeper clip(m_renderer); // reading back lifts it
+    int w = 0, h = 0;
+    if (!readPixels(m_keptFrame, w, h))
+        return 0;
+    if (m_keptTexture && (w != m_keptW || h != m_keptH)) {
+        SDL_DestroyTexture(m_keptTexture);
+        m_keptTexture = nullptr;
+    }
+    if (!m_keptTexture) {
+        m_keptTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!m_keptTexture)
+            return 0;
+        SDL_SetTextureBlendMode(m_keptTexture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(m_keptTexture, SDL_ScaleModeNearest);
+    }
+    const bool kept = SDL_UpdateTexture(m_keptTexture, nullptr, m_keptFrame.data(), w * 4) == 0;
+    m_keptFrame.clear();
+    m_keptFrame.shrink_to_fit();
+    if (!kept)
+        return 0;
+    m_keptW = w;
+    m_keptH = h;
+    return ++m_keptNumber;
+}
+
+bool SdlRenderDevice::restoreFrame(int kept) {
+    if (!isOffscreen()) {
+        int w = 0, h = 0;
+        if (kept != m_keptNumber || !m_keptTexture || SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 ||
+            w != m_keptW || h != m_keptH)
+            return false;
+        m_pendingClear.reset();
+        const ClipKeeper clip(m_renderer);
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        return SDL_RenderCopy(m_renderer, m_keptTexture, nullptr, nullptr) == 0;
+    }
+    if (kept != m_keptNumber || m_keptFrame.empty() || !m_surface || m_surface->w != m_keptW ||
+        m_surface->h != m_keptH)
+        return false;
+    SDL_RenderFlush(m_renderer);
+    std::memcpy(m_surface->pixels, m_keptFrame.data(), m_keptFrame.size());
+    m_pendingClear.reset(); // the kept frame was cleared
+    return true;
 }
 
 void SdlRenderDevice::endFrame() {

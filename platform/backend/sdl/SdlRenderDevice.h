@@ -41,6 +41,10 @@ class SdlRenderDevice : public eng::RenderDevice {
     void drawTriangles(int texture, eng::BlendFunc blend, const eng::Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;
     void fillRect(const eng::Rect& pixels, eng::Color4 color, eng::BlendFunc blend) override;
+    // Offscreen a copy of the target surface; in a window a texture read
+    // back from the frame.
+    int keepFrame() override;
+    bool restoreFrame(int kept) override;
     void endFrame() override;
     bool capture(std::vector<uint8_t>& rgba, int& width, int& height) override;
 
@@ -72,8 +76,15 @@ class SdlRenderDevice : public eng::RenderDevice {
     SDL_Texture* makeTexture(int width, int height);
     int keep(SDL_Texture* texture);
     void clearNow();
+    int keepWindowFrame();
+    // Whether our own loops may draw straight onto the target.
+    bool blendsOurselves() const;
     bool blendCopiesOurselves(int texture, SDL_Texture* tex, int mode, const eng::Vertex* vertices,
                               int vertexCount, const int* indices, int indexCount);
+    bool stretchesOnce(int texture, SDL_Texture* tex, int mode, const eng::Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount);
+    // 0: every texture's.
+    void forgetStretched(int texture);
 
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr;
@@ -99,11 +110,23 @@ class SdlRenderDevice : public eng::RenderDevice {
     std::unordered_map<int, SDL_Texture*> m_textures;
     // For our own blending: where each picture blended so far has clear texels.
     std::unordered_map<int, TexelRuns> m_clearRuns;
+    // Pictures stretched once for copies of one size (stretchesOnce).
+    struct Stretched {
+        int texture;
+        SDL_Surface* surface;
+    };
+    std::vector<Stretched> m_stretched;
     // Solid batches are drawn with this 1 x 1 white texture: the software
     // renderer ignores the blend mode of untextured geometry.
     SDL_Texture* m_white = nullptr;
     int m_nextTexture = 1;
     int m_outW = 0, m_outH = 0;
+
+    // The frame keepFrame copied, and its number.
+    std::vector<uint8_t> m_keptFrame;
+    int m_keptNumber = 0;
+    int m_keptW = 0, m_keptH = 0;
+    SDL_Texture* m_keptTexture = nullptr; // in a window
 
     bool m_captureNext = false;
     std::vector<uint8_t> m_captured;

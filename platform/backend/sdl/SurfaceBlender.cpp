@@ -1,7 +1,9 @@
 #include "backend/sdl/SurfaceBlender.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -117,6 +119,18 @@ void multiplyRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* __restric
     }
 }
 
+// c * d / 255: the alpha plays no part.
+template <bool Tinted>
+void modulateRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* __restrict dst, int w) {
+    for (int i = 0; i < w; ++i) {
+        const uint32_t d = dst[i];
+        const auto [sr, sg, sb, a] = source<Tinted>(t, texel(src, i));
+        (void)a;
+        dst[i] = div255(sr * ((d >> 16) & 255)) << 16 | div255(sg * ((d >> 8) & 255)) << 8 |
+                 div255(sb * (d & 255));
+    }
+}
+
 template <SurfaceBlender::Mode M, bool Tinted>
 void scalarRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* dst, int w) {
     using Mode = SurfaceBlender::Mode;
@@ -126,6 +140,8 @@ void scalarRow(SurfaceBlender::Tint t, const uint8_t* src, uint32_t* dst, int w)
         blendRow<Tinted>(t, src, dst, w);
     else if constexpr (M == Mode::Add)
         addRow<Tinted>(t, src, dst, w);
+    else if constexpr (M == Mode::Modulate)
+        modulateRow<Tinted>(t, src, dst, w);
     else
         multiplyRow<Tinted>(t, src, dst, w);
 }
@@ -201,6 +217,8 @@ template <SurfaceBlender::Mode M, bool Tinted> LANES_INLINE Lanes mixLanes(Lanes
     } else if constexpr (M == Mode::Add) {
         const Lanes sum = d + div255(c * a);
         return (sum > 255 ? 255 : sum) & kColour;
+    } else if constexpr (M == Mode::Modulate) {
+        return div255(c * d) & kColour;
     } else {
         const Lanes k = c + 255 - a;
         const auto over = k >= 255;
@@ -246,6 +264,31 @@ LANES_INLINE void vectorRows(SurfaceBlender::Mode mode, SurfaceBlender::Tint t, 
             tinted ? vectorRow<Io, Mode::Multiply, true>(t, s, d, w)
                    : vectorRow<Io, Mode::Multiply, false>(t, s, d, w);
             break;
+        case Mode::Modulate:
+            tinted ? vectorRow<Io, Mode::Modulate, true>(t, s, d, w)
+                   : vectorRow<Io, Mode::Modulate, false>(t, s, d, w);
+            break;
+        }
+    }
+}
+
+// A translucent fill: the colour's share c * a / 255 is the same for every
+// pixel, so only the target's d * (255 - a) / 255 is left to each.
+template <class Io>
+LANES_INLINE void vectorFill(SurfaceBlender::Tint t, uint8_t* dst, int dstPitch, int w, int h) {
+    const uint16_t r = static_cast<uint16_t>(t.r * t.a / 255), g = static_cast<uint16_t>(t.g * t.a / 255),
+                   b = static_cast<uint16_t>(t.b * t.a / 255), k = static_cast<uint16_t>(255 - t.a);
+    const Lanes share = {b, g, r, 0, b, g, r, 0, b, g, r, 0, b, g, r, 0};
+    const Lanes keep = {k, k, k, 0, k, k, k, 0, k, k, k, 0, k, k, k, 0};
+    for (int y = 0; y < h; ++y) {
+        auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(y) * dstPitch);
+        int i = 0;
+        for (; i + 4 <= w; i += 4)
+            Io::store(d + i, share + div255(Io::load(d + i) * keep));
+        for (; i < w; ++i) {
+            const uint32_t p = d[i];
+            d[i] = (r + ((p >> 16) & 255) * k / 255) << 16 | (g + ((p >> 8) & 255) * k / 255) << 8 |
+                   (b + (p & 255) * k / 255);
         }
     }
 }
@@ -258,7 +301,16 @@ __attribute__((flatten)) void portableRows(SurfaceBlender::Mode mode, SurfaceBle
     vectorRows<PortableIo>(mode, t, tinted, src, srcPitch, dst, dstPitch, w, h);
 }
 
+__attribute__((flatten)) void portableFill(SurfaceBlender::Tint t, uint8_t* dst, int dstPitch, int w, int h) {
+    vectorFill<PortableIo>(t, dst, dstPitch, w, h);
+}
+
 #if defined(__x86_64__)
+__attribute__((target("avx2"), flatten)) void avx2Fill(SurfaceBlender::Tint t, uint8_t* dst, int dstPitch,
+                                                       int w, int h) {
+    vectorFill<Avx2Io>(t, dst, dstPitch, w, h);
+}
+
 __attribute__((target("avx2"), flatten)) void avx2Rows(SurfaceBlender::Mode mode, SurfaceBlender::Tint t,
                                                        bool tinted, const uint8_t* src, int srcPitch,
                                                        uint8_t* dst, int dstPitch, int w, int h) {
@@ -291,6 +343,8 @@ template <SurfaceBlender::Mode M> Row scalarRowFor(bool tinted) {
         return scalarRowFor<Mode::Add>(tinted);
     case Mode::Multiply:
         return scalarRowFor<Mode::Multiply>(tinted);
+    case Mode::Modulate:
+        return scalarRowFor<Mode::Modulate>(tinted);
     }
     return scalarRowFor<Mode::Blend>(tinted);
 }
@@ -311,6 +365,34 @@ bool SurfaceBlender::useWideVectors(bool on) {
 void SurfaceBlender::blend(Mode mode, Tint tint, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
                            int w, int h) {
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+    rows(mode, tint, tinted, src, srcPitch, dst, dstPitch, w, h);
+}
+
+void SurfaceBlender::fill(Tint colour, uint8_t* dst, int dstPitch, int w, int h) {
+    if (w <= 0 || h <= 0)
+        return;
+#if defined(ZINTARA_VECTOR_ROWS)
+#if defined(__x86_64__)
+    if (g_wideVectors) {
+        avx2Fill(colour, dst, dstPitch, w, h);
+        return;
+    }
+#endif
+    portableFill(colour, dst, dstPitch, w, h);
+#else
+    // The fill's sums are a tinted blend's under a white tint: one row of
+    // the colour as texels serves every row.
+    static thread_local std::vector<uint32_t> row;
+    const uint32_t texel = static_cast<uint32_t>(colour.r) | static_cast<uint32_t>(colour.g) << 8 |
+                           static_cast<uint32_t>(colour.b) << 16 | static_cast<uint32_t>(colour.a) << 24;
+    if (row.size() < static_cast<size_t>(w) || row.front() != texel)
+        row.assign(std::max(row.size(), static_cast<size_t>(w)), texel);
+    rows(Mode::Blend, Tint{}, true, reinterpret_cast<const uint8_t*>(row.data()), 0, dst, dstPitch, w, h);
+#endif
+}
+
+void SurfaceBlender::rows(Mode mode, Tint tint, bool tinted, const uint8_t* src, int srcPitch, uint8_t* dst,
+                          int dstPitch, int w, int h) {
 #if defined(ZINTARA_VECTOR_ROWS)
 #if defined(__x86_64__)
     if (g_wideVectors) {

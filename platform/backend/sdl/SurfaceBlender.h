@@ -13,9 +13,9 @@ namespace sdl {
 
 class SurfaceBlender {
   public:
-    // SDL's modes: no blending, blend, add and multiply (SDL_BLENDMODE_NONE,
-    // _BLEND, _ADD, _MUL).
-    enum class Mode { Copy, Blend, Add, Multiply };
+    // SDL's modes: no blending, blend, add, multiply and modulate
+    // (SDL_BLENDMODE_NONE, _BLEND, _ADD, _MUL, _MOD).
+    enum class Mode { Copy, Blend, Add, Multiply, Modulate };
     // The copy's colour and alpha modulation (255: none).
     struct Tint {
         uint8_t r = 255, g = 255, b = 255, a = 255;
@@ -28,6 +28,14 @@ class SurfaceBlender {
     // apart; dst: w x h pixels of 0x00RRGGBB words, rows dstPitch bytes apart.
     static void blend(Mode mode, Tint tint, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
                       int w, int h);
+    // A translucent solid rectangle blended over w x h pixels, as SDL's
+    // software renderer fills one (its colour scaled by its alpha and the
+    // target by one minus it, each divided by 255 and rounded down).
+    static void fill(Tint colour, uint8_t* dst, int dstPitch, int w, int h);
+
+  private:
+    static void rows(Mode mode, Tint tint, bool tinted, const uint8_t* src, int srcPitch, uint8_t* dst,
+                     int dstPitch, int w, int h);
 };
 
 } // namespace sdl

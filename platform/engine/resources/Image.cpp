@@ -255,10 +255,22 @@ PhotoDecoder* PhotoDecoder::shared() {
     return g_photoDecoder;
 }
 
+namespace {
+bool stbWritePng(const std::string& path, const unsigned char* rgba, int width, int height) {
+    return stbi_write_png(path.c_str(), width, height, 4, rgba, width * 4) != 0;
+}
+} // namespace
+
+bool PhotoDecoder::writePng(const std::string& path, const unsigned char* rgba, int width, int height) {
+    return stbWritePng(path, rgba, width, height);
+}
+
 bool writePng(const std::string& path, const unsigned char* rgba, int width, int height) {
     if (!rgba || width <= 0 || height <= 0)
         return false;
-    return stbi_write_png(path.c_str(), width, height, 4, rgba, width * 4) != 0;
+    if (PhotoDecoder* platform = PhotoDecoder::shared())
+        return platform->writePng(path, rgba, width, height);
+    return stbWritePng(path, rgba, width, height);
 }
 
 } // namespace eng

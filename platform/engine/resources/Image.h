@@ -96,13 +96,17 @@ class PhotoDecoder {
     // One of our own files, to be read row by row; null when this decoder
     // does not read such a file that way (it is then decoded whole).
     virtual std::unique_ptr<ImageRows> openRows(std::shared_ptr<const std::vector<unsigned char>> bytes);
+    // Writes a screenshot (RGBA8 rows, top row first): stb's writer, unless
+    // the platform has a faster one.
+    virtual bool writePng(const std::string& path, const unsigned char* rgba, int width, int height);
 
     // The one installed by the host; nullptr refuses every outside picture. Not owned.
     static void setShared(PhotoDecoder* decoder);
     static PhotoDecoder* shared();
 };
 
-// Writes a PNG file from RGBA8 rows, top row first. Returns false on failure.
+// Writes a PNG file from RGBA8 rows, top row first, through the shared
+// decoder's writer when one is installed. Returns false on failure.
 bool writePng(const std::string& path, const unsigned char* rgba, int width, int height);
 
 } // namespace eng

@@ -293,8 +293,9 @@ TEST_F(OffscreenDevice, OwnBlendingDrawsWhatSdlDraws) {
         return out;
     };
     const eng::Rect clip(3, 2, 47, 41);
-    for (BlendFunc blend : {BlendFunc::opaque(), BlendFunc::normal(), BlendFunc::alphaAdditive(),
-                            BlendFunc::multiply(), BlendFunc::additive(), BlendFunc::premultiplied()})
+    for (BlendFunc blend :
+         {BlendFunc::opaque(), BlendFunc::normal(), BlendFunc::alphaAdditive(), BlendFunc::multiply(),
+          BlendFunc::additive(), BlendFunc::premultiplied(), BlendFunc::modulate()})
         for (Color4 tint :
              {Color4(255, 255, 255, 255), Color4(255, 255, 255, 190), Color4(200, 90, 250, 140)})
             for (const eng::Rect* c : {static_cast<const eng::Rect*>(nullptr), &clip})
@@ -310,6 +311,41 @@ TEST_F(OffscreenDevice, OwnBlendingDrawsWhatSdlDraws) {
                         differ += ours[i] != sdls[i];
                     EXPECT_EQ(differ, 0u);
                 }
+}
+
+// A whole picture stretched upright is stretched once and kept by the device
+// while its copies keep their size: what SDL draws, in every mode, the first
+// time and from the kept stretch, larger and smaller either way.
+TEST_F(OffscreenDevice, AStretchedPictureKeptIsWhatSdlDraws) {
+    constexpr int tw = 37, th = 23;
+    std::vector<uint8_t> texels(tw * th * 4);
+    for (size_t i = 0; i < texels.size(); ++i)
+        texels[i] = static_cast<uint8_t>((i * 2654435761u) >> 11);
+    const int tex = dev->createTexture(tw, th, texels.data());
+    auto draw = [&](bool own, BlendFunc blend, Color4 tint, const eng::Rect& to) {
+        dev->setOwnBlending(own);
+        dev->beginFrame(Color4(90, 40, 200, 255));
+        fill(BlendFunc::normal(), Color4(30, 220, 120, 128));
+        quad(tex, blend, tint, to.minX(), to.minY(), to.maxX(), to.maxY());
+        dev->endFrame();
+        std::vector<uint8_t> out;
+        int w = 0, h = 0;
+        EXPECT_TRUE(dev->capture(out, w, h));
+        return out;
+    };
+    const eng::Rect sizes[] = {eng::Rect(3, 5, 37, 18), eng::Rect(0, 2, 60, 41), eng::Rect(10, 0, 20, 48),
+                               eng::Rect(1, 1, 50, 23)};
+    for (BlendFunc blend : {BlendFunc::opaque(), BlendFunc::normal(), BlendFunc::alphaAdditive(),
+                            BlendFunc::multiply(), BlendFunc::modulate()})
+        for (Color4 tint : {Color4(255, 255, 255, 255), Color4(200, 90, 250, 140)})
+            for (const eng::Rect& to : sizes) {
+                SCOPED_TRACE(::testing::Message()
+                             << "blend " << int(blend.src) << "," << int(blend.dst) << " tint alpha "
+                             << int(tint.a) << " to " << to.size.width << "x" << to.size.height);
+                const std::vector<uint8_t> sdls = draw(false, blend, tint, to);
+                EXPECT_TRUE(draw(true, blend, tint, to) == sdls) << "stretched";
+                EXPECT_TRUE(draw(true, blend, tint, to) == sdls) << "kept";
+            }
 }
 
 TEST_F(OffscreenDevice, DestroyedTextureDrawsNothingAndClearSetsTheBackground) {

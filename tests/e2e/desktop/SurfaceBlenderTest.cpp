@@ -1,11 +1,13 @@
 // Our blending loops against SDL's software renderer copying the same
 // picture onto the same kind of target: for each mode every source colour
 // against every source alpha and every target value, untinted and under
-// tints; then every colour and alpha under every tint value.
+// tints; then every colour and alpha under every tint value; and a
+// translucent fill over every target value.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,12 +133,54 @@ TEST_P(SurfaceBlenderMatchesSdl, UnderEveryTintValue) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, SurfaceBlenderMatchesSdl,
-                         ::testing::Values(Case{"copy", SDL_BLENDMODE_NONE, SurfaceBlender::Mode::Copy},
-                                           Case{"blend", SDL_BLENDMODE_BLEND, SurfaceBlender::Mode::Blend},
-                                           Case{"add", SDL_BLENDMODE_ADD, SurfaceBlender::Mode::Add},
-                                           Case{"multiply", SDL_BLENDMODE_MUL,
-                                                SurfaceBlender::Mode::Multiply}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SurfaceBlenderMatchesSdl,
+    ::testing::Values(Case{"copy", SDL_BLENDMODE_NONE, SurfaceBlender::Mode::Copy},
+                      Case{"blend", SDL_BLENDMODE_BLEND, SurfaceBlender::Mode::Blend},
+                      Case{"add", SDL_BLENDMODE_ADD, SurfaceBlender::Mode::Add},
+                      Case{"multiply", SDL_BLENDMODE_MUL, SurfaceBlender::Mode::Multiply},
+                      Case{"modulate", SDL_BLENDMODE_MOD, SurfaceBlender::Mode::Modulate}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A translucent rectangle filled by SDL's software renderer and by our loops
+// over a target holding every value in every channel: every alpha, colours
+// across the range.
+TEST(SurfaceBlenderFill, MatchesSdlsBlendedFillOverEveryTargetValue) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_TRUE(surface);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(renderer);
+    auto* pixels = static_cast<uint32_t*>(surface->pixels);
+    std::vector<uint32_t> target(kSide * kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            target[y * kSide + x] =
+                static_cast<uint32_t>(x) << 16 | static_cast<uint32_t>(255 - y) << 8 | ((x * 3 + y) & 255);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    for (bool wideVectors : {true, false}) {
+        for (int a = 0; a < 256; ++a)
+            for (int v = 0; v < 256; v += 51) {
+                const SurfaceBlender::Tint colour{static_cast<uint8_t>(v), static_cast<uint8_t>(255 - v),
+                                                  static_cast<uint8_t>(v * 7), static_cast<uint8_t>(a)};
+                std::copy(target.begin(), target.end(), pixels);
+                SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
+                SDL_RenderFillRect(renderer, nullptr);
+                SDL_RenderFlush(renderer);
+                std::vector<uint32_t> ours = target;
+                const bool wide = SurfaceBlender::useWideVectors(wideVectors);
+                // In two strips, of 3 and 253 columns, for the loops' ends.
+                auto* into = reinterpret_cast<uint8_t*>(ours.data());
+                SurfaceBlender::fill(colour, into, kSide * 4, 3, kSide);
+                SurfaceBlender::fill(colour, into + 12, kSide * 4, kSide - 3, kSide);
+                SurfaceBlender::useWideVectors(wide);
+                for (int i = 0; i < kSide * kSide; ++i)
+                    ASSERT_EQ(ours[i], pixels[i])
+                        << "colour " << int(colour.r) << "," << int(colour.g) << "," << int(colour.b) << ","
+                        << a << " over " << std::hex << target[i] << (wideVectors ? ", wide vectors" : "");
+            }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
 
 } // namespace

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "../levels/LevelContracts.h"
 #include "HostCalls.h"
 #include "LevelFlow/DropMenu.h"
 #include "Menus/LevelMenu.h"
@@ -22,6 +21,7 @@
 #include "engine/TextLabel.h"
 #include "support/GameDriver.h"
 #include "support/Journey.h"
+#include "support/LevelContracts.h"
 #include "support/TempDir.h"
 #include "support/bots/FrameMoves.h"
 

@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "HostCalls.h"
-#include "LevelContracts.h"
 #include "LevelFlow/DropMenu.h"
 #include "LevelTable.h"
 #include "Levels/LevelLayer.h"
@@ -17,6 +16,7 @@
 #include "engine/AttemptLog.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "support/LevelContracts.h"
 #include "support/TempDir.h"
 #include "support/bots/FrameMoves.h"
 #include "support/bots/LevelOpener.h"

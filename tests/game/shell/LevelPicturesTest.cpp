@@ -1,11 +1,11 @@
 // A level's pictures go when the player leaves it; the main menu's, kept
-// for the whole game, stay, and a level opened again has its own back.
+// for the whole game, stay, as do the level frame's, which the next level
+// shows again; a level opened again has its own back.
 #include <gtest/gtest.h>
 
 #include "LevelFlow/DropMenu.h"
 #include "Menus/LevelMenu.h"
 #include "Menus/MainMenu.h"
-#include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "support/GameDriver.h"
 #include "support/bots/FrameMoves.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(LevelPictures, GoWithTheLevelWhileTheMainMenusStay) {
+TEST(LevelPictures, GoWithTheLevelWhileTheMainMenusAndTheLevelFramesStay) {
     test::GameDriver game;
     auto& textures = eng::TextureCache::instance();
     ASSERT_TRUE(test::openLevel(game, 1));
@@ -30,7 +30,8 @@ TEST(LevelPictures, GoWithTheLevelWhileTheMainMenusStay) {
         game.runUntil([&] { return game.scene() == MainMenu::scene() && !DropMenu::sharedInstance(); }, 4));
     game.frames(2);
     EXPECT_FALSE(textures.contains("9x6_102_background.png"));
-    EXPECT_FALSE(eng::SpriteFrameCache::instance().hasSheet("go_big.plist")) << "the level frame's countdown";
+    EXPECT_TRUE(textures.contains("go_big.png")) << "the level frame's countdown";
+    EXPECT_TRUE(textures.contains("dropmenu_background.png")) << "the level frame's panel";
     EXPECT_TRUE(textures.contains("mainmenu_android.png"));
     EXPECT_TRUE(textures.contains("edge_dodge.png"));
 

@@ -1,4 +1,4 @@
-#include "LevelContracts.h"
+#include "support/LevelContracts.h"
 
 #include "support/bots/BlinkColorBot.h"
 #include "support/bots/BlinkPyramidBot.h"

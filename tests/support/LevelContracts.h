@@ -21,7 +21,8 @@ struct LevelContract {
     // 1 concentration, 2 memory, 3 reaction.
     int awardKind;
     // Seconds after the tap that starts round 1 when the pause menu is pulled
-    // down (somewhere the level is busy: a demonstration, a flight).
+    // down (somewhere the level is busy: a demonstration, a flight); also the
+    // moment of the level the drawing benchmark times.
     double pauseAt;
 
     friend void PrintTo(const LevelContract& c, std::ostream* os) { *os << "level " << c.level; }
