@@ -335,6 +335,11 @@ void MainMenu::initSceneGraphic() {
         buildWarningWindow();
         HostCalls::setWarningPresent();
         showWindow(m_warningWindow, 2);
+        // From the moment it starts to fade in, the notice takes every tap
+        // on it: one on its OK while it fades must not reach the wall's
+        // block beneath (the settings gear). Its OK acts once it is shown.
+        TouchableSprite* notice = m_warningWindow;
+        runAction(later(2, [notice] { notice->setAllowOpacityControl(false); }));
     }
     // 5.
     buildInfoWindow();
@@ -850,6 +855,9 @@ void MainMenu::showWindow(eng::Node* window, float delay) {
 
 void MainMenu::warningOkPressed(eng::Ref* window) {
     eng::log("MainMenu: notice OK pressed.");
+    // Fading out, it lets the wall's taps through again.
+    if (auto* t = dynamic_cast<TouchableSprite*>(window))
+        t->setAllowOpacityControl(true);
     if (auto* n = dynamic_cast<eng::Node*>(window))
         MenuAnimation::fadeWindow(n, 0, 0);
 }

@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { launch } from './support/browser.mjs';
-import { Game, nativeBuild, notice, until, webDir } from './support/game.mjs';
+import { Game, nativeBuild, until, webDir } from './support/game.mjs';
 import { serve } from './support/server.mjs';
 
 const program = join(nativeBuild, 'zintara-friends');
@@ -48,7 +48,7 @@ after(async () => {
 test('the ranking joins the service and lists the player', { skip: !existsSync(program) && 'no zintara-friends' },
   async () => {
     await game.open(server.url, `seed=1&verbose&friends=${encodeURIComponent(serviceUrl)}`);
-    await game.tapUntil(notice.ok, 'MainMenu: notice OK pressed.');
+    await game.closeNotice();
     await game.tapUntil([312, 576], 'MainMenu: stats pressed.');
     await game.tapUntil([949, 64], 'StatsMenu.cpp: rankFriendsPressed');
     const joined = await until(() => game.lines.find((l) => l.startsWith('Friends service: joined as player 1, code ')),
@@ -78,8 +78,9 @@ test('the code is copied, and a pasted code makes a friend who shows in the rank
     const record = await game.page.evaluate(() => JSON.parse(Module.ccall('zintara_record_json', 'string', [], [])));
     await game.tapUntil([885, 64], `Friends ranking: code ${record.friendsCode} copied`);
     assert.equal(await game.page.evaluate(() => navigator.clipboard.readText()), record.friendsCode);
-    await game.waitForLine(`Message box "Your friend code": Your code ${record.friendsCode} is copied.\n` +
-      'Send it to a friend: once you have added each other,\nyou see each other\'s awards here.');
+    // The log keeps a message on one line: its line breaks are written as \x0a.
+    await game.waitForLine(`Message box "Your friend code": Your code ${record.friendsCode} is copied.\\x0a` +
+      'Send it to a friend: once you have added each other,\\x0ayou see each other\'s awards here.');
     await game.page.click('#dialog-ok');
 
     const bo = await friendWhoAdded(record.friendsCode);

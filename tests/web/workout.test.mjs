@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import { launch } from './support/browser.mjs';
-import { Game, isRed, notice, until, webDir } from './support/game.mjs';
+import { Game, isRed, until, webDir } from './support/game.mjs';
 import { serve } from './support/server.mjs';
 
 const workoutBlock = [760, 192];
@@ -44,7 +44,7 @@ test("a new player's workout is level 1, on the browser's day", async () => {
 });
 
 test('the WORKOUT block opens the workout screen, and Play the first level', async () => {
-  await game.tapUntil(notice.ok, 'MainMenu: notice OK pressed.');
+  await game.closeNotice();
   await game.tapUntil(workoutBlock, 'MainMenu: workout pressed.');
   await until(async () => isRed((await game.pixels([playBlock]))[0]), 5000, 'the workout screen');
   const scenes = game.count('Scene changed');

@@ -35,6 +35,20 @@ bool pathExists(const fs::path& p) {
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
 }
 
+// The record may hold the player's friends-service token: the file and its
+// journals are for their owner alone, whatever the umask made of them.
+void keepToOwner(const std::string& file) {
+    if (file.empty() || file == ":memory:")
+        return;
+    std::error_code ec;
+    std::vector<std::string> paths{file};
+    for (const char* companion : kCompanions)
+        paths.push_back(file + companion);
+    for (const std::string& p : paths)
+        if (fs::symlink_status(p, ec).type() == fs::file_type::regular)
+            fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+}
+
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -185,6 +199,7 @@ bool SqliteStore::startOver(std::string& keptAt, std::string& error) {
         error = format("could not copy it to \"%s\" (%s)", copy.c_str(), sqlite3_errmsg(m_db.get()));
         return false;
     }
+    keepToOwner(copy);
     // The values and the attempts go together.
     sqlite3_busy_timeout(m_db.get(), kWriteWaitMs);
     rc = run(m_db.get(), "BEGIN IMMEDIATE");
@@ -544,6 +559,7 @@ SqliteStore::Opening SqliteStore::attach(const std::string& file) {
         close();
         return {Outcome::BadFile, "is not a player record (it holds other tables)"};
     }
+    keepToOwner(file);
     if (Opening a = checkWhole(file); a.outcome != Outcome::Ready)
         return a;
 

@@ -197,6 +197,16 @@ export class Game {
     }, state);
   }
 
+  // Closes the first-run notice once it is drawn: a tap before then lands
+  // on the wall's block under its OK (the settings gear).
+  async closeNotice() {
+    await until(async () => {
+      const [ok, win] = await this.pixels([notice.okPlate, notice.window]);
+      return isRed(ok) && isWhite(win);
+    }, 20000, 'the notice');
+    await this.tapUntil(notice.ok, 'MainMenu: notice OK pressed.');
+  }
+
   assertNoErrors() {
     assert.deepEqual(this.errors, [], 'the page logged errors');
   }
