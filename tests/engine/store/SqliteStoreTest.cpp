@@ -104,6 +104,28 @@ TEST_F(SqliteStoreTest, RecordSurvivesReopening) {
     EXPECT_TRUE(m_log.empty()) << m_log.front();
 }
 
+// It may hold the friends service's token: a record made readable by all
+// (an older one, or a loose umask) is closed to all but its owner, and so is
+// the copy a reset keeps.
+TEST_F(SqliteStoreTest, OnlyItsOwnerCanReadTheRecordAndItsCopies) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser keeps the record in the page's own storage, which has no file modes";
+#endif
+    const auto othersMayRead = [](const fs::path& p) {
+        return (fs::status(p).permissions() & (fs::perms::group_all | fs::perms::others_all)) !=
+               fs::perms::none;
+    };
+    open()->setString("friendsToken", "secret");
+    fs::permissions(file(), fs::perms::all, fs::perm_options::replace);
+    auto store = open();
+    store->setInt("cheatsState", 1);
+    EXPECT_FALSE(othersMayRead(file()));
+    EXPECT_FALSE(othersMayRead(file().string() + "-wal"));
+    std::string kept, error;
+    ASSERT_TRUE(store->startOver(kept, error)) << error;
+    EXPECT_FALSE(othersMayRead(kept));
+}
+
 // The values' table and, beside it, the attempts'.
 TEST_F(SqliteStoreTest, FileIsOnePlainTableWithNativeTypes) {
     auto store = open();
