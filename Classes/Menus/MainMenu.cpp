@@ -335,11 +335,11 @@ void MainMenu::initSceneGraphic() {
         buildWarningWindow();
         HostCalls::setWarningPresent();
         showWindow(m_warningWindow, 2);
-        // From the moment it starts to fade in, the notice takes every tap
-        // on it: one on its OK while it fades must not reach the wall's
-        // block beneath (the settings gear). Its OK acts once it is shown.
+        // From the moment it starts to fade in, the notice and its OK take
+        // the taps on them: one on the OK while it fades closes it and never
+        // reaches the wall's block beneath (the settings gear).
         TouchableSprite* notice = m_warningWindow;
-        runAction(later(2, [notice] { notice->setAllowOpacityControl(false); }));
+        runAction(later(2, [notice] { takesTapsWhileFaded(notice, true); }));
     }
     // 5.
     buildInfoWindow();
@@ -848,6 +848,13 @@ void MainMenu::setAboutWindowButtonsEnable(bool enable) {
             t->setStatus(enable);
 }
 
+void MainMenu::takesTapsWhileFaded(TouchableSprite* window, bool on) {
+    window->setAllowOpacityControl(!on);
+    for (const auto& child : window->children())
+        if (auto* button = dynamic_cast<TouchableSprite*>(child.get()))
+            button->setAllowOpacityControl(!on);
+}
+
 void MainMenu::showWindow(eng::Node* window, float delay) {
     if (window)
         MenuAnimation::fadeWindow(window, delay, 255);
@@ -857,7 +864,7 @@ void MainMenu::warningOkPressed(eng::Ref* window) {
     eng::log("MainMenu: notice OK pressed.");
     // Fading out, it lets the wall's taps through again.
     if (auto* t = dynamic_cast<TouchableSprite*>(window))
-        t->setAllowOpacityControl(true);
+        takesTapsWhileFaded(t, false);
     if (auto* n = dynamic_cast<eng::Node*>(window))
         MenuAnimation::fadeWindow(n, 0, 0);
 }

@@ -116,6 +116,9 @@ class MainMenu : public eng::Layer, public eng::TouchDelegate {
     void resetAboutWindowState();
     void setAboutWindowButtonsEnable(bool enable);
     void showWindow(eng::Node* window, float delay);
+    // A window and its buttons take taps even while not fully shown (on), or
+    // only once fully shown (off, as every window starts).
+    static void takesTapsWhileFaded(TouchableSprite* window, bool on);
     void warningOkPressed(eng::Ref* window);
     void closeConfirmWindow(bool show, const std::string& caption, const std::string& text);
     void openWindowAfterAppstore();

@@ -44,27 +44,23 @@ TEST_F(MainMenuTest, FirstRunNoticeIsRememberedBeforeItIsEvenSeen) {
     EXPECT_EQ(main()->warningWindow(), nullptr);
 }
 
-TEST_F(MainMenuTest, ATapOnTheNoticesOkWhileItFadesInReachesNothingBeneath) {
+TEST_F(MainMenuTest, ATapOnTheNoticesOkWhileItFadesInClosesItAndReachesNothingBeneath) {
     start();
     ASSERT_TRUE(game->runUntil([&] { return main() != nullptr; }, 2));
     TouchableSprite* notice = main()->warningWindow();
     ASSERT_NE(notice, nullptr);
     auto* ok = dynamic_cast<TouchableSprite*>(notice->children().back().get());
     const eng::Vec2 at = test::GameDriver::screenCentre(ok);
-    game->advance(2.0);
-    // Frame by frame through the fade: the gear lies under the OK.
-    while (notice->getOpacity() < 255) {
-        game->tap(at);
-        ASSERT_FALSE(game->logged("MainMenu: settings pressed.")) << "opacity " << int(notice->getOpacity());
-        ASSERT_LT(game->now(), 4);
-    }
-    game->advance(0.1);
+    // The first frame it shows at all (the settings gear lies under its OK).
+    ASSERT_TRUE(game->runUntil([&] { return notice->getOpacity() > 0; }, 4));
+    ASSERT_LT(notice->getOpacity(), 128);
     game->tap(at);
     game->frames(2);
     EXPECT_TRUE(game->logged("MainMenu: notice OK pressed."));
     EXPECT_FALSE(game->logged("MainMenu: settings pressed."));
     // Closed, the notice lets the wall's taps through.
     game->advance(1);
+    EXPECT_EQ(notice->getOpacity(), 0);
     game->tap(at);
     game->advance(0.5);
     EXPECT_TRUE(game->logged("MainMenu: settings pressed."));
