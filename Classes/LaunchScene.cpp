@@ -4,6 +4,7 @@
 #include "engine/Actions.h"
 #include "engine/SceneManager.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 
 eng::RefPtr<eng::Scene> LaunchScene::scene() {
     return eng::Scene::createWith<LaunchScene>();
@@ -17,6 +18,9 @@ bool LaunchScene::init() {
     if (!eng::Layer::init())
         return false;
     eng::Size win = eng::SceneManager::instance().windowSize();
+    // Decoded when first drawn, after the first frame (it fades in from 0):
+    // the start does not wait on its 3 MB of pixels, nor does a headless run.
+    eng::TextureCache::instance().getUndecoded("DefaultImage.png");
     eng::RefPtr<eng::Sprite> image = eng::Sprite::create("DefaultImage.png");
     if (!image)
         return false;

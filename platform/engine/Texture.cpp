@@ -56,6 +56,16 @@ RefPtr<Texture> Texture::createFromRows(ImageRows& rows, const std::string& name
     return t;
 }
 
+RefPtr<Texture> Texture::createUndecoded(int width, int height, const std::string& name, Source source) {
+    RefPtr<Texture> t(new Texture());
+    t->m_width = width;
+    t->m_height = height;
+    t->m_source = std::move(source);
+    t->m_name = name;
+    liveTextures().push_back(t.get());
+    return t;
+}
+
 bool Texture::uploadRows(RenderDevice& device, ImageRows& rows) {
     const int w = rows.width(), h = rows.height();
     bool opaque = true;
@@ -131,7 +141,7 @@ int Texture::deviceId(RenderDevice& device) {
     if (m_pixels.empty()) {
         std::unique_ptr<ImageRows> rows = m_source ? m_source() : nullptr;
         if (m_source && (!rows || !uploadRows(device, *rows)))
-            log("Cannot make the pixels of %s again", m_name.c_str());
+            log("Cannot make the pixels of %s", m_name.c_str());
         return m_id;
     }
     if (m_width > 0 && m_height > 0)

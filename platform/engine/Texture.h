@@ -33,6 +33,11 @@ class Texture : public Ref {
     // then never held here), else into memory until the first draw. Null
     // when the rows turn out damaged (`rows.why()` says why).
     static RefPtr<Texture> createFromRows(ImageRows& rows, const std::string& name, Source source);
+    // Known by its size alone until its first draw, when the source makes its
+    // pixels (a picture a start must not wait on: the launch image, unseen on
+    // the first frame and never drawn headless). Unknown until then: whether
+    // it is opaque, and whether the source can make it at all.
+    static RefPtr<Texture> createUndecoded(int width, int height, const std::string& name, Source source);
     ~Texture() override;
 
     int width() const { return m_width; }

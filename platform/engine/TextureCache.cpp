@@ -31,6 +31,20 @@ RefPtr<Texture> TextureCache::get(const std::string& file) {
     return t;
 }
 
+RefPtr<Texture> TextureCache::getUndecoded(const std::string& file) {
+    if (m_keeping > 0)
+        m_kept.insert(file);
+    if (auto it = m_textures.find(file); it != m_textures.end())
+        return it->second;
+    std::unique_ptr<ImageRows> rows = ImageRows::open(file);
+    if (!rows)
+        return nullptr;
+    RefPtr<Texture> t = Texture::createUndecoded(rows->width(), rows->height(), file,
+                                                 [file] { return ImageRows::open(file); });
+    m_textures.emplace(file, t);
+    return t;
+}
+
 void TextureCache::add(const std::string& name, const RefPtr<Texture>& texture) {
     if (texture)
         m_textures[name] = texture;

@@ -15,6 +15,9 @@ class TextureCache {
     // The texture of an image resource, or null (one log line) when it is
     // missing or cannot be decoded.
     RefPtr<Texture> get(const std::string& file);
+    // The same, but decoded only when first drawn (Texture::createUndecoded):
+    // now only its size is read. get() then hands out this one.
+    RefPtr<Texture> getUndecoded(const std::string& file);
     // Registers a texture made in memory under a name.
     void add(const std::string& name, const RefPtr<Texture>& texture);
     bool contains(const std::string& file) const;

@@ -8,7 +8,7 @@
 #include "GameApplication.h"
 #include "OffscreenShot.h"
 #include "TempDir.h"
-#include "backend/net/ThreadedHttpTransport.h"
+#include "backend/net/FriendsServiceLink.h"
 #include "engine/Audio.h"
 #include "engine/BitmapLabel.h"
 #include "engine/Host.h"

@@ -98,13 +98,8 @@ void ThreadedHttpTransport::work() {
     }
 }
 
-std::unique_ptr<social::FriendsServiceSocial> connectFriendsService(const std::string& dataDir,
-                                                                    const std::string& url) {
-    auto base = social::FriendsServiceSocial::serviceAddress(url);
-    if (!base)
-        return nullptr;
-    return std::make_unique<social::FriendsServiceSocial>(dataDir, *base,
-                                                          std::make_unique<ThreadedHttpTransport>(*base));
-}
-
 } // namespace backend
+
+extern "C" social::HttpTransport* zintaraHttpTransport(const char* baseUrl) {
+    return new backend::ThreadedHttpTransport(baseUrl);
+}

@@ -3,13 +3,14 @@
 // its own: requests go out one at a time in the order sent, and answers wait
 // in a queue for the main thread's deliver().
 //
-//   auto http = std::make_unique<backend::ThreadedHttpTransport>("http://127.0.0.1:8090");
+// Built as a module of its own (libzintara_http.so), with cpp-httplib and the
+// TLS libraries behind it, which the program loads only when a friends
+// service is set (FriendsServiceLink.h): a start without one never maps them.
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 
-#include "social/FriendsServiceSocial.h"
 #include "social/HttpTransport.h"
 
 namespace httplib {
@@ -44,9 +45,8 @@ class ThreadedHttpTransport : public social::HttpTransport {
     std::thread m_worker;
 };
 
-// The friends service client for a base address ("http://HOST:PORT" or
-// "https://..."); nothing, with a log line, for an address it cannot use.
-std::unique_ptr<social::FriendsServiceSocial> connectFriendsService(const std::string& dataDir,
-                                                                    const std::string& url);
-
 } // namespace backend
+
+// The module's one entry: a new transport to a base address ("http://HOST:PORT"
+// or "https://..."), owned by the caller.
+extern "C" social::HttpTransport* zintaraHttpTransport(const char* baseUrl);

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <vector>
 
-#include "backend/net/ThreadedHttpTransport.h"
+#include "backend/net/FriendsServiceLink.h"
 #include "backend/sdl/SdlAudioDevice.h"
 #include "backend/sdl/SdlHostServices.h"
 #include "backend/sdl/SdlRenderDevice.h"

@@ -1,5 +1,7 @@
 // Start-up, the launch scene, background and foreground, the host entry points.
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "engine/resources/Image.h"
 #include "engine/resources/ResourcePath.h"
 #include "engine/store/SqliteStore.h"
 #include "host/HostConfig.h"
@@ -19,6 +22,7 @@
 #include "social/OfflineSocial.h"
 #include "social/SocialCodes.h"
 #include "support/GameDriver.h"
+#include "support/OffscreenShot.h"
 #include "support/social/ScriptedSocial.h"
 
 namespace {
@@ -92,6 +96,35 @@ TEST(Startup, LaunchSetsUpTheEngineAndShowsTheHiddenLaunchImage) {
         EXPECT_EQ(sprite->texture()->name(), "DefaultImage.png");
     else
         EXPECT_TRUE(game.logged("DefaultImage.png"));
+}
+
+// The start reads only the launch image's size; its pixels are made when it
+// is first drawn, and then it is the picture itself.
+TEST(Startup, TheLaunchImageIsDecodedWhenFirstDrawn) {
+    test::GameDriver game(frame());
+    auto* sprite = dynamic_cast<eng::Sprite*>(launchImage());
+    ASSERT_TRUE(sprite && sprite->texture());
+    const eng::Texture& texture = *sprite->texture();
+    std::unique_ptr<eng::ImageRows> file = eng::ImageRows::open("DefaultImage.png");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(texture.width(), file->width());
+    EXPECT_EQ(texture.height(), file->height());
+    EXPECT_TRUE(texture.pixels().empty());
+
+    game.advance(1.0); // faded in: fully opaque, the main menu not yet over it
+    ASSERT_EQ(launchImage()->getOpacity(), 255);
+    test::OffscreenFrame shot;
+    ASSERT_TRUE(test::drawOffscreen(shot, false));
+    std::vector<unsigned char> picture(static_cast<size_t>(file->width()) * file->height() * 4);
+    ASSERT_TRUE(file->read(picture.data(), file->height()));
+    // Centred on the 640 rows of the frame: its middle rows, pixel for pixel.
+    const size_t top = static_cast<size_t>(file->height() - shot.height) / 2;
+    ASSERT_EQ(shot.width, file->width());
+    const size_t row = static_cast<size_t>(shot.width) * 4;
+    for (int y = 0; y < shot.height; y += 37)
+        ASSERT_TRUE(std::equal(shot.rgba.begin() + y * row, shot.rgba.begin() + (y + 1) * row,
+                               picture.begin() + (top + y) * row))
+            << "row " << y;
 }
 
 TEST(Startup, LaunchImageFadesInThenTheMainMenuCrossFadesOverIt) {
