@@ -126,9 +126,19 @@ TEST(FullScreen, TheFrameAlwaysFollowsTheWindowsRealSize) {
     const std::optional<std::string> display = before ? std::optional<std::string>(before) : std::nullopt;
     setenv("DISPLAY", x.name().c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The display's own libraries keep what they allocate until the end (as
+    // every window run of the sanitizer build is told).
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::optional<std::string> sanitizerBefore =
+        sanitizer ? std::optional<std::string>(sanitizer) : std::nullopt;
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     desktoptest::DrivenProgram game(
         {"--resources", ZINTARA_RESOURCE_ROOT, "--data-dir", dir.file("data"), "--log", dir.file("log.txt")});
     unsetenv("SDL_AUDIODRIVER");
+    if (sanitizerBefore)
+        setenv("ASAN_OPTIONS", sanitizerBefore->c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
     if (display)
         setenv("DISPLAY", display->c_str(), 1);
     else
