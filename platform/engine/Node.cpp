@@ -243,9 +243,9 @@ void Node::resume() {
     m_actionsPaused = m_schedulesPaused = false;
 }
 
-bool Node::actionsHeld() const {
+bool Node::heldBy(bool Node::*paused) const {
     for (const Node* n = this; n; n = n->m_parent) {
-        if (n->m_actionsPaused)
+        if (n->*paused)
             return true;
         if (n->m_keepsRunning)
             return false;
@@ -253,14 +253,12 @@ bool Node::actionsHeld() const {
     return false;
 }
 
+bool Node::actionsHeld() const {
+    return heldBy(&Node::m_actionsPaused);
+}
+
 bool Node::schedulesHeld() const {
-    for (const Node* n = this; n; n = n->m_parent) {
-        if (n->m_schedulesPaused)
-            return true;
-        if (n->m_keepsRunning)
-            return false;
-    }
-    return false;
+    return heldBy(&Node::m_schedulesPaused);
 }
 
 void Node::cleanup() {

@@ -162,6 +162,8 @@ class Node : public Ref {
     bool m_cascadeOpacity = false;
     bool m_staticLayer = false;
     bool m_running = false;
+    // Paused by this node or by an ancestor below the nearest that keeps running.
+    bool heldBy(bool Node::*paused) const;
     bool m_actionsPaused = false;
     bool m_schedulesPaused = false;
     int m_actionCount = 0;

@@ -10,11 +10,16 @@ TextureCache& TextureCache::instance() {
     return *cache;
 }
 
-RefPtr<Texture> TextureCache::get(const std::string& file) {
+RefPtr<Texture> TextureCache::known(const std::string& file) {
     if (m_keeping > 0)
         m_kept.insert(file);
-    if (auto it = m_textures.find(file); it != m_textures.end())
-        return it->second;
+    auto it = m_textures.find(file);
+    return it != m_textures.end() ? it->second : nullptr;
+}
+
+RefPtr<Texture> TextureCache::get(const std::string& file) {
+    if (RefPtr<Texture> t = known(file))
+        return t;
     // Failures are not remembered: the resource path logs a name once but
     // tells its missing handler every time, which tests rely on.
     std::unique_ptr<ImageRows> rows = ImageRows::open(file);
@@ -32,10 +37,8 @@ RefPtr<Texture> TextureCache::get(const std::string& file) {
 }
 
 RefPtr<Texture> TextureCache::getUndecoded(const std::string& file) {
-    if (m_keeping > 0)
-        m_kept.insert(file);
-    if (auto it = m_textures.find(file); it != m_textures.end())
-        return it->second;
+    if (RefPtr<Texture> t = known(file))
+        return t;
     std::unique_ptr<ImageRows> rows = ImageRows::open(file);
     if (!rows)
         return nullptr;

@@ -41,6 +41,8 @@ class TextureCache {
     bool isKept(const std::string& file) const { return m_kept.count(file) != 0; }
 
   private:
+    // The texture already made for `file`, or null; kept while a scope keeps.
+    RefPtr<Texture> known(const std::string& file);
     std::map<std::string, RefPtr<Texture>> m_textures;
     std::set<std::string> m_kept;
     int m_keeping = 0;

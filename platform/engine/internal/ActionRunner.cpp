@@ -77,17 +77,7 @@ void ActionRunner::step(double dt) {
             m_entries[i].sitsOut = false;
             continue;
         }
-        Node* target = m_entries[i].target;
-        if (!target->isRunning() || target->actionsHeld())
-            continue;
-        // The step may remove the node or stop this action; hold both.
-        RefPtr<Node> holdTarget(target);
-        RefPtr<Action> action = m_entries[i].action;
-        action->advance(dt);
-        if (!m_entries[i].dead && action->isDone()) {
-            m_entries[i].dead = true;
-            --target->m_actionCount;
-        }
+        advanceEntry(i, dt);
     }
     m_stepping = false;
     // A finished action may hold the last reference to a node (a call-back's
@@ -100,24 +90,28 @@ void ActionRunner::step(double dt) {
     std::erase_if(m_entries, [](const Entry& e) { return e.dead; });
 }
 
+void ActionRunner::advanceEntry(size_t i, double dt) {
+    Node* target = m_entries[i].target;
+    if (!target->isRunning() || target->actionsHeld())
+        return;
+    // The step may remove the node or stop this action; hold both.
+    RefPtr<Node> holdTarget(target);
+    RefPtr<Action> action = m_entries[i].action;
+    action->advance(dt);
+    if (!m_entries[i].dead && action->isDone()) {
+        m_entries[i].dead = true;
+        --target->m_actionCount;
+    }
+}
+
 void ActionRunner::settle(size_t mark) {
     if (m_stepping || m_settling)
         return;
     m_settling = true;
     const size_t n = m_entries.size();
     for (size_t i = mark; i < n; ++i) {
-        if (m_entries[i].dead || !dynamic_cast<TouchCall*>(m_entries[i].action.get()))
-            continue;
-        Node* target = m_entries[i].target;
-        if (!target->isRunning() || target->actionsHeld())
-            continue;
-        RefPtr<Node> holdTarget(target);
-        RefPtr<Action> action = m_entries[i].action;
-        action->advance(0);
-        if (!m_entries[i].dead && action->isDone()) {
-            m_entries[i].dead = true;
-            --target->m_actionCount;
-        }
+        if (!m_entries[i].dead && dynamic_cast<TouchCall*>(m_entries[i].action.get()))
+            advanceEntry(i, 0);
     }
     m_settling = false;
     // The finished entries go with the frame's step, as in step().

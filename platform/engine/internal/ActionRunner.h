@@ -38,6 +38,8 @@ class ActionRunner {
         bool sitsOut = false;
     };
     void drop(Entry& e);
+    // Advances entry i by dt unless its node is off the stage or held by a pause.
+    void advanceEntry(size_t i, double dt);
     std::vector<Entry> m_entries;
     bool m_stepping = false;
     bool m_settling = false;

@@ -13,19 +13,7 @@
 namespace {
 
 desktoptest::ProgramRun shell(const std::string& command) {
-    const std::string cmd = "cd " ZINTARA_SOURCE_DIR " && " + command + " 2>&1";
-    desktoptest::ProgramRun run;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-        run.output.append(buf, n);
-    const int raw = pclose(pipe);
-    if (raw != -1 && WIFEXITED(raw))
-        run.status = WEXITSTATUS(raw);
-    return run;
+    return desktoptest::runShell("cd " ZINTARA_SOURCE_DIR " && " + command + " 2>&1");
 }
 
 // The words of the plan's line that starts with `key: `.

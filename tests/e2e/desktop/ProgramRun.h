@@ -16,9 +16,8 @@ struct ProgramRun {
     std::string output; // stdout and stderr together
 };
 
-// args are passed through the shell as written.
-inline ProgramRun runProgram(const std::string& args, const std::string& prefix = "") {
-    std::string cmd = prefix + " " ZINTARA_BINARY_DIR "/zintara " + args + " 2>&1";
+// A shell command line, its output and exit status.
+inline ProgramRun runShell(const std::string& cmd) {
     ProgramRun run;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe)
@@ -31,6 +30,11 @@ inline ProgramRun runProgram(const std::string& args, const std::string& prefix 
     if (raw != -1 && WIFEXITED(raw))
         run.status = WEXITSTATUS(raw);
     return run;
+}
+
+// args are passed through the shell as written.
+inline ProgramRun runProgram(const std::string& args, const std::string& prefix = "") {
+    return runShell(prefix + " " ZINTARA_BINARY_DIR "/zintara " + args + " 2>&1");
 }
 
 class ScratchDir : public test::TempDir {

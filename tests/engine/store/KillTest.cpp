@@ -156,33 +156,9 @@ TEST(KillTest, EveryReportedWriteSurvivesAKillAndTheFileStaysWhole) {
     int midWrite = 0;
 
     for (int k = 0; k < kills; ++k) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            childWrites(dir.str(), next, fds[1]);
-        }
-        close(fds[1]);
         // Let it finish 0..40 writes, then kill it within the next 3 ms.
-        const int waitFor = static_cast<int>(random() % 41);
-        for (int got = 0; got < waitFor;) {
-            long long seq = 0;
-            if (read(fds[0], &seq, sizeof seq) != static_cast<ssize_t>(sizeof seq))
-                break;
-            reported = seq;
-            ++got;
-        }
-        usleep(static_cast<useconds_t>(random() % 3000));
-        kill(child, SIGKILL);
-        long long seq = 0;
-        while (read(fds[0], &seq, sizeof seq) == static_cast<ssize_t>(sizeof seq))
-            reported = seq;
-        close(fds[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
+        reported = killWriter(childWrites, dir.str(), next, reported, 40, random);
+        ASSERT_FALSE(HasFailure()) << "after kill " << k;
 
         if (!std::filesystem::exists(file))
             continue; // killed before the record was created
